@@ -1,0 +1,26 @@
+#include "core/selectedfonts.h"
+
+void ApplyFontCheck(FontSelection &selectedFonts, const QString &name, bool ticked)
+{
+    for (int i = 1; i <= kSelectedFontSlots; ++i) {
+        if (ticked ? selectedFonts[i].isEmpty() : selectedFonts[i] == name) {
+            selectedFonts[i] = ticked ? name : QString();
+            break;
+        }
+    }
+    // One pass suffices: the step above opens at most one gap, and this carries it to the end.
+    for (int i = 1; i < kSelectedFontSlots; ++i) {
+        if (selectedFonts[i].isEmpty() && !selectedFonts[i + 1].isEmpty()) {
+            selectedFonts[i] = selectedFonts[i + 1];
+            selectedFonts[i + 1].clear();
+        }
+    }
+}
+
+int SelectedFontCount(const FontSelection &selectedFonts)
+{
+    int count = 0;
+    for (int i = 1; i <= kSelectedFontSlots; ++i)
+        count += selectedFonts[i].isEmpty() ? 0 : 1;
+    return count;
+}

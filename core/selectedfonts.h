@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+#include <array>
+
+// The ticked fonts in the order they were ticked. Slot 0 is never used; slots 1..k are occupied
+// without gaps and an empty string marks a free slot.
+constexpr int kSelectedFontSlots = 200;
+using FontSelection = std::array<QString, kSelectedFontSlots + 1>;
+
+// Stores a ticked name in the first free slot (nothing when all 200 are taken), or removes the
+// first slot equal to an unticked name, then closes the gap.
+void ApplyFontCheck(FontSelection &selectedFonts, const QString &name, bool ticked);
+
+// How many slots are occupied.
+int SelectedFontCount(const FontSelection &selectedFonts);

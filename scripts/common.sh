@@ -1,0 +1,67 @@
+# Shared by run.sh and test.sh: what Glyvanta needs from Debian 12, and a build.
+
+# Build and run: the compiler, Qt with its HTML view, fontconfig, and Japanese fonts so that the
+# interface shows no boxes.
+RUN_PACKAGES=(
+    cmake g++ make pkg-config
+    qt6-base-dev qt6-webengine-dev qt6-svg-dev libfontconfig-dev
+    qt6-qpa-plugins libqt6webenginecore6-bin libqt6svg6 libgl1-mesa-dri
+    fontconfig fonts-ipafont-gothic fonts-ipafont-mincho fonts-dejavu-core
+)
+# Tests: a display of their own, and the fonts the window tests name.
+TEST_PACKAGES=(
+    xvfb xauth
+)
+
+as_root() {
+    if [ "$(id -u)" -eq 0 ]; then
+        "$@"
+    else
+        sudo "$@"
+    fi
+}
+
+# Installs only what is missing, so a second run asks apt for nothing.
+install_packages() {
+    local missing=() package
+    for package in "$@"; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' \
+            || missing+=("$package")
+    done
+    if [ "${#missing[@]}" -gt 0 ]; then
+        echo "Installing: ${missing[*]}"
+        as_root env DEBIAN_FRONTEND=noninteractive apt-get update -q
+        as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+    fi
+}
+
+build() {
+    local dir=$1
+    shift
+    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+    cmake --build "$dir" -j"$(nproc)"
+}
+
+# A display of the tests' own, on the first free number, gone when the script ends.
+start_xvfb() {
+    local number_file
+    number_file=$(mktemp)
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$number_file" >/dev/null 2>&1 &
+    XVFB_PID=$!
+    for _ in $(seq 100); do
+        [ -s "$number_file" ] && break
+        sleep 0.1
+    done
+    [ -s "$number_file" ] || { echo "Xvfb did not start" >&2; return 1; }
+    export DISPLAY=":$(head -n 1 "$number_file")"
+    rm -f "$number_file"
+    trap stop_xvfb EXIT
+}
+
+stop_xvfb() {
+    if [ -n "${XVFB_PID:-}" ]; then
+        kill "$XVFB_PID" 2>/dev/null || true
+        wait "$XVFB_PID" 2>/dev/null || true
+        XVFB_PID=
+    fi
+}

@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds Glyvanta and starts it. The two files are kept beside the
+# program, in build/app.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/common.sh
+
+install_packages "${RUN_PACKAGES[@]}"
+build build -DBUILD_TESTING=OFF
+exec build/app/glyvanta

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <optional>
+
+// INI text as bytes, so that lines in another encoding pass through a save untouched.
+// Section and entry names match without regard to ASCII case; the first match counts.
+
+// The bytes after the entry's first "=" up to its line end, or nothing when there is no entry.
+std::optional<QByteArray> IniValue(const QByteArray &ini, const QByteArray &section,
+                                   const QByteArray &key);
+
+// The INI with the entry's value replaced, or the entry (and its section) added. Every other
+// byte stays as it was. Line breaks in the value are stored as spaces.
+QByteArray IniWithValue(const QByteArray &ini, const QByteArray &section, const QByteArray &key,
+                        const QByteArray &value);
+
+// A section line on its own, without a line end.
+QByteArray IniSectionLine(const QByteArray &section);

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+// "set.ini" in the given directory: the sample text kept between runs.
+QString SettingsFilePath(const QString &directory);
+QString DefaultSampleText();
+
+// The saved sample text, or the default when there is none to read. Never fails.
+QString LoadSampleText(const QString &directory);
+// At start-up: a file holding only the section line, unless a file is there already.
+// A failure to create it throws FileError.
+void EnsureSettingsFile(const QString &directory);
+// Keeps everything else in the file as it was. A failed save is skipped silently.
+void SaveSampleText(const QString &directory, const QString &text);
+
+// At most the 256 characters that a save keeps; a surrogate pair counts as one character and is
+// never split.
+constexpr int kMaxSampleCharacters = 256;
+QString CutSampleText(const QString &text);

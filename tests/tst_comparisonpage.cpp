@@ -1,0 +1,183 @@
+#include "core/comparisonpage.h"
+#include "core/filewrite.h"
+#include "testmain.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+QByteArray ReadAll(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray("<unreadable>");
+    return file.readAll();
+}
+
+FontSelection Ticked(const QStringList &names)
+{
+    FontSelection table;
+    for (const QString &name : names)
+        ApplyFontCheck(table, name, true);
+    return table;
+}
+
+QString NameLine(int number, const QString &face)
+{
+    return QStringLiteral("<SPAN STYLE=' FONT-SIZE : 10PT ; '>%1\u3000%2</SPAN><br>\r\n").arg(number).arg(face);
+}
+
+QString SampleLine(const QString &size, const QString &face, const QString &sample)
+{
+    return QStringLiteral("<SPAN STYLE=' FONT-SIZE : %1PT ; '><font face='%2'>%3</font></SPAN><br>\r\n")
+        .arg(size, face, sample);
+}
+
+} // namespace
+
+class ComparisonPageTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void oneFontPageMatchesItsBytes()
+    {
+        QTemporaryDir dir;
+        WriteComparisonPage(dir.path(), Ticked({QStringLiteral("ＭＳ 明朝")}), QStringLiteral("30"),
+                            QStringLiteral("あいうえおABC"));
+        QCOMPARE(ReadAll(ComparisonPagePath(dir.path())),
+                 ReadAll(QStringLiteral(GLYVANTA_TEST_DATA "/page_one_font.html")));
+    }
+
+    void pageText_data()
+    {
+        QTest::addColumn<QStringList>("fonts");
+        QTest::addColumn<QString>("size");
+        QTest::addColumn<QString>("sample");
+        QTest::addColumn<QString>("expected");
+
+        QTest::newRow("no font ticked") << QStringList{} << "30" << "abc" << QString();
+        QTest::newRow("size text kept as typed")
+            << QStringList{"IPA明朝"} << "abc" << "x"
+            << NameLine(1, "IPA明朝") + SampleLine("abc", "IPA明朝", "x");
+        QTest::newRow("markup in the sample takes effect")
+            << QStringList{"Serif"} << "20" << "<b>x</b>"
+            << NameLine(1, "Serif") + SampleLine("20", "Serif", "<b>x</b>");
+        QTest::newRow("numbered by slot")
+            << QStringList{"A", "B"} << "15" << "t"
+            << NameLine(1, "A") + SampleLine("15", "A", "t") + NameLine(2, "B") + SampleLine("15", "B", "t");
+        QTest::newRow("apostrophe in a font name is escaped")
+            << QStringList{"Rock'n Roll"} << "30" << "t"
+            << NameLine(1, "Rock&#39;n Roll") + SampleLine("30", "Rock&#39;n Roll", "t");
+        QTest::newRow("markup characters in a name are escaped")
+            << QStringList{"A&B <x> \"q\""} << "30" << "t"
+            << NameLine(1, "A&amp;B &lt;x&gt; &quot;q&quot;") + SampleLine("30", "A&amp;B &lt;x&gt; &quot;q&quot;", "t");
+        QTest::newRow("size cannot end its attribute")
+            << QStringList{"A"} << "30'><b" << "t"
+            << NameLine(1, "A") + SampleLine("30&#39;&gt;&lt;b", "A", "t");
+    }
+
+    void pageText()
+    {
+        QFETCH(QStringList, fonts);
+        QFETCH(QString, size);
+        QFETCH(QString, sample);
+        QFETCH(QString, expected);
+        QCOMPARE(ComparisonPageText(Ticked(fonts), size, sample), expected);
+    }
+
+    void untickRenumbersOnNextWrite()
+    {
+        QTemporaryDir dir;
+        FontSelection table = Ticked({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
+        ApplyFontCheck(table, QStringLiteral("A"), false);
+        WriteComparisonPage(dir.path(), table, QStringLiteral("30"), QStringLiteral("t"));
+        const QString expected = NameLine(1, "B") + SampleLine("30", "B", "t") + NameLine(2, "C")
+                                 + SampleLine("30", "C", "t") + QStringLiteral("\r\n");
+        QCOMPARE(ReadAll(ComparisonPagePath(dir.path())), expected.toUtf8());
+    }
+
+    void emptiedPageHoldsOneLineEnd()
+    {
+        QTemporaryDir dir;
+        WriteComparisonPage(dir.path(), Ticked({QStringLiteral("A")}), QStringLiteral("30"), QStringLiteral("t"));
+        EmptyComparisonPage(dir.path());
+        QCOMPARE(ReadAll(ComparisonPagePath(dir.path())), QByteArray("\r\n"));
+        WriteComparisonPage(dir.path(), FontSelection{}, QStringLiteral("30"), QStringLiteral("t"));
+        QCOMPARE(ReadAll(ComparisonPagePath(dir.path())), QByteArray("\r\n"));
+    }
+
+    void ensureCreatesAnEmptyFileOnce()
+    {
+        QTemporaryDir dir;
+        const QString path = ComparisonPagePath(dir.path());
+        EnsureComparisonPage(dir.path());
+        QVERIFY(QFile::exists(path));
+        QCOMPARE(QFileInfo(path).size(), 0);
+
+        EmptyComparisonPage(dir.path());
+        EnsureComparisonPage(dir.path());
+        QCOMPARE(ReadAll(path), QByteArray("\r\n"));
+    }
+
+    void noByteOrderMark()
+    {
+        QTemporaryDir dir;
+        WriteComparisonPage(dir.path(), Ticked({QStringLiteral("明朝")}), QStringLiteral("30"), QStringLiteral("あ"));
+        QVERIFY(ReadAll(ComparisonPagePath(dir.path())).startsWith("<SPAN"));
+    }
+
+    void failedWriteIsAnError_data()
+    {
+        QTest::addColumn<QString>("blocker");  // what stands in the way
+        QTest::newRow("a directory where the page should be") << "url.html/";
+        QTest::newRow("the folder is a regular file") << "folder";
+    }
+
+    void failedWriteIsAnError()
+    {
+        QFETCH(QString, blocker);
+        QTemporaryDir dir;
+        QString folder = dir.path();
+        if (blocker.endsWith(QLatin1Char('/'))) {
+            QVERIFY(QDir(folder).mkdir(blocker));
+            QFile old(QDir(folder).filePath(QStringLiteral("url.html/keep")));
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("old");
+            old.close();
+        } else {
+            QFile file(QDir(folder).filePath(blocker));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.close();
+            folder = file.fileName();
+        }
+
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            try {
+                if (attempt == 0)
+                    WriteComparisonPage(folder, Ticked({QStringLiteral("A")}), QStringLiteral("30"), QStringLiteral("t"));
+                else
+                    EmptyComparisonPage(folder);
+                QFAIL("a failed write was reported as success");
+            } catch (const FileError &error) {
+                QCOMPARE(error.path, ComparisonPagePath(folder));
+                QVERIFY(!error.reason.isEmpty());
+                QVERIFY(error.message().contains(ComparisonPagePath(folder)));
+            }
+        }
+        if (blocker.endsWith(QLatin1Char('/')))
+            QCOMPARE(ReadAll(QDir(folder).filePath(QStringLiteral("url.html/keep"))), QByteArray("old"));
+    }
+
+    void ensureFailsLoudlyWhereNothingCanBeMade()
+    {
+        QTemporaryDir dir;
+        const QString missing = QDir(dir.path()).filePath(QStringLiteral("no/such/folder"));
+        QVERIFY_THROWS_EXCEPTION(FileError, EnsureComparisonPage(missing));
+    }
+};
+
+GLYVANTA_TEST_MAIN(ComparisonPageTest, QCoreApplication, (void)0)
+#include "tst_comparisonpage.moc"

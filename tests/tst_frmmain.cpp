@@ -1,0 +1,576 @@
+#include "core/comparisonpage.h"
+#include "fonts/fontsource.h"
+#include "settings/settingsfile.h"
+#include "testmain.h"
+#include "ui/frmmain.h"
+#include "ui/htmlview.h"
+#include "ui/layout.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWebEngineView>
+
+#include <memory>
+
+namespace {
+
+constexpr int kViewTimeout = 20000;
+
+const QStringList kFixtureFonts{QStringLiteral("IPA明朝"), QStringLiteral("@IPA明朝"),
+                                QStringLiteral("IPAゴシック"), QStringLiteral("DejaVu Serif"),
+                                QStringLiteral("DejaVu Sans")};
+
+QByteArray ReadAll(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray("<unreadable>");
+    return file.readAll();
+}
+
+QString Repeat(const QString &piece, int times)
+{
+    QString text;
+    for (int i = 0; i < times; ++i)
+        text += piece;
+    return text;
+}
+
+QString PageLines(const QStringList &fonts, const QString &size, const QString &sample)
+{
+    QString page;
+    for (int i = 0; i < fonts.size(); ++i)
+        page += QStringLiteral("<SPAN STYLE=' FONT-SIZE : 10PT ; '>%1\u3000%2</SPAN><br>\r\n"
+                               "<SPAN STYLE=' FONT-SIZE : %3PT ; '><font face='%2'>%4</font></SPAN><br>\r\n")
+                    .arg(i + 1).arg(fonts[i], size, sample);
+    return page + QStringLiteral("\r\n");
+}
+
+QString ViewText(QWebEngineView *view)
+{
+    QString text;
+    bool done = false;
+    view->page()->toPlainText([&](const QString &result) {
+        text = result;
+        done = true;
+    });
+    for (int i = 0; i < 100 && !done; ++i)
+        QTest::qWait(50);
+    return done ? text.trimmed() : QStringLiteral("<no answer>");
+}
+
+// Accepts the run-time error box as soon as it shows, keeping its text.
+class ErrorBoxWatcher : public QObject
+{
+public:
+    ErrorBoxWatcher()
+    {
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                title = box->windowTitle();
+                text = box->text();
+                box->accept();
+            }
+        });
+        m_timer.start(50);
+    }
+    QString title;
+    QString text;
+
+private:
+    QTimer m_timer;
+};
+
+class Window
+{
+public:
+    explicit Window(const QString &directory, const QStringList &fonts = kFixtureFonts)
+        : source(fonts), window(std::make_unique<frmMain>(directory, source))
+    {
+        view = window->findChild<QWebEngineView *>(QStringLiteral("WebBrowser1"));
+        list = window->findChild<QListWidget *>(QStringLiteral("List1"));
+        text1 = window->findChild<QLineEdit *>(QStringLiteral("Text1"));
+        text2 = window->findChild<QLineEdit *>(QStringLiteral("Text2"));
+        combo = window->findChild<QComboBox *>(QStringLiteral("Combo1"));
+    }
+
+    bool ShowAndLoad()
+    {
+        QSignalSpy loaded(view, &QWebEngineView::loadFinished);
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window.get()))
+            return false;
+        window->activateWindow();
+        return QTest::qWaitForWindowActive(window.get())
+               && (loaded.count() > 0 || loaded.wait(kViewTimeout));
+    }
+
+    // Runs an action and waits until the view has reloaded after it.
+    template <typename Action> bool AndReload(Action action)
+    {
+        QSignalSpy loaded(view, &QWebEngineView::loadFinished);
+        action();
+        return loaded.count() > 0 || loaded.wait(kViewTimeout);
+    }
+
+    QPushButton *Button(const char *name) const
+    {
+        return window->findChild<QPushButton *>(QString::fromLatin1(name));
+    }
+
+    void ClickCheckBox(int row)
+    {
+        QListWidgetItem *item = list->item(row);
+        list->scrollToItem(item);
+        QStyleOptionViewItem option;
+        option.initFrom(list);
+        option.rect = list->visualItemRect(item);
+        option.features |= QStyleOptionViewItem::HasCheckIndicator;
+        option.checkState = item->checkState();
+        const QRect box = list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, box.center());
+    }
+
+    void ClickText(int row)
+    {
+        const QRect rect = list->visualItemRect(list->item(row));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(rect.right() - 5, rect.center().y()));
+    }
+
+    ListFontSource source;
+    std::unique_ptr<frmMain> window;
+    QWebEngineView *view;
+    QListWidget *list;
+    QLineEdit *text1;
+    QLineEdit *text2;
+    QComboBox *combo;
+};
+
+} // namespace
+
+class FrmMainTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void firstStartUp()
+    {
+        QTemporaryDir dir;
+        Window w(dir.path());
+        QCOMPARE(ReadAll(ComparisonPagePath(dir.path())), QByteArray());
+        QCOMPARE(ReadAll(SettingsFilePath(dir.path())), QByteArray("[TEXT]"));
+        QCOMPARE(w.text1->text(), QStringLiteral("あいうえおABC"));
+        QCOMPARE(w.text2->text(), w.text1->text());
+        QCOMPARE(w.window->findChild<QLabel *>(QStringLiteral("Label1_0"))->text(),
+                 QStringLiteral("インストールフォント　4　個"));
+        QStringList listed;
+        for (int i = 0; i < w.list->count(); ++i) {
+            listed << w.list->item(i)->text();
+            QCOMPARE(w.list->item(i)->checkState(), Qt::Unchecked);
+        }
+        QCOMPARE(listed, (QStringList{"IPA明朝", "IPAゴシック", "DejaVu Serif", "DejaVu Sans"}));
+        QStringList sizes;
+        for (int i = 0; i < w.combo->count(); ++i)
+            sizes << w.combo->itemText(i);
+        QCOMPARE(sizes, (QStringList{"15", "20", "30", "40", "50", "70", "100", "150", "200"}));
+        QCOMPARE(w.combo->currentText(), QStringLiteral("30"));
+        QCOMPARE(w.window->windowTitle(), QStringLiteral("Glyvanta"));
+        QVERIFY(!w.window->windowIcon().isNull());
+        QCOMPARE(w.list->font().family(), QStringLiteral("ＭＳ 明朝"));
+
+        QVERIFY(w.ShowAndLoad());
+        QCOMPARE(QApplication::focusWidget(), w.list);
+        QCOMPARE(w.view->url(), QUrl::fromLocalFile(ComparisonPagePath(dir.path())));
+        QCOMPARE(w.text1->selectedText(), QString());
+        const QRect screen = w.window->screen()->availableGeometry();
+        QVERIFY(qAbs(w.window->frameGeometry().center().x() - screen.center().x()) <= 40);
+    }
+
+    void startUpReadsTheSavedTextAndShowsTheLastPage()
+    {
+        QTemporaryDir dir;
+        QFile ini(SettingsFilePath(dir.path()));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write(QStringLiteral("[TEXT]\r\nkey1=保存した文\r\n").toUtf8());
+        ini.close();
+        QFile page(ComparisonPagePath(dir.path()));
+        QVERIFY(page.open(QIODevice::WriteOnly));
+        page.write(QStringLiteral("前回のページ").toUtf8());
+        page.close();
+
+        Window w(dir.path());
+        QCOMPARE(w.text1->text(), QStringLiteral("保存した文"));
+        QCOMPARE(w.text2->text(), QStringLiteral("保存した文"));
+        QVERIFY(w.ShowAndLoad());
+        QTRY_COMPARE_WITH_TIMEOUT(ViewText(w.view), QStringLiteral("前回のページ"), kViewTimeout);
+        QCOMPARE(ReadAll(ComparisonPagePath(dir.path())), QStringLiteral("前回のページ").toUtf8());
+    }
+
+    void tickByMouseAndBySpace()
+    {
+        QTemporaryDir dir;
+        Window w(dir.path());
+        QVERIFY(w.ShowAndLoad());
+
+        QVERIFY(w.AndReload([&] { w.ClickCheckBox(0); }));
+        QCOMPARE(w.list->item(0)->checkState(), Qt::Checked);
+        QCOMPARE(ReadAll(ComparisonPagePath(dir.path())),
+                 PageLines({"IPA明朝"}, "30", "あいうえおABC").toUtf8());
+        QTRY_COMPARE_WITH_TIMEOUT(ViewText(w.view), QStringLiteral("1　IPA明朝\nあいうえおABC"), kViewTimeout);
+
+        w.list->setFocus();
+        w.list->setCurrentRow(2);
+        QVERIFY(w.AndReload([&] { QTest::keyClick(w.list, Qt::Key_Space); }));
+        QCOMPARE(w.list->item(2)->checkState(), Qt::Checked);
+        QCOMPARE(ReadAll(ComparisonPagePath(dir.path())),
+                 PageLines({"IPA明朝", "DejaVu Serif"}, "30", "あいうえおABC").toUtf8());
+        QTRY_COMPARE_WITH_TIMEOUT(ViewText(w.view),
+                                  QStringLiteral("1　IPA明朝\nあいうえおABC\n2　DejaVu Serif\nあいうえおABC"),
+                                  kViewTimeout);
+        QCOMPARE(w.text2->font().family(), QStringLiteral("DejaVu Serif"));
+    }
+
+    void pageUsesTheCurrentSizeAndText()
+    {
+        QTemporaryDir dir;
+        Window w(dir.path());
+        QVERIFY(w.ShowAndLoad());
+        w.combo->setEditText(QStringLiteral("abc"));
+        w.text1->setText(QStringLiteral("<b>x</b>"));
+        QCOMPARE(ReadAll(ComparisonPagePath(dir.path())), QByteArray());  // not rebuilt on a change
+        QVERIFY(w.AndReload([&] { w.list->item(1)->setCheckState(Qt::Checked); }));
+        QCOMPARE(ReadAll(ComparisonPagePath(dir.path())), PageLines({"IPAゴシック"}, "abc", "<b>x</b>").toUtf8());
+        QTRY_COMPARE_WITH_TIMEOUT(ViewText(w.view), QStringLiteral("1　IPAゴシック\nx"), kViewTimeout);
+    }
+
+    void untickLeavesAnEmptyPage()
+    {
+        QTemporaryDir dir;
+        Window w(dir.path());
+        QVERIFY(w.ShowAndLoad());
+        QVERIFY(w.AndReload([&] { w.ClickCheckBox(1); }));
+        QVERIFY(w.AndReload([&] { w.ClickCheckBox(1); }));
+        QCOMPARE(w.list->item(1)->checkState(), Qt::Unchecked);
+        QCOMPARE(ReadAll(ComparisonPagePath(dir.path())), QByteArray("\r\n"));
+        QTRY_COMPARE_WITH_TIMEOUT(ViewText(w.view), QString(), kViewTimeout);
+        QCOMPARE(SelectedFontCount(w.window->Selection()), 0);
+    }
+
+    void clearThenRedisplayAndReTick()
+    {
+        QTemporaryDir dir;
+        Window w(dir.path());
+        QVERIFY(w.ShowAndLoad());
+        QVERIFY(w.AndReload([&] { w.ClickCheckBox(0); }));
+        QVERIFY(w.AndReload([&] { w.ClickCheckBox(1); }));
+
+        QVERIFY(w.AndReload([&] { QTest::mouseClick(w.Button("Command3"), Qt::LeftButton); }));
+        for (int i = 0; i < w.list->count(); ++i)
+            QCOMPARE(w.list->item(i)->checkState(), Qt::Unchecked);
+        QCOMPARE(ReadAll(ComparisonPagePath(dir.path())), QByteArray("\r\n"));
+        QTRY_COMPARE_WITH_TIMEOUT(ViewText(w.view), QString(), kViewTimeout);
+        QCOMPARE(SelectedFontCount(w.window->Selection()), 2);
+
+        QVERIFY(w.AndReload([&] { QTest::mouseClick(w.Button("Command1"), Qt::LeftButton); }));
+        QCOMPARE(ReadAll(ComparisonPagePath(dir.path())),
+                 PageLines({"IPA明朝", "IPAゴシック"}, "30", "あいうえおABC").toUtf8());
+
+        QVERIFY(w.AndReload([&] { w.ClickCheckBox(0); }));
+        QCOMPARE(ReadAll(ComparisonPagePath(dir.path())),
+                 PageLines({"IPA明朝", "IPAゴシック", "IPA明朝"}, "30", "あいうえおABC").toUtf8());
+        QTRY_VERIFY_WITH_TIMEOUT(ViewText(w.view).startsWith(QStringLiteral("1　IPA明朝")), kViewTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT(ViewText(w.view).contains(QStringLiteral("3　IPA明朝")), kViewTimeout);
+    }
+
+    void redisplayWithNothingTickedWritesAnEmptyPage()
+    {
+        QTemporaryDir dir;
+        Window w(dir.path());
+        QVERIFY(w.ShowAndLoad());
+        QVERIFY(w.AndReload([&] { QTest::mouseClick(w.Button("Command1"), Qt::LeftButton); }));
+        QCOMPARE(ReadAll(ComparisonPagePath(dir.path())), QByteArray("\r\n"));
+    }
+
+    void clickShowsThePreviewFont()
+    {
+        QTemporaryDir dir;
+        Window w(dir.path());
+        QVERIFY(w.ShowAndLoad());
+        w.ClickText(2);
+        QCOMPARE(w.text2->font().family(), QStringLiteral("DejaVu Serif"));
+        QCOMPARE(w.list->item(2)->checkState(), Qt::Unchecked);
+        QCOMPARE(ReadAll(ComparisonPagePath(dir.path())), QByteArray());
+        QCOMPARE(w.text2->font().pointSizeF(), 21.75);
+    }
+
+    void tickUsesTheItemWhoseTickChanged()
+    {
+        QTemporaryDir dir;
+        Window w(dir.path());
+        QVERIFY(w.ShowAndLoad());
+        w.list->setCurrentRow(0);
+        QVERIFY(w.AndReload([&] { w.list->item(3)->setCheckState(Qt::Checked); }));
+        QCOMPARE(w.window->Selection()[1], QStringLiteral("DejaVu Sans"));
+        QCOMPARE(w.text2->font().family(), QStringLiteral("DejaVu Sans"));
+    }
+
+    void focusSelectsTheWholeSampleText()
+    {
+        QTemporaryDir dir;
+        Window w(dir.path());
+        QVERIFY(w.ShowAndLoad());
+        QCOMPARE(QApplication::focusWidget(), w.list);
+        QTest::keyClick(w.list, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), w.text1);
+        QCOMPARE(w.text1->selectedText(), QStringLiteral("あいうえおABC"));
+
+        w.list->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), w.list);
+        QCOMPARE(w.text1->selectedText(), QString());
+        QTest::mouseClick(w.text1, Qt::LeftButton, {}, QPoint(5, w.text1->height() / 2));
+        QCOMPARE(QApplication::focusWidget(), w.text1);
+        QCOMPARE(w.text1->selectedText(), QStringLiteral("あいうえおABC"));
+
+        // Once it has the focus, a click places the cursor as usual.
+        QTest::mouseClick(w.text1, Qt::LeftButton, {}, QPoint(5, w.text1->height() / 2));
+        QCOMPARE(w.text1->selectedText(), QString());
+    }
+
+    void tabOrder()
+    {
+        QTemporaryDir dir;
+        Window w(dir.path());
+        QVERIFY(w.ShowAndLoad());
+        QStringList order;
+        QWidget *widget = w.list;
+        for (int i = 0; i < 8; ++i) {
+            order << widget->objectName();
+            QSignalSpy focused(qApp, &QApplication::focusChanged);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QTRY_VERIFY(focused.count() > 0);
+            widget = QApplication::focusWidget();
+            while (widget->objectName().isEmpty() && widget->parentWidget())
+                widget = widget->parentWidget();
+        }
+        QCOMPARE(order, (QStringList{"List1", "Text1", "Command1", "WebBrowser1", "Text2", "Combo1",
+                                     "Command2", "Command3"}));
+    }
+
+    void leavingTheSampleCopiesItToThePreview()
+    {
+        QTemporaryDir dir;
+        Window w(dir.path());
+        QVERIFY(w.ShowAndLoad());
+        w.text1->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), w.text1);
+        QTest::keyClicks(w.text1, QStringLiteral("new"));
+        QCOMPARE(w.text2->text(), QStringLiteral("あいうえおABC"));
+        w.combo->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), w.combo);
+        QCOMPARE(w.text2->text(), QStringLiteral("new"));
+        QCOMPARE(ReadAll(ComparisonPagePath(dir.path())), QByteArray());
+    }
+
+    void exitSavesAndEmpties_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("saved");
+        QTest::newRow("256 characters kept") << Repeat(QStringLiteral("字"), 256) << Repeat(QStringLiteral("字"), 256);
+        QTest::newRow("257 cut to 256") << Repeat(QStringLiteral("字"), 257) << Repeat(QStringLiteral("字"), 256);
+        QTest::newRow("pair on the cut stays whole")
+            << Repeat(QStringLiteral("a"), 255) + QStringLiteral("𠮷𠮷") << Repeat(QStringLiteral("a"), 255) + QStringLiteral("𠮷");
+    }
+
+    void exitSavesAndEmpties()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, saved);
+        QTemporaryDir dir;
+        {
+            Window w(dir.path());
+            QVERIFY(w.ShowAndLoad());
+            QVERIFY(w.AndReload([&] { w.ClickCheckBox(0); }));
+            w.text1->setText(typed);
+            QSignalSpy ended(w.window.get(), &frmMain::ProgramEnded);
+            QTest::mouseClick(w.Button("Command2"), Qt::LeftButton);
+            QCOMPARE(ended.count(), 1);
+            QCOMPARE(ended.at(0).at(0).toInt(), 0);
+            QVERIFY(w.window->Ended());
+            QCOMPARE(w.window->ExitCode(), 0);
+            QVERIFY(!w.window->isVisible());
+            QCOMPARE(ReadAll(ComparisonPagePath(dir.path())), QByteArray("\r\n"));
+            QCOMPARE(LoadSampleText(dir.path()), saved);
+            // Nothing more is handled once the program has ended.
+            QTest::mouseClick(w.Button("Command1"), Qt::LeftButton);
+            QCOMPARE(ReadAll(ComparisonPagePath(dir.path())), QByteArray("\r\n"));
+        }
+        Window again(dir.path());
+        QCOMPARE(again.text1->text(), saved);
+    }
+
+    void closingThroughTheFrameSavesNothing()
+    {
+        QTemporaryDir dir;
+        {
+            Window w(dir.path());
+            QVERIFY(w.ShowAndLoad());
+            QVERIFY(w.AndReload([&] { w.ClickCheckBox(0); }));
+            w.text1->setText(QStringLiteral("not saved"));
+            QVERIFY(w.window->close());
+            QVERIFY(!w.window->Ended());
+        }
+        QCOMPARE(ReadAll(SettingsFilePath(dir.path())), QByteArray("[TEXT]"));
+        QCOMPARE(ReadAll(ComparisonPagePath(dir.path())),
+                 PageLines({"IPA明朝"}, "30", "あいうえおABC").toUtf8());
+        Window again(dir.path());
+        QCOMPARE(SelectedFontCount(again.window->Selection()), 0);
+        QVERIFY(again.ShowAndLoad());
+        QTRY_COMPARE_WITH_TIMEOUT(ViewText(again.view), QStringLiteral("1　IPA明朝\nあいうえおABC"), kViewTimeout);
+    }
+
+    void resizeFitsTheViewAndTheList_data()
+    {
+        QTest::addColumn<QSize>("change");
+        QTest::newRow("wider") << QSize(200, 0);
+        QTest::newRow("taller") << QSize(0, 100);
+        QTest::newRow("too small") << QSize(-800, -650);
+    }
+
+    void resizeFitsTheViewAndTheList()
+    {
+        QFETCH(QSize, change);
+        QTemporaryDir dir;
+        Window w(dir.path());
+        QVERIFY(w.ShowAndLoad());
+        const QSize before = w.window->size();
+        w.window->resize(before + change);
+        QTRY_COMPARE(w.window->size(), (before + change).expandedTo(w.window->minimumSize()));
+
+        const QSize outer = w.window->frameGeometry().size();
+        const FittedSizes sizes = FitToWindow(outer.width() * kTwipsPerPixel, outer.height() * kTwipsPerPixel);
+        QCOMPARE(w.view->size(), QSize(ToPixels(sizes.viewWidth), ToPixels(sizes.viewHeight)));
+        QCOMPARE(w.list->height(), ToPixels(sizes.listHeight));
+        QCOMPARE(w.view->pos(), ToPixels(design::kWebBrowser1).topLeft());
+        QCOMPARE(w.list->geometry().topLeft(), ToPixels(design::kList1).topLeft());
+        QCOMPARE(w.list->width(), ToPixels(design::kList1).width());
+        QCOMPARE(w.text2->geometry(), ToPixels(design::kText2));
+    }
+
+    void failureAtStartUpIsReported()
+    {
+        QTemporaryDir dir;
+        QFile blocker(QDir(dir.path()).filePath(QStringLiteral("file")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        const QString unwritable = blocker.fileName() + QStringLiteral("/folder");
+
+        ErrorBoxWatcher watcher;
+        Window w(unwritable);
+        QVERIFY(w.window->Ended());
+        QCOMPARE(w.window->ExitCode(), 1);
+        QCOMPARE(watcher.title, QStringLiteral("Glyvanta"));
+        QVERIFY2(watcher.text.contains(QStringLiteral("実行時エラー")), qPrintable(watcher.text));
+        QVERIFY2(watcher.text.contains(ComparisonPagePath(unwritable)), qPrintable(watcher.text));
+    }
+
+    void failureInAHandlerIsReported()
+    {
+        QTemporaryDir dir;
+        Window w(dir.path());
+        QVERIFY(w.ShowAndLoad());
+        const QString page = ComparisonPagePath(dir.path());
+        QVERIFY(QFile::remove(page));
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("url.html")));
+
+        ErrorBoxWatcher watcher;
+        QSignalSpy ended(w.window.get(), &frmMain::ProgramEnded);
+        w.ClickCheckBox(0);
+        QTRY_COMPARE(ended.count(), 1);
+        QCOMPARE(ended.at(0).at(0).toInt(), 1);
+        QVERIFY(w.window->Ended());
+        QCOMPARE(w.window->ExitCode(), 1);
+        QVERIFY2(watcher.text.contains(QStringLiteral("実行時エラー")), qPrintable(watcher.text));
+        QVERIFY2(watcher.text.contains(page), qPrintable(watcher.text));
+        QVERIFY(!w.window->isVisible());
+        QVERIFY(QFileInfo(page).isDir());
+    }
+
+    void linksInTheSampleOpenNothing()
+    {
+        QTemporaryDir dir;
+        Window w(dir.path());
+        QVERIFY(w.ShowAndLoad());
+        w.text1->setText(QStringLiteral("<a href='file:///' style='display:block;font-size:300pt'>LINK</a>"));
+        QVERIFY(w.AndReload([&] { w.ClickCheckBox(0); }));
+        QTRY_VERIFY_WITH_TIMEOUT(ViewText(w.view).contains(QStringLiteral("LINK")), kViewTimeout);
+        QWidget *surface = w.view->focusProxy();
+        QVERIFY(surface);
+        QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(100, 150));
+        QTest::qWait(1500);
+        QCOMPARE(w.view->url(), QUrl::fromLocalFile(ComparisonPagePath(dir.path())));
+        QVERIFY(ViewText(w.view).contains(QStringLiteral("LINK")));
+    }
+
+    void remoteContentIsNotLoaded()
+    {
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        QTemporaryDir dir;
+        Window w(dir.path());
+        QVERIFY(w.ShowAndLoad());
+        w.text1->setText(QStringLiteral("<img src='http://127.0.0.1:%1/x.png'>remote").arg(server.serverPort()));
+        QVERIFY(w.AndReload([&] { w.ClickCheckBox(0); }));
+        QTRY_VERIFY_WITH_TIMEOUT(ViewText(w.view).contains(QStringLiteral("remote")), kViewTimeout);
+        QTest::qWait(1000);
+        QVERIFY(!server.hasPendingConnections());
+    }
+
+    void reloadKeepsTheScrollPosition()
+    {
+        QTemporaryDir dir;
+        Window w(dir.path());
+        QVERIFY(w.ShowAndLoad());
+        w.combo->setEditText(QStringLiteral("200"));
+        for (int row = 0; row < 4; ++row)
+            QVERIFY(w.AndReload([&] { w.list->item(row)->setCheckState(Qt::Checked); }));
+        QTest::qWait(300);
+        QTest::keyClick(w.view->focusProxy(), Qt::Key_End);
+        QTRY_VERIFY_WITH_TIMEOUT(w.view->page()->scrollPosition().y() > 300, kViewTimeout);
+        const QPointF scrolled = w.view->page()->scrollPosition();
+        QVERIFY(w.AndReload([&] { w.list->item(0)->setCheckState(Qt::Unchecked); }));
+        QTRY_VERIFY_WITH_TIMEOUT(w.view->page()->scrollPosition().y() > 300, kViewTimeout);
+        QVERIFY(w.view->page()->scrollPosition().y() >= scrolled.y() - 400);
+    }
+
+    void screenshotWithThreeFonts()
+    {
+        QTemporaryDir dir;
+        Window w(dir.path());
+        QVERIFY(w.ShowAndLoad());
+        for (int row : {0, 1, 2})
+            QVERIFY(w.AndReload([&] { w.ClickCheckBox(row); }));
+        w.list->setCurrentRow(1);
+        QTRY_VERIFY_WITH_TIMEOUT(ViewText(w.view).contains(QStringLiteral("3　DejaVu Serif")), kViewTimeout);
+        QTest::qWait(500);
+        QVERIFY(QDir().mkpath(QStringLiteral(GLYVANTA_SCREENSHOT_DIR)));
+        const QPixmap shot = w.window->screen()->grabWindow(w.window->winId());
+        QVERIFY(!shot.isNull());
+        QVERIFY(shot.save(QStringLiteral(GLYVANTA_SCREENSHOT_DIR "/window.png")));
+    }
+};
+
+GLYVANTA_TEST_MAIN(FrmMainTest, QApplication, PrepareHtmlView())
+#include "tst_frmmain.moc"

@@ -1,0 +1,8 @@
+#pragma once
+
+#include <QIcon>
+#include <QImage>
+
+// The program's icon, drawn from its one design at every size a desktop asks for.
+QIcon AppIcon();
+QImage AppIconImage(int size);

@@ -1,0 +1,311 @@
+#include "ui/frmmain.h"
+
+#include "core/comparisonpage.h"
+#include "core/filewrite.h"
+#include "fonts/fontcatalogue.h"
+#include "settings/settingsfile.h"
+#include "ui/appicon.h"
+#include "ui/htmlview.h"
+#include "ui/layout.h"
+#include "ui/runtimeerror.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScreen>
+#include <QWebEngineProfile>
+
+#include <exception>
+#include <limits>
+
+namespace {
+
+QFont DesignFont(const QString &family, qreal pointSize)
+{
+    QFont font(family);
+    font.setPointSizeF(pointSize);
+    return font;
+}
+
+template <typename Widget>
+Widget *Place(Widget *widget, const QString &name, const TwipRect &rect)
+{
+    widget->setObjectName(name);
+    widget->setGeometry(ToPixels(rect));
+    return widget;
+}
+
+} // namespace
+
+frmMain::frmMain(const QString &programDirectory, const FontSource &fonts, QWidget *parent)
+    : QWidget(parent), m_directory(programDirectory), m_profile(NewComparisonProfile())
+{
+    CreateControls();
+    Form_Load(fonts);
+}
+
+frmMain::~frmMain()
+{
+    // The page must go before the profile it was made with.
+    delete WebBrowser1;
+}
+
+void frmMain::CreateControls()
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QStringLiteral("Glyvanta"));
+    setWindowIcon(AppIcon());
+    resize(ToPixels(design::kClientWidth), ToPixels(design::kClientHeight));
+
+    const QStringList captions{QStringLiteral("インストールフォント"), QStringLiteral("表示させたい文字列"),
+                               QStringLiteral("クリックした時のフォント"), QStringLiteral("FONTサイズ"),
+                               QStringLiteral("PT")};
+    const std::array<TwipRect, 5> labelRects{design::kLabel1_0, design::kLabel1_1, design::kLabel1_2,
+                                             design::kLabel1_3, design::kLabel1_4};
+    for (int i = 0; i < 5; ++i) {
+        Label1[i] = Place(new QLabel(captions[i], this), QStringLiteral("Label1_%1").arg(i), labelRects[i]);
+        Label1[i]->setAutoFillBackground(true);
+    }
+
+    List1 = Place(new QListWidget(this), QStringLiteral("List1"), design::kList1);
+    List1->setFont(DesignFont(QStringLiteral("ＭＳ Ｐゴシック"), 12));
+    List1->setUniformItemSizes(true);
+    List1->setSelectionMode(QAbstractItemView::SingleSelection);
+
+    Text1 = Place(new QLineEdit(QStringLiteral("あいうえおABC"), this), QStringLiteral("Text1"), design::kText1);
+    Text1->setMaxLength(std::numeric_limits<int>::max());
+    Text1->installEventFilter(this);
+
+    Text2 = Place(new QLineEdit(this), QStringLiteral("Text2"), design::kText2);
+    Text2->setFont(DesignFont(QStringLiteral("ＭＳ Ｐゴシック"), 21.75));
+    Text2->setMaxLength(std::numeric_limits<int>::max());
+
+    Label2 = Place(new QLabel(QStringLiteral("表示できないフォントはデフォルトフォントにて表示されます。 200種類まで表示できます。"), this),
+                   QStringLiteral("Label2"), design::kLabel2);
+    Label2->setAutoFillBackground(true);
+    QPalette red = Label2->palette();
+    red.setColor(QPalette::WindowText, QColor(0xFF, 0x00, 0x00));
+    Label2->setPalette(red);
+
+    WebBrowser1 = Place(new ComparisonPageView(m_profile.get(), this), QStringLiteral("WebBrowser1"),
+                        design::kWebBrowser1);
+
+    Command3 = Place(new QPushButton(QStringLiteral("クリア"), this), QStringLiteral("Command3"), design::kCommand3);
+
+    Combo1 = Place(new QComboBox(this), QStringLiteral("Combo1"), design::kCombo1);
+    Combo1->setEditable(true);
+    Combo1->setInsertPolicy(QComboBox::NoInsert);
+    Combo1->setCompleter(nullptr);  // a completion would change the size the user typed
+    Combo1->setEditText(QStringLiteral("30"));
+
+    Command1 = Place(new QPushButton(QStringLiteral("再表示"), this), QStringLiteral("Command1"), design::kCommand1);
+    Command2 = Place(new QPushButton(QStringLiteral("終了"), this), QStringLiteral("Command2"), design::kCommand2);
+
+    for (QWidget *label : {static_cast<QWidget *>(Label1[0]), static_cast<QWidget *>(Label1[1]),
+                           static_cast<QWidget *>(Label1[2]), static_cast<QWidget *>(Label1[3]),
+                           static_cast<QWidget *>(Label1[4]), static_cast<QWidget *>(Label2)})
+        label->setFocusPolicy(Qt::NoFocus);
+    SetTabOrder();
+    connect(WebBrowser1, &ComparisonPageView::FocusWidgetAdded, this, &frmMain::SetTabOrder);
+    List1->setFocus();
+
+    connect(Command1, &QPushButton::clicked, this, &frmMain::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &frmMain::Command2_Click);
+    connect(Command3, &QPushButton::clicked, this, &frmMain::Command3_Click);
+    connect(List1, &QListWidget::itemClicked, this, &frmMain::List1_Click);
+    connect(List1, &QListWidget::currentRowChanged, this, &frmMain::List1_Click);
+}
+
+void frmMain::SetTabOrder()
+{
+    // The view takes the focus through a widget of its own.
+    QWidget *view = WebBrowser1->focusProxy() ? WebBrowser1->focusProxy() : WebBrowser1;
+    const std::array<QWidget *, 8> order{List1, Text1, Command1, view, Text2, Combo1, Command2, Command3};
+    for (std::size_t i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+template <typename Handler> void frmMain::Guarded(Handler handler)
+{
+    if (m_ended)
+        return;
+    try {
+        handler();
+    } catch (const std::exception &error) {
+        m_ended = true;
+        ShowRuntimeError(isVisible() ? this : nullptr, QString::fromStdString(error.what()));
+        End(1);
+    }
+}
+
+void frmMain::End(int exitCode)
+{
+    m_ended = true;
+    m_exitCode = exitCode;
+    hide();
+    emit ProgramEnded(exitCode);
+}
+
+void frmMain::Form_Load(const FontSource &fonts)
+{
+    Guarded([&] {
+        Text1->setText(LoadSampleText(m_directory));
+        QFont listFont = List1->font();
+        listFont.setFamily(QStringLiteral("ＭＳ 明朝"));
+        List1->setFont(listFont);
+
+        const QStringList names = ListInstalledFonts(fonts);
+        for (const QString &name : names) {
+            auto *item = new QListWidgetItem(name);
+            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+            item->setCheckState(Qt::Unchecked);
+            List1->addItem(item);
+        }
+        connect(List1, &QListWidget::itemChanged, this, &frmMain::List1_ItemCheck);
+
+        EnsureComparisonPage(m_directory);
+        EnsureSettingsFile(m_directory);
+        WebBrowser1->Navigate(ComparisonPagePath(m_directory));
+        Text2->setText(Text1->text());
+        Label1[0]->setText(FontCountCaption(Label1[0]->text(), int(names.size())));
+        // The count must stay readable: the caption may grow to the clear button.
+        Label1[0]->resize(qBound(Label1[0]->width(), Label1[0]->sizeHint().width(),
+                                 Command3->x() - Label1[0]->x()),
+                          Label1[0]->height());
+
+        const QString sizeText = Combo1->currentText();
+        Combo1->addItems({QStringLiteral("15"), QStringLiteral("20"), QStringLiteral("30"),
+                          QStringLiteral("40"), QStringLiteral("50"), QStringLiteral("70"),
+                          QStringLiteral("100"), QStringLiteral("150"), QStringLiteral("200")});
+        Combo1->setCurrentIndex(-1);
+        Combo1->setEditText(sizeText);
+    });
+}
+
+void frmMain::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_centred && !parentWidget()) {
+        m_centred = true;
+        if (const QScreen *screen = this->screen())
+            move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    }
+}
+
+void frmMain::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    LayOutWindow();
+}
+
+void frmMain::LayOutWindow()
+{
+    // Where the window system reports no frame, the outer size is the client size.
+    const QSize outer = frameGeometry().size();
+    const FittedSizes sizes = FitToWindow(outer.width() * kTwipsPerPixel, outer.height() * kTwipsPerPixel);
+    WebBrowser1->resize(ToPixels(sizes.viewWidth), ToPixels(sizes.viewHeight));
+    List1->resize(List1->width(), ToPixels(sizes.listHeight));
+}
+
+void frmMain::Redisplay()
+{
+    WriteComparisonPage(m_directory, SelectedFonts, Combo1->currentText(), Text1->text());
+    WebBrowser1->Refresh();
+}
+
+void frmMain::Command1_Click()
+{
+    Guarded([&] { Redisplay(); });
+}
+
+void frmMain::Command2_Click()
+{
+    Guarded([&] {
+        Text1->setText(CutSampleText(Text1->text()));
+        SaveSampleText(m_directory, Text1->text());
+        EmptyComparisonPage(m_directory);
+        End(0);
+    });
+}
+
+void frmMain::Command3_Click()
+{
+    Guarded([&] {
+        // Unticked all at once and without the tick handler: the table keeps its names.
+        const QSignalBlocker blocker(List1);
+        for (int i = 0; i < List1->count(); ++i)
+            List1->item(i)->setCheckState(Qt::Unchecked);
+        EmptyComparisonPage(m_directory);
+        WebBrowser1->Refresh();
+    });
+}
+
+void frmMain::List1_Click()
+{
+    Guarded([&] {
+        if (const QListWidgetItem *item = List1->currentItem()) {
+            QFont font = Text2->font();
+            font.setFamily(item->text());
+            Text2->setFont(font);
+        }
+    });
+}
+
+void frmMain::List1_ItemCheck(QListWidgetItem *item)
+{
+    Guarded([&] {
+        QFont font = Text2->font();
+        font.setFamily(item->text());
+        Text2->setFont(font);
+        ApplyFontCheck(SelectedFonts, item->text(), item->checkState() == Qt::Checked);
+        Redisplay();
+    });
+}
+
+bool frmMain::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Text1 && !m_ended) {
+        switch (event->type()) {
+        case QEvent::FocusIn:
+            // A click gives the focus before the press reaches the box, and the press would then
+            // put the cursor where it landed and undo the selection.
+            m_swallowPress = static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason;
+            Text1_GotFocus();
+            break;
+        case QEvent::FocusOut:
+            m_swallowPress = false;
+            Text1_LostFocus();
+            break;
+        case QEvent::MouseButtonPress:
+            if (m_swallowPress) {
+                m_swallowPress = false;
+                return true;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmMain::Text1_GotFocus()
+{
+    Guarded([&] { SelectAllText(); });
+}
+
+void frmMain::Text1_LostFocus()
+{
+    Guarded([&] { Text2->setText(Text1->text()); });
+}
+
+void frmMain::SelectAllText()
+{
+    if (auto *edit = qobject_cast<QLineEdit *>(QApplication::focusWidget()))
+        edit->setSelection(0, int(edit->text().size()));
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "core/selectedfonts.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <array>
+#include <memory>
+
+class ComparisonPageView;
+class FontSource;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+class QPushButton;
+class QWebEngineProfile;
+
+// The program's one window. It runs its start-up when made; the two files live in
+// programDirectory.
+class frmMain : public QWidget
+{
+    Q_OBJECT
+public:
+    frmMain(const QString &programDirectory, const FontSource &fonts, QWidget *parent = nullptr);
+    ~frmMain() override;
+
+    // Set once the exit button or a run-time error has ended the program.
+    bool Ended() const { return m_ended; }
+    int ExitCode() const { return m_exitCode; }
+    const FontSelection &Selection() const { return SelectedFonts; }
+
+signals:
+    // The program is to end now, with this exit code; nothing more will be handled.
+    void ProgramEnded(int exitCode);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void CreateControls();
+    void SetTabOrder();
+    void Form_Load(const FontSource &fonts);
+    void LayOutWindow();
+    void Command1_Click();
+    void Command2_Click();
+    void Command3_Click();
+    void List1_Click();
+    void List1_ItemCheck(QListWidgetItem *item);
+    void Text1_GotFocus();
+    void Text1_LostFocus();
+    void SelectAllText();
+    void Redisplay();
+
+    template <typename Handler> void Guarded(Handler handler);
+    void End(int exitCode);
+
+    const QString m_directory;
+    FontSelection SelectedFonts;
+    std::unique_ptr<QWebEngineProfile> m_profile;
+    bool m_ended = false;
+    int m_exitCode = 0;
+    bool m_centred = false;
+    bool m_swallowPress = false;
+
+    std::array<QLabel *, 5> Label1{};
+    QListWidget *List1 = nullptr;
+    QLineEdit *Text1 = nullptr;
+    QLineEdit *Text2 = nullptr;
+    QLabel *Label2 = nullptr;
+    ComparisonPageView *WebBrowser1 = nullptr;
+    QPushButton *Command1 = nullptr;
+    QPushButton *Command2 = nullptr;
+    QPushButton *Command3 = nullptr;
+    QComboBox *Combo1 = nullptr;
+};

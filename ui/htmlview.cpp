@@ -1,0 +1,89 @@
+#include "ui/htmlview.h"
+
+#include "core/narrowtext.h"
+
+#include <QEvent>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInterceptor>
+#include <QWebEngineUrlRequestInfo>
+
+#include <unistd.h>
+
+namespace {
+
+class LocalOnlyInterceptor : public QWebEngineUrlRequestInterceptor
+{
+public:
+    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+    void interceptRequest(QWebEngineUrlRequestInfo &info) override
+    {
+        const QString scheme = info.requestUrl().scheme();
+        if (scheme != QLatin1String("file") && scheme != QLatin1String("data"))
+            info.block(true);
+    }
+};
+
+class ComparisonWebPage : public QWebEnginePage
+{
+public:
+    using QWebEnginePage::QWebEnginePage;
+    QUrl home;
+
+protected:
+    bool acceptNavigationRequest(const QUrl &url, NavigationType, bool isMainFrame) override
+    {
+        // A link in the sample text must not take the view away from the page.
+        return !isMainFrame || url == home;
+    }
+};
+
+} // namespace
+
+void PrepareHtmlView()
+{
+    if (::geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+}
+
+QWebEngineProfile *NewComparisonProfile(QObject *parent)
+{
+    auto *profile = new QWebEngineProfile(parent);  // off the record: nothing written to disk
+    profile->setHttpCacheType(QWebEngineProfile::NoCache);
+    profile->setUrlRequestInterceptor(new LocalOnlyInterceptor(profile));
+    QWebEngineSettings *settings = profile->settings();
+    settings->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+    settings->setAttribute(QWebEngineSettings::AutoLoadIconsForPage, false);
+    // The page declares no encoding, and Chromium would otherwise read it as Latin-1.
+    settings->setDefaultTextEncoding(QString::fromLatin1(NarrowEncodingName()));
+    return profile;
+}
+
+ComparisonPageView::ComparisonPageView(QWebEngineProfile *profile, QWidget *parent)
+    : QWebEngineView(parent)
+{
+    setPage(new ComparisonWebPage(profile, this));
+    setContextMenuPolicy(Qt::NoContextMenu);
+}
+
+bool ComparisonPageView::event(QEvent *event)
+{
+    const bool handled = QWebEngineView::event(event);
+    if (event->type() == QEvent::ChildPolished)
+        emit FocusWidgetAdded();
+    return handled;
+}
+
+void ComparisonPageView::Navigate(const QString &path)
+{
+    const QUrl url = QUrl::fromLocalFile(path);
+    static_cast<ComparisonWebPage *>(page())->home = url;
+    load(url);
+}
+
+void ComparisonPageView::Refresh()
+{
+    page()->triggerAction(QWebEnginePage::ReloadAndBypassCache);
+}

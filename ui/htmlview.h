@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+class QWebEngineProfile;
+
+// Must run before the QApplication is made. Chromium will not start as root with its sandbox,
+// so only then is the sandbox turned off.
+void PrepareHtmlView();
+
+// A profile that keeps nothing on disk, loads nothing from the network and runs no script.
+QWebEngineProfile *NewComparisonProfile(QObject *parent = nullptr);
+
+// Shows the comparison page and nothing else: the page is the user's own markup.
+class ComparisonPageView : public QWebEngineView
+{
+    Q_OBJECT
+public:
+    ComparisonPageView(QWebEngineProfile *profile, QWidget *parent);
+    void Navigate(const QString &path);
+    // Reloads the page file from disk, keeping the scroll position.
+    void Refresh();
+
+signals:
+    // The widget that takes the view's keyboard focus came later than the view; the window's
+    // tab order has to take it in.
+    void FocusWidgetAdded();
+
+protected:
+    bool event(QEvent *event) override;
+};

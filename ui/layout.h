@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QRect>
+
+// Lengths in the window's design are in twips (1/1440 inch); 15 of them make one
+// device-independent pixel, and Qt's high-DPI scaling does the rest.
+constexpr int kTwipsPerPixel = 15;
+
+struct TwipRect
+{
+    int left;
+    int top;
+    int width;
+    int height;
+};
+
+namespace design {
+constexpr int kClientWidth = 14100;
+constexpr int kClientHeight = 10665;
+constexpr TwipRect kLabel1_0{120, 240, 2415, 255};
+constexpr TwipRect kList1{120, 480, 3255, 10050};
+constexpr TwipRect kLabel1_1{3480, 120, 3735, 255};
+constexpr TwipRect kText1{3480, 360, 5055, 375};
+constexpr TwipRect kLabel1_2{3480, 840, 4095, 255};
+constexpr TwipRect kText2{3480, 1080, 10575, 630};
+constexpr TwipRect kLabel2{3480, 1725, 8055, 255};
+constexpr TwipRect kWebBrowser1{3480, 1920, 10575, 8655};
+constexpr TwipRect kCommand3{2760, 240, 735, 255};
+constexpr TwipRect kLabel1_3{8760, 120, 975, 255};
+constexpr TwipRect kCombo1{8760, 360, 855, 300};
+constexpr TwipRect kLabel1_4{9720, 435, 375, 255};
+constexpr TwipRect kCommand1{10440, 240, 1215, 495};
+constexpr TwipRect kCommand2{11880, 240, 1215, 495};
+} // namespace design
+
+int ToPixels(int twips);
+QRect ToPixels(const TwipRect &rect);
+
+// What a resize changes, in twips: the view's width and height and the list's height.
+struct FittedSizes
+{
+    int viewWidth;
+    int viewHeight;
+    int listHeight;
+};
+
+// From the window's outer size in twips. Nothing comes out below zero.
+FittedSizes FitToWindow(int outerWidth, int outerHeight);

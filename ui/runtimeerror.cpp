@@ -1,0 +1,15 @@
+#include "ui/runtimeerror.h"
+
+#include <QMessageBox>
+
+#include <cstdio>
+
+void ShowRuntimeError(QWidget *parent, const QString &what)
+{
+    const QString text = QStringLiteral("実行時エラー\n\n") + what;
+    std::fprintf(stderr, "Glyvanta: %s\n", text.toUtf8().replace('\n', ' ').constData());
+    std::fflush(stderr);
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Glyvanta"), text, QMessageBox::Ok, parent);
+    box.setObjectName(QStringLiteral("RuntimeError"));
+    box.exec();
+}
