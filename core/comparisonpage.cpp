@@ -4,6 +4,7 @@
 #include "core/narrowtext.h"
 
 #include <QDir>
+#include <QStringBuilder>
 
 namespace {
 
@@ -30,7 +31,7 @@ QString EscapeAttribute(const QString &text)
 // The page is printed as one item, and the print statement ends its item with a line end.
 void PrintPage(const QString &directory, const QString &pageText)
 {
-    WriteWholeFile(ComparisonPagePath(directory), ToNarrow(pageText + kCrLf));
+    WriteWholeFile(ComparisonPagePath(directory), ToNarrow(pageText + kCrLf), Durability::Replaceable);
 }
 
 } // namespace
@@ -45,15 +46,16 @@ QString ComparisonPageText(const FontSelection &selectedFonts, const QString &si
 {
     const QString size = EscapeAttribute(sizeText);
     QString page;
+    page.reserve(SelectedFontCount(selectedFonts) * (sampleText.size() + size.size() + 200));
     for (int i = 1; i <= kSelectedFontSlots; ++i) {
         if (selectedFonts[i].isEmpty())
             continue;
         const QString face = EscapeAttribute(selectedFonts[i]);
-        page += QLatin1String("<SPAN STYLE=' FONT-SIZE : 10PT ; '>") + QString::number(i)
-                + QChar(0x3000) + face + QLatin1String("</SPAN><br>") + kCrLf;
-        page += QLatin1String("<SPAN STYLE=' FONT-SIZE : ") + size
-                + QLatin1String("PT ; '><font face='") + face + QLatin1String("'>") + sampleText
-                + QLatin1String("</font></SPAN><br>") + kCrLf;
+        page += QLatin1String("<SPAN STYLE=' FONT-SIZE : 10PT ; '>") % QString::number(i)
+                % QChar(0x3000) % face % QLatin1String("</SPAN><br>") % kCrLf
+                % QLatin1String("<SPAN STYLE=' FONT-SIZE : ") % size
+                % QLatin1String("PT ; '><font face='") % face % QLatin1String("'>") % sampleText
+                % QLatin1String("</font></SPAN><br>") % kCrLf;
     }
     return page;
 }

@@ -3,6 +3,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QTemporaryFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 FileError::FileError(const QString &operation_, const QString &path_, const QString &reason_)
     : std::runtime_error(QStringLiteral("%1: %2 (%3)").arg(operation_, path_, reason_).toStdString()),
@@ -15,8 +20,35 @@ QString FileError::message() const
     return QString::fromStdString(what());
 }
 
-void WriteWholeFile(const QString &path, const QByteArray &bytes)
+namespace {
+
+void ReplaceWithoutSync(const QString &path, const QByteArray &bytes)
 {
+    const QString operation = QStringLiteral("ファイルを書き込めません");
+    QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
+    if (!file.open())
+        throw FileError(operation, path, file.errorString());
+    const QFileInfo old(path);
+    file.setPermissions(old.exists() ? old.permissions()
+                                     : QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                           | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    if (file.write(bytes) != bytes.size() || !file.flush())
+        throw FileError(operation, path, file.errorString());
+    file.close();
+    // rename(2) replaces an existing file in one step, where QFile::rename would refuse.
+    if (::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
+        throw FileError(operation, path, QString::fromLocal8Bit(std::strerror(errno)));
+    file.setAutoRemove(false);
+}
+
+} // namespace
+
+void WriteWholeFile(const QString &path, const QByteArray &bytes, Durability durability)
+{
+    if (durability == Durability::Replaceable) {
+        ReplaceWithoutSync(path, bytes);
+        return;
+    }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw FileError(QStringLiteral("ファイルを書き込めません"), path, file.errorString());

@@ -1,0 +1,259 @@
+// Times the whole program against a bare HTML view, one measurement a process. The driver
+// (bench/run.sh) starts it many times and takes medians. Prints key=value lines.
+//
+//   bench_window app-start DIR T0      the program as main() makes it, until the list is painted
+//                                      and the view has loaded the page
+//   bench_window bare-start PAGE T0    a bare QWebEngineView loading the same page
+//   bench_window app-tick DIR N        ticks 200 fonts at size 200, then times N ticks of the
+//                                      200th font until the view has reloaded
+//   bench_window bare-reload PAGE N    a bare view reloading the same 200-font page N times
+//
+// T0 is the driver's CLOCK_MONOTONIC in nanoseconds just before it started the process.
+
+#include "core/comparisonpage.h"
+#include "fonts/fontconfigsource.h"
+#include "ui/frmmain.h"
+#include "ui/htmlview.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QListWidget>
+#include <QTimer>
+#include <QWebEngineView>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
+namespace {
+
+int g_argc = 1;
+char g_name[] = "glyvanta";
+char *g_argv[] = {g_name, nullptr};
+
+qint64 NowNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+void Print(const char *key, double value)
+{
+    std::printf("%s=%.3f\n", key, value);
+    std::fflush(stdout);
+}
+
+// Peak resident memory of this process and every process under it, in MiB.
+double TreePeakMiB()
+{
+    QMap<qint64, qint64> parentOf;
+    QDirIterator procs(QStringLiteral("/proc"), QDir::Dirs | QDir::NoDotAndDotDot);
+    while (procs.hasNext()) {
+        const QString pid = QFileInfo(procs.next()).fileName();
+        bool numeric = false;
+        const qint64 id = pid.toLongLong(&numeric);
+        if (!numeric)
+            continue;
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1)
+            parentOf[id] = fields[1].toLongLong();
+    }
+    QList<qint64> tree{QCoreApplication::applicationPid()};
+    for (int i = 0; i < tree.size(); ++i)
+        for (auto it = parentOf.cbegin(); it != parentOf.cend(); ++it)
+            if (it.value() == tree[i])
+                tree << it.key();
+    double kib = 0;
+    for (const qint64 pid : tree) {
+        QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+        if (!status.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray &line : status.readAll().split('\n'))
+            if (line.startsWith("VmHWM:"))
+                kib += line.mid(6).trimmed().split(' ').first().toDouble();
+    }
+    return kib / 1024.0;
+}
+
+bool WaitForLoad(QWebEngineView *view, int timeoutMs = 30000)
+{
+    QEventLoop loop;
+    bool ok = false;
+    const auto connection = QObject::connect(view, &QWebEngineView::loadFinished, &loop, [&](bool success) {
+        ok = success;
+        loop.quit();
+    });
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    QObject::disconnect(connection);
+    return ok;
+}
+
+void Settle(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+double Median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.isEmpty() ? 0 : values[values.size() / 2];
+}
+
+class FirstPaint : public QObject
+{
+public:
+    qint64 at = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && at == 0)
+            at = NowNs();
+        return false;
+    }
+};
+
+int AppStart(const QString &dir, qint64 t0)
+{
+    PrepareHtmlView();
+    QApplication app(g_argc, g_argv);
+    QCoreApplication::setApplicationName(QStringLiteral("glyvanta"));
+    FontconfigSource fonts;
+    frmMain window(dir, fonts);
+    const qint64 made = NowNs();
+    FirstPaint painted;
+    window.findChild<QListWidget *>(QStringLiteral("List1"))->viewport()->installEventFilter(&painted);
+    auto *view = window.findChild<QWebEngineView *>(QStringLiteral("WebBrowser1"));
+    qint64 loaded = 0;
+    QObject::connect(view, &QWebEngineView::loadFinished, [&] {
+        if (!loaded)
+            loaded = NowNs();
+    });
+    window.show();
+    while (!loaded || !painted.at)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    Print("window_made_s", (made - t0) / 1e9);
+    Print("list_painted_s", (painted.at - t0) / 1e9);
+    Print("page_loaded_s", (loaded - t0) / 1e9);
+    Print("families", fonts.FontCount());
+    return 0;
+}
+
+int BareStart(const QString &page, qint64 t0)
+{
+    PrepareHtmlView();
+    QApplication app(g_argc, g_argv);
+    QWebEngineView view;
+    view.resize(705, 577);
+    qint64 loaded = 0;
+    QObject::connect(&view, &QWebEngineView::loadFinished, [&] {
+        if (!loaded)
+            loaded = NowNs();
+    });
+    view.load(QUrl::fromLocalFile(page));
+    view.show();
+    while (!loaded)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    Print("page_loaded_s", (loaded - t0) / 1e9);
+    return 0;
+}
+
+// The installed families, repeated where there are fewer than 200, so that 200 can be ticked.
+class Cycled : public FontSource
+{
+public:
+    int FontCount() const override { return std::max(200, m_fonts.FontCount()); }
+    QString FontName(int index) const override { return m_fonts.FontName(index % m_fonts.FontCount()); }
+
+private:
+    FontconfigSource m_fonts;
+};
+
+int AppTick(const QString &dir, int samples)
+{
+    PrepareHtmlView();
+    QApplication app(g_argc, g_argv);
+    Cycled fonts;
+    frmMain window(dir, fonts);
+    auto *view = window.findChild<QWebEngineView *>(QStringLiteral("WebBrowser1"));
+    auto *list = window.findChild<QListWidget *>(QStringLiteral("List1"));
+    window.findChild<QComboBox *>(QStringLiteral("Combo1"))->setEditText(QStringLiteral("200"));
+    window.show();
+    WaitForLoad(view);
+    for (int row = 0; row < 199; ++row) {
+        list->item(row)->setCheckState(Qt::Checked);
+        WaitForLoad(view);
+    }
+    QList<double> times;
+    for (int i = 0; i < samples; ++i) {
+        Settle(100);
+        const qint64 start = NowNs();
+        list->item(199)->setCheckState(Qt::Checked);
+        WaitForLoad(view);
+        times << (NowNs() - start) / 1e6;
+        list->item(199)->setCheckState(Qt::Unchecked);
+        WaitForLoad(view);
+    }
+    list->item(199)->setCheckState(Qt::Checked);
+    WaitForLoad(view);
+    Settle(500);
+    Print("tick_to_page_ms", Median(times));
+    Print("peak_tree_mib", TreePeakMiB());
+    return 0;
+}
+
+int BareReload(const QString &page, int samples)
+{
+    PrepareHtmlView();
+    QApplication app(g_argc, g_argv);
+    QWebEngineView view;
+    view.resize(705, 577);
+    view.load(QUrl::fromLocalFile(page));
+    view.show();
+    WaitForLoad(&view);
+    QList<double> times;
+    for (int i = 0; i < samples; ++i) {
+        Settle(100);
+        const qint64 start = NowNs();
+        view.reload();
+        WaitForLoad(&view);
+        times << (NowNs() - start) / 1e6;
+    }
+    Settle(500);
+    Print("tick_to_page_ms", Median(times));
+    Print("peak_tree_mib", TreePeakMiB());
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: bench_window app-start|bare-start|app-tick|bare-reload PATH NUMBER\n");
+        return 2;
+    }
+    const QByteArray mode = argv[1];
+    const QString path = QString::fromLocal8Bit(argv[2]);
+    const qint64 number = QByteArray(argv[3]).toLongLong();
+    if (mode == "app-start")
+        return AppStart(path, number);
+    if (mode == "bare-start")
+        return BareStart(path, number);
+    if (mode == "app-tick")
+        return AppTick(path, int(number));
+    if (mode == "bare-reload")
+        return BareReload(path, int(number));
+    return 2;
+}
