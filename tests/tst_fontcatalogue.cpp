@@ -1,5 +1,6 @@
 #include "fonts/fontcatalogue.h"
 #include "fonts/fontconfigsource.h"
+#include "fonts/fontmatch.h"
 #include "testmain.h"
 
 #include <QCollator>
@@ -114,6 +115,35 @@ private slots:
             QVERIFY2(families.contains(japanese), qPrintable(japanese));
 
         QCOMPARE(FontconfigFamilies(), families);
+    }
+
+    void familyCovers_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("covers");
+        QTest::newRow("Japanese font, Japanese and Latin") << "IPAGothic" << "あいうえおABC" << true;
+        QTest::newRow("by its Japanese name") << "IPAゴシック" << "漢字かな" << true;
+        QTest::newRow("Latin font, Japanese text") << "DejaVu Sans" << "あ" << false;
+        QTest::newRow("Latin font, Latin text") << "DejaVu Sans" << "Hello" << true;
+        QTest::newRow("a family that is not installed") << "No Such Family 42" << "A" << false;
+        QTest::newRow("a character outside the BMP") << "IPAGothic" << "𠮷" << false;
+    }
+
+    void familyCovers()
+    {
+        QFETCH(QString, family);
+        QFETCH(QString, text);
+        QTEST(FamilyCovers(family, text), "covers");
+    }
+
+    void japaneseSubstituteIsInstalledAndCoversJapanese()
+    {
+        for (const QString &design : {QStringLiteral("ＭＳ 明朝"), QStringLiteral("ＭＳ Ｐゴシック")}) {
+            const QString family = JapaneseSubstitute(design);
+            QVERIFY2(FamilyCovers(family, QStringLiteral("あいうえお漢字")), qPrintable(family));
+        }
+        QCOMPARE(JapaneseSubstitute(QStringLiteral("IPAMincho")), QStringLiteral("IPAMincho"));
     }
 
     void systemSourceServesTheSameList()

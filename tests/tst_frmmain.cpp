@@ -1,4 +1,5 @@
 #include "core/comparisonpage.h"
+#include "fonts/fontmatch.h"
 #include "fonts/fontsource.h"
 #include "settings/settingsfile.h"
 #include "testmain.h"
@@ -114,9 +115,12 @@ public:
         window->show();
         if (!QTest::qWaitForWindowExposed(window.get()))
             return false;
+        // The view starts once the window is on the screen; activate it after that, as a window
+        // manager would have long before.
+        if (loaded.count() == 0 && !loaded.wait(kViewTimeout))
+            return false;
         window->activateWindow();
-        return QTest::qWaitForWindowActive(window.get())
-               && (loaded.count() > 0 || loaded.wait(kViewTimeout));
+        return QTest::qWaitForWindowActive(window.get());
     }
 
     // Runs an action and waits until the view has reloaded after it.
@@ -189,7 +193,7 @@ private slots:
         QCOMPARE(w.combo->currentText(), QStringLiteral("30"));
         QCOMPARE(w.window->windowTitle(), QStringLiteral("Glyvanta"));
         QVERIFY(!w.window->windowIcon().isNull());
-        QCOMPARE(w.list->font().family(), QStringLiteral("ＭＳ 明朝"));
+        QCOMPARE(w.list->font().family(), JapaneseSubstitute(QStringLiteral("ＭＳ 明朝")));
 
         QVERIFY(w.ShowAndLoad());
         QCOMPARE(QApplication::focusWidget(), w.list);
@@ -314,6 +318,22 @@ private slots:
         QCOMPARE(w.list->item(2)->checkState(), Qt::Unchecked);
         QCOMPARE(ReadAll(ComparisonPagePath(dir.path())), QByteArray());
         QCOMPARE(w.text2->font().pointSizeF(), 21.75);
+    }
+
+    void previewFallsBackOnlyWhereTheFontLacksGlyphs()
+    {
+        QTemporaryDir dir;
+        Window w(dir.path());
+        QVERIFY(w.ShowAndLoad());
+        w.ClickText(1);  // IPAゴシック has every glyph of the sample
+        QCOMPARE(w.text2->font().styleStrategy() & QFont::NoFontMerging, QFont::NoFontMerging);
+        w.ClickText(3);  // DejaVu Sans has no kana: they must come from another font
+        QCOMPARE(w.text2->font().family(), QStringLiteral("DejaVu Sans"));
+        QCOMPARE(w.text2->font().styleStrategy() & QFont::NoFontMerging, 0);
+        w.text2->setText(QStringLiteral("Latin only"));
+        QCOMPARE(w.text2->font().styleStrategy() & QFont::NoFontMerging, QFont::NoFontMerging);
+        w.text1->setText(QStringLiteral("𠮷"));  // beyond what the window's font has
+        QCOMPARE(w.text1->font().styleStrategy() & QFont::NoFontMerging, 0);
     }
 
     void tickUsesTheItemWhoseTickChanged()

@@ -3,8 +3,10 @@
 #include "core/comparisonpage.h"
 #include "core/filewrite.h"
 #include "fonts/fontcatalogue.h"
+#include "fonts/fontmatch.h"
 #include "settings/settingsfile.h"
 #include "ui/appicon.h"
+#include "ui/fontfit.h"
 #include "ui/htmlview.h"
 #include "ui/layout.h"
 #include "ui/runtimeerror.h"
@@ -25,13 +27,6 @@
 
 namespace {
 
-QFont DesignFont(const QString &family, qreal pointSize)
-{
-    QFont font(family);
-    font.setPointSizeF(pointSize);
-    return font;
-}
-
 template <typename Widget>
 Widget *Place(Widget *widget, const QString &name, const TwipRect &rect)
 {
@@ -43,7 +38,7 @@ Widget *Place(Widget *widget, const QString &name, const TwipRect &rect)
 } // namespace
 
 frmMain::frmMain(const QString &programDirectory, const FontSource &fonts, QWidget *parent)
-    : QWidget(parent), m_directory(programDirectory), m_profile(NewComparisonProfile())
+    : QWidget(parent), m_directory(programDirectory)
 {
     CreateControls();
     Form_Load(fonts);
@@ -60,6 +55,10 @@ void frmMain::CreateControls()
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Glyvanta"));
     setWindowIcon(AppIcon());
+    // The font of controls without one of their own. The application's too: a line edit lays
+    // out its text in that font while it is made, and Qt's default would need fallbacks.
+    QApplication::setFont(DesignFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
+    setFont(QApplication::font());
     resize(ToPixels(design::kClientWidth), ToPixels(design::kClientHeight));
 
     const QStringList captions{QStringLiteral("インストールフォント"), QStringLiteral("表示させたい文字列"),
@@ -76,6 +75,7 @@ void frmMain::CreateControls()
     List1->setFont(DesignFont(QStringLiteral("ＭＳ Ｐゴシック"), 12));
     List1->setUniformItemSizes(true);
     List1->setSelectionMode(QAbstractItemView::SingleSelection);
+    List1->viewport()->installEventFilter(this);
 
     Text1 = Place(new QLineEdit(QStringLiteral("あいうえおABC"), this), QStringLiteral("Text1"), design::kText1);
     Text1->setMaxLength(std::numeric_limits<int>::max());
@@ -92,8 +92,7 @@ void frmMain::CreateControls()
     red.setColor(QPalette::WindowText, QColor(0xFF, 0x00, 0x00));
     Label2->setPalette(red);
 
-    WebBrowser1 = Place(new ComparisonPageView(m_profile.get(), this), QStringLiteral("WebBrowser1"),
-                        design::kWebBrowser1);
+    WebBrowser1 = Place(new ComparisonPageView(this), QStringLiteral("WebBrowser1"), design::kWebBrowser1);
 
     Command3 = Place(new QPushButton(QStringLiteral("クリア"), this), QStringLiteral("Command3"), design::kCommand3);
 
@@ -119,6 +118,21 @@ void frmMain::CreateControls()
     connect(Command3, &QPushButton::clicked, this, &frmMain::Command3_Click);
     connect(List1, &QListWidget::itemClicked, this, &frmMain::List1_Click);
     connect(List1, &QListWidget::currentRowChanged, this, &frmMain::List1_Click);
+    connect(Text1, &QLineEdit::textChanged, this, [this](const QString &text) { FitFontToText(Text1, text); });
+    connect(Text2, &QLineEdit::textChanged, this, [this](const QString &text) { FitFontToText(Text2, text); });
+    connect(Combo1, &QComboBox::editTextChanged, this, [this](const QString &text) {
+        QString all = text;
+        for (int i = 0; i < Combo1->count(); ++i)
+            all += Combo1->itemText(i);
+        FitFontToText(Combo1, all);
+    });
+    for (QLabel *label : Label1)
+        FitFontToText(label, label->text());
+    FitFontToText(Label2, Label2->text());
+    for (QPushButton *button : {Command1, Command2, Command3})
+        FitFontToText(button, button->text());
+    FitFontToText(Text1, Text1->text());
+    FitFontToText(Text2, Text2->text());
 }
 
 void frmMain::SetTabOrder()
@@ -156,7 +170,7 @@ void frmMain::Form_Load(const FontSource &fonts)
     Guarded([&] {
         Text1->setText(LoadSampleText(m_directory));
         QFont listFont = List1->font();
-        listFont.setFamily(QStringLiteral("ＭＳ 明朝"));
+        listFont.setFamily(JapaneseSubstitute(QStringLiteral("ＭＳ 明朝")));
         List1->setFont(listFont);
 
         const QStringList names = ListInstalledFonts(fonts);
@@ -166,6 +180,7 @@ void frmMain::Form_Load(const FontSource &fonts)
             item->setCheckState(Qt::Unchecked);
             List1->addItem(item);
         }
+        FitFontToText(List1, names.join(QString()));
         connect(List1, &QListWidget::itemChanged, this, &frmMain::List1_ItemCheck);
 
         EnsureComparisonPage(m_directory);
@@ -173,6 +188,7 @@ void frmMain::Form_Load(const FontSource &fonts)
         WebBrowser1->Navigate(ComparisonPagePath(m_directory));
         Text2->setText(Text1->text());
         Label1[0]->setText(FontCountCaption(Label1[0]->text(), int(names.size())));
+        FitFontToText(Label1[0], Label1[0]->text());
         // The count must stay readable: the caption may grow to the clear button.
         Label1[0]->resize(qBound(Label1[0]->width(), Label1[0]->sizeHint().width(),
                                  Command3->x() - Label1[0]->x()),
@@ -184,6 +200,7 @@ void frmMain::Form_Load(const FontSource &fonts)
                           QStringLiteral("100"), QStringLiteral("150"), QStringLiteral("200")});
         Combo1->setCurrentIndex(-1);
         Combo1->setEditText(sizeText);
+        FitFontToText(Combo1, sizeText + QStringLiteral("0123456789"));
     });
 }
 
@@ -195,6 +212,14 @@ void frmMain::showEvent(QShowEvent *event)
         if (const QScreen *screen = this->screen())
             move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
     }
+}
+
+void frmMain::StartHtmlView()
+{
+    if (m_ended || WebBrowser1->Started())
+        return;
+    m_profile.reset(NewComparisonProfile());
+    WebBrowser1->Start(m_profile.get());
 }
 
 void frmMain::resizeEvent(QResizeEvent *event)
@@ -248,27 +273,35 @@ void frmMain::Command3_Click()
 void frmMain::List1_Click()
 {
     Guarded([&] {
-        if (const QListWidgetItem *item = List1->currentItem()) {
-            QFont font = Text2->font();
-            font.setFamily(item->text());
-            Text2->setFont(font);
-        }
+        if (const QListWidgetItem *item = List1->currentItem())
+            ShowPreviewFont(item->text());
     });
 }
 
 void frmMain::List1_ItemCheck(QListWidgetItem *item)
 {
     Guarded([&] {
-        QFont font = Text2->font();
-        font.setFamily(item->text());
-        Text2->setFont(font);
+        ShowPreviewFont(item->text());
         ApplyFontCheck(SelectedFonts, item->text(), item->checkState() == Qt::Checked);
         Redisplay();
     });
 }
 
+void frmMain::ShowPreviewFont(const QString &family)
+{
+    QFont font = Text2->font();
+    font.setFamily(family);
+    Text2->setFont(font);
+    FitFontToText(Text2, Text2->text());
+}
+
 bool frmMain::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == List1->viewport() && event->type() == QEvent::Paint && !m_painted) {
+        m_painted = true;
+        // The window and its list are on the screen: now the slow engine may start.
+        QMetaObject::invokeMethod(this, &frmMain::StartHtmlView, Qt::QueuedConnection);
+    }
     if (watched == Text1 && !m_ended) {
         switch (event->type()) {
         case QEvent::FocusIn:

@@ -44,6 +44,8 @@ protected:
 private:
     void CreateControls();
     void SetTabOrder();
+    void StartHtmlView();
+    void ShowPreviewFont(const QString &family);
     void Form_Load(const FontSource &fonts);
     void LayOutWindow();
     void Command1_Click();
@@ -66,6 +68,7 @@ private:
     int m_exitCode = 0;
     bool m_centred = false;
     bool m_swallowPress = false;
+    bool m_painted = false;
 
     std::array<QLabel *, 5> Label1{};
     QListWidget *List1 = nullptr;

@@ -61,11 +61,25 @@ QWebEngineProfile *NewComparisonProfile(QObject *parent)
     return profile;
 }
 
-ComparisonPageView::ComparisonPageView(QWebEngineProfile *profile, QWidget *parent)
-    : QWebEngineView(parent)
+ComparisonPageView::ComparisonPageView(QWidget *parent) : QWebEngineView(parent)
 {
-    setPage(new ComparisonWebPage(profile, this));
     setContextMenuPolicy(Qt::NoContextMenu);
+    // Shown, a view without a page would make one with the default profile: the engine's slow
+    // start, and with settings other than ours.
+    setVisible(false);
+}
+
+void ComparisonPageView::Start(QWebEngineProfile *profile)
+{
+    if (m_started)
+        return;
+    m_started = true;
+    auto *page = new ComparisonWebPage(profile, this);
+    page->home = m_home;
+    setPage(page);
+    if (!m_home.isEmpty())
+        load(m_home);
+    show();
 }
 
 bool ComparisonPageView::event(QEvent *event)
@@ -78,12 +92,16 @@ bool ComparisonPageView::event(QEvent *event)
 
 void ComparisonPageView::Navigate(const QString &path)
 {
-    const QUrl url = QUrl::fromLocalFile(path);
-    static_cast<ComparisonWebPage *>(page())->home = url;
-    load(url);
+    m_home = QUrl::fromLocalFile(path);
+    if (!m_started)
+        return;
+    static_cast<ComparisonWebPage *>(page())->home = m_home;
+    load(m_home);
 }
 
 void ComparisonPageView::Refresh()
 {
-    page()->triggerAction(QWebEnginePage::ReloadAndBypassCache);
+    // Before the start the page is not loaded yet; the start loads the file as it is then.
+    if (m_started)
+        page()->triggerAction(QWebEnginePage::ReloadAndBypassCache);
 }

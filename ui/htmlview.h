@@ -15,11 +15,15 @@ void PrepareHtmlView();
 QWebEngineProfile *NewComparisonProfile(QObject *parent = nullptr);
 
 // Shows the comparison page and nothing else: the page is the user's own markup.
+// The browser engine takes long to start, so the view waits for Start() to get its page; a
+// navigation asked for before then is carried out by Start().
 class ComparisonPageView : public QWebEngineView
 {
     Q_OBJECT
 public:
-    ComparisonPageView(QWebEngineProfile *profile, QWidget *parent);
+    explicit ComparisonPageView(QWidget *parent);
+    void Start(QWebEngineProfile *profile);
+    bool Started() const { return m_started; }
     void Navigate(const QString &path);
     // Reloads the page file from disk, keeping the scroll position.
     void Refresh();
@@ -31,4 +35,8 @@ signals:
 
 protected:
     bool event(QEvent *event) override;
+
+private:
+    QUrl m_home;
+    bool m_started = false;
 };

@@ -1,5 +1,7 @@
 #include "ui/runtimeerror.h"
 
+#include "ui/fontfit.h"
+
 #include <QMessageBox>
 
 #include <cstdio>
@@ -11,5 +13,6 @@ void ShowRuntimeError(QWidget *parent, const QString &what)
     std::fflush(stderr);
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Glyvanta"), text, QMessageBox::Ok, parent);
     box.setObjectName(QStringLiteral("RuntimeError"));
+    FitFontToText(&box, text);
     box.exec();
 }
