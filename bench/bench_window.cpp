@@ -7,6 +7,7 @@
 //   bench_window app-tick DIR N        ticks 200 fonts at size 200, then times N ticks of the
 //                                      200th font until the view has reloaded
 //   bench_window bare-reload PAGE N    a bare view reloading the same 200-font page N times
+//   bench_window app-preview DIR N     N clicks on fonts whose preview needs fallback fonts
 //
 // T0 is the driver's CLOCK_MONOTONIC in nanoseconds just before it started the process.
 
@@ -22,6 +23,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QTimer>
 #include <QWebEngineView>
@@ -196,10 +198,12 @@ int AppTick(const QString &dir, int samples)
         WaitForLoad(view);
     }
     QList<double> times;
+    QList<double> handler;
     for (int i = 0; i < samples; ++i) {
         Settle(100);
         const qint64 start = NowNs();
         list->item(199)->setCheckState(Qt::Checked);
+        handler << (NowNs() - start) / 1e6;
         WaitForLoad(view);
         times << (NowNs() - start) / 1e6;
         list->item(199)->setCheckState(Qt::Unchecked);
@@ -209,7 +213,31 @@ int AppTick(const QString &dir, int samples)
     WaitForLoad(view);
     Settle(500);
     Print("tick_to_page_ms", Median(times));
+    Print("tick_handler_ms", Median(handler));
     Print("peak_tree_mib", TreePeakMiB());
+    return 0;
+}
+
+// Clicks fonts that lack glyphs of the sample text, so that the preview must fall back to others.
+int AppPreview(const QString &dir, int samples)
+{
+    PrepareHtmlView();
+    QApplication app(g_argc, g_argv);
+    FontconfigSource fonts;
+    frmMain window(dir, fonts);
+    auto *list = window.findChild<QListWidget *>(QStringLiteral("List1"));
+    auto *preview = window.findChild<QLineEdit *>(QStringLiteral("Text2"));
+    window.show();
+    Settle(500);
+    preview->setText(QStringLiteral("あいうえおABC\U00020BB7"));  // 𠮷 is in none of the installed fonts
+    QList<double> times;
+    for (int row = 0; row < list->count() && times.size() < samples; ++row) {
+        const qint64 start = NowNs();
+        list->setCurrentRow(row);
+        preview->repaint();
+        times << (NowNs() - start) / 1e6;
+    }
+    Print("preview_fallback_ms", Median(times));
     return 0;
 }
 
@@ -253,6 +281,8 @@ int main(int argc, char *argv[])
         return BareStart(path, number);
     if (mode == "app-tick")
         return AppTick(path, int(number));
+    if (mode == "app-preview")
+        return AppPreview(path, int(number));
     if (mode == "bare-reload")
         return BareReload(path, int(number));
     return 2;

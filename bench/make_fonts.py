@@ -25,7 +25,12 @@ def make_font(path, family):
     names = [".notdef", "space", "A"]
     builder = FontBuilder(1000, isTTF=True)
     builder.setupGlyphOrder(names)
-    builder.setupCharacterMap({0x20: "space", 0x41: "A"})
+    # Latin letters and kana all draw one square: enough for the default sample text, so that
+    # these fonts cost what real Japanese fonts would.
+    cmap = {0x20: "space"}
+    for first, last in ((0x41, 0x5A), (0x61, 0x7A), (0x3041, 0x3096), (0x30A1, 0x30FA)):
+        cmap.update({code: "A" for code in range(first, last + 1)})
+    builder.setupCharacterMap(cmap)
     empty = TTGlyphPen(None).glyph()
     builder.setupGlyf({".notdef": square(), "space": empty, "A": square()})
     builder.setupHorizontalMetrics({name: (600, 0) for name in names})

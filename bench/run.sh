@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Builds the benchmarks and prints their tables: the core with Google Benchmark, then the whole
+# program against a bare HTML view, at the installed fonts and at FAMILIES generated families.
+# usage: bash bench/run.sh [FAMILIES] [RUNS]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/common.sh
+
+families=${1:-5000}
+runs=${2:-5}
+install_packages "${RUN_PACKAGES[@]}" "${TEST_PACKAGES[@]}" libbenchmark-dev fonttools python3
+build build-bench -DBUILD_TESTING=OFF -DGLYVANTA_BENCH=ON
+start_xvfb
+
+work=$(mktemp -d)
+trap 'stop_xvfb; rm -rf "$work"' EXIT
+QT_QPA_PLATFORM=offscreen build-bench/bench/bench_core
+/usr/bin/python3 bench/window.py "$PWD/build-bench/bench/bench_window" "$work" "$families" "$runs"
