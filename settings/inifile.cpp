@@ -83,6 +83,14 @@ QByteArray LineEndOf(const QByteArray &ini)
     return QByteArrayLiteral("\r\n");
 }
 
+// Ends the text's last line. A last line that already ends in CR only needs its LF.
+void EndLastLine(QByteArray &text, const QByteArray &eol)
+{
+    if (text.isEmpty() || text.endsWith('\n'))
+        return;
+    text += text.endsWith('\r') && eol == "\r\n" ? QByteArray("\n") : eol;
+}
+
 QByteArray OnOneLine(QByteArray value)
 {
     value.replace("\r\n", " ");
@@ -114,13 +122,11 @@ QByteArray IniWithValue(const QByteArray &ini, const QByteArray &section, const 
     const QByteArray entry = key + '=' + oneLine + eol;
     if (found.sectionFound) {
         QByteArray result = ini.left(found.insertAt);
-        if (!result.endsWith('\n'))
-            result += eol;
+        EndLastLine(result, eol);
         return result + entry + ini.mid(found.insertAt);
     }
     QByteArray result = ini;
-    if (!result.isEmpty() && !result.endsWith('\n'))
-        result += eol;
+    EndLastLine(result, eol);
     return result + IniSectionLine(section) + eol + entry;
 }
 

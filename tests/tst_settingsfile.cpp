@@ -180,6 +180,7 @@ private slots:
         QTest::newRow("section without line end") << QByteArray("[TEXT]") << QByteArray("[TEXT]\r\nkey1=v\r\n");
         QTest::newRow("entry added at the end of its section")
             << QByteArray("[TEXT]\nk=1\n\n[B]\nx=2\n") << QByteArray("[TEXT]\nk=1\nkey1=v\n\n[B]\nx=2\n");
+        QTest::newRow("last line ends in a lone CR") << QByteArray("[TEXT]\r") << QByteArray("[TEXT]\r\nkey1=v\r\n");
         QTest::newRow("section added after the others")
             << QByteArray("[A]\r\nx=1") << QByteArray("[A]\r\nx=1\r\n[TEXT]\r\nkey1=v\r\n");
         QTest::newRow("value replaced in place, spelling of the name kept")

@@ -1,0 +1,76 @@
+// Any bytes as set.ini, and any text saved into it: reading never fails, the saved text comes
+// back, and every line the save does not own is still there, in order.
+#include "settings/inifile.h"
+
+#include <QByteArray>
+#include <QList>
+
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+// Lines as bytes, line ends left on them but for the '\n'.
+QList<QByteArray> Lines(const QByteArray &bytes)
+{
+    return bytes.split('\n');
+}
+
+// Whether every line of old but the one at skip stands in now, in order. A last line without
+// a line end may have been given one.
+bool KeptInOrder(const QList<QByteArray> &old, qsizetype skip, const QList<QByteArray> &now)
+{
+    qsizetype at = 0;
+    for (qsizetype i = 0; i < old.size(); ++i) {
+        if (i == skip)
+            continue;
+        const bool last = i == old.size() - 1;
+        while (at < now.size() && now[at] != old[i] && !(last && now[at] == old[i] + '\r'))
+            ++at;
+        if (at == now.size())
+            return false;
+        ++at;
+    }
+    return true;
+}
+
+void Check(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    if (size < 1)
+        return 0;
+    const size_t textSize = std::min<size_t>(data[0], size - 1);
+    const QByteArray text(reinterpret_cast<const char *>(data + 1), qsizetype(textSize));
+    const QByteArray ini(reinterpret_cast<const char *>(data + 1 + textSize), qsizetype(size - 1 - textSize));
+
+    const std::optional<QByteArray> before = IniValue(ini, "TEXT", "key1");
+    const QByteArray saved = IniWithValue(ini, "TEXT", "key1", text);
+
+    QByteArray expected = text;
+    expected.replace("\r\n", " ").replace('\r', ' ').replace('\n', ' ');
+    Check(IniValue(saved, "TEXT", "key1") == std::optional<QByteArray>(expected));
+    // Saving the same text again changes nothing.
+    Check(IniWithValue(saved, "TEXT", "key1", text) == saved);
+
+    // The lines of the old file, less the one entry that was replaced, stand in the new one in
+    // order.
+    const QList<QByteArray> old = Lines(ini);
+    const QList<QByteArray> now = Lines(saved);
+    bool kept = false;
+    for (qsizetype skip = before ? 0 : -1; skip < old.size() && !kept; ++skip) {
+        if (skip >= 0 && !(old[skip].contains('=') && (old[skip].endsWith(*before) || old[skip].endsWith(*before + '\r'))))
+            continue;
+        kept = KeptInOrder(old, skip, now);
+        if (!before)
+            break;
+    }
+    Check(kept);
+    return 0;
+}
