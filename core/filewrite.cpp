@@ -50,9 +50,11 @@ void WriteWholeFile(const QString &path, const QByteArray &bytes, Durability dur
         return;
     }
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered, so that a full disk shows in write(): QSaveFile would commit the temporary
+    // file even when flushing its buffer failed, and replace the old file with a cut one.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw FileError(QStringLiteral("ファイルを書き込めません"), path, file.errorString());
-    if (file.write(bytes) != bytes.size()) {
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
         const QString reason = file.errorString();
         file.cancelWriting();
         throw FileError(QStringLiteral("ファイルを書き込めません"), path, reason);

@@ -8,9 +8,11 @@ RUN_PACKAGES=(
     qt6-qpa-plugins libqt6webenginecore6-bin libqt6svg6 libgl1-mesa-dri
     fontconfig fonts-ipafont-gothic fonts-ipafont-mincho fonts-dejavu-core
 )
-# Tests: a display of their own, and the fonts the window tests name.
+# Tests: a display of their own and a way to press keys on it, clang for the fuzzers, and the
+# sanitizers' runtime.
 TEST_PACKAGES=(
-    xvfb xauth
+    xvfb xauth xdotool
+    clang libclang-rt-14-dev
 )
 
 as_root() {
