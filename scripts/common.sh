@@ -8,11 +8,12 @@ RUN_PACKAGES=(
     qt6-qpa-plugins libqt6webenginecore6-bin libqt6svg6 libgl1-mesa-dri
     fontconfig fonts-ipafont-gothic fonts-ipafont-mincho fonts-dejavu-core
 )
-# Tests: a display of their own and a way to press keys on it, clang for the fuzzers, and the
-# sanitizers' runtime.
+# Tests: a display of their own and a way to press keys on it, clang for the fuzzers, the
+# sanitizers' runtime, and the checkers of the desktop files and the Debian package.
 TEST_PACKAGES=(
     xvfb xauth xdotool
     clang libclang-rt-14-dev
+    desktop-file-utils appstream dpkg-dev file
 )
 
 as_root() {

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QOpenGLWidget>
 #include <QPushButton>
 #include <QScreen>
 #include <QWebEngineProfile>
@@ -93,6 +94,9 @@ void frmMain::CreateControls()
     Label2->setPalette(red);
 
     WebBrowser1 = Place(new ComparisonPageView(this), QStringLiteral("WebBrowser1"), design::kWebBrowser1);
+    // The view draws through OpenGL. Said before the window exists, so that the window is made
+    // for that at once, rather than made again (and flashing) when the view starts.
+    (new QOpenGLWidget(this))->hide();
 
     Command3 = Place(new QPushButton(QStringLiteral("クリア"), this), QStringLiteral("Command3"), design::kCommand3);
 

@@ -7,13 +7,11 @@
 
 namespace {
 
-// An installed copy sits in <prefix>/bin beside <prefix>/share/applications; root may write
-// there, but the files belong in the user's folder all the same.
+// An installed copy has its desktop entry where the installation put it; root may write to the
+// program's folder there, but the files belong in the user's folder all the same.
 bool IsInstalledCopy(const QDir &executableDirectory)
 {
-    return executableDirectory.dirName() == QLatin1String("bin")
-           && QFileInfo::exists(executableDirectory.filePath(
-               QStringLiteral("../share/applications/io.github.glyvanta.Glyvanta.desktop")));
+    return QFileInfo::exists(executableDirectory.filePath(QStringLiteral(GLYVANTA_DESKTOP_ENTRY_FROM_BIN)));
 }
 
 } // namespace
