@@ -250,6 +250,11 @@ int BareReload(const QString &page, int samples)
     view.load(QUrl::fromLocalFile(page));
     view.show();
     WaitForLoad(&view);
+    // As many loads as the program's view has behind it when its ticks are timed.
+    for (int i = 0; i < 199; ++i) {
+        view.reload();
+        WaitForLoad(&view);
+    }
     QList<double> times;
     for (int i = 0; i < samples; ++i) {
         Settle(100);

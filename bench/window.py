@@ -27,8 +27,10 @@ def measure(binary, work, label, env, runs):
     app_dir = os.path.join(work, label)
     os.makedirs(app_dir, exist_ok=True)
     page = os.path.join(app_dir, "url.html")
-    ticks = [run(binary, "app-tick", app_dir, 9, env) for _ in range(max(1, runs // 2))]
-    reloads = [run(binary, "bare-reload", page, 9, env) for _ in range(max(1, runs // 2))]
+    ticks, reloads = [], []
+    for _ in range(max(1, runs // 2)):
+        ticks.append(run(binary, "app-tick", app_dir, 15, env))
+        reloads.append(run(binary, "bare-reload", page, 15, env))
     previews = [run(binary, "app-preview", app_dir, 9, env)]
     apps, bares = [], []
     for _ in range(runs):  # alternated, so that both see the same machine

@@ -1,5 +1,6 @@
 #include "core/comparisonpage.h"
 #include "core/filewrite.h"
+#include "testfiles.h"
 #include "testmain.h"
 
 #include <QCoreApplication>
@@ -8,14 +9,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-QByteArray ReadAll(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray("<unreadable>");
-    return file.readAll();
-}
 
 FontSelection Ticked(const QStringList &names)
 {

@@ -3,6 +3,8 @@
 #include "fonts/fontsource.h"
 #include "settings/inifile.h"
 #include "settings/settingsfile.h"
+#include "errorbox.h"
+#include "testfiles.h"
 #include "testmain.h"
 #include "ui/frmmain.h"
 #include "ui/htmlview.h"
@@ -29,20 +31,6 @@
 namespace {
 
 constexpr int kViewTimeout = 20000;
-
-QByteArray ReadAll(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray("<unreadable>");
-    return file.readAll();
-}
-
-bool WriteAll(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 QStringList Fonts(int count)
 {
@@ -103,24 +91,6 @@ void Fill(const QString &directory, qint64 leave)
     filler.close();
 }
 
-class ErrorBoxWatcher : public QObject
-{
-public:
-    ErrorBoxWatcher()
-    {
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-                text = box->text();
-                box->accept();
-            }
-        });
-        m_timer.start(50);
-    }
-    QString text;
-
-private:
-    QTimer m_timer;
-};
 
 struct Window
 {

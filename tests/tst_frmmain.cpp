@@ -2,6 +2,8 @@
 #include "fonts/fontmatch.h"
 #include "fonts/fontsource.h"
 #include "settings/settingsfile.h"
+#include "errorbox.h"
+#include "testfiles.h"
 #include "testmain.h"
 #include "ui/frmmain.h"
 #include "ui/htmlview.h"
@@ -35,14 +37,6 @@ const QStringList kFixtureFonts{QStringLiteral("IPA明朝"), QStringLiteral("@IP
                                 QStringLiteral("IPAゴシック"), QStringLiteral("DejaVu Serif"),
                                 QStringLiteral("DejaVu Sans")};
 
-QByteArray ReadAll(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray("<unreadable>");
-    return file.readAll();
-}
-
 QString Repeat(const QString &piece, int times)
 {
     QString text;
@@ -74,27 +68,6 @@ QString ViewText(QWebEngineView *view)
     return done ? text.trimmed() : QStringLiteral("<no answer>");
 }
 
-// Accepts the run-time error box as soon as it shows, keeping its text.
-class ErrorBoxWatcher : public QObject
-{
-public:
-    ErrorBoxWatcher()
-    {
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-                title = box->windowTitle();
-                text = box->text();
-                box->accept();
-            }
-        });
-        m_timer.start(50);
-    }
-    QString title;
-    QString text;
-
-private:
-    QTimer m_timer;
-};
 
 class Window
 {

@@ -1,6 +1,7 @@
 #include "core/narrowtext.h"
 #include "settings/inifile.h"
 #include "settings/settingsfile.h"
+#include "testfiles.h"
 #include "testmain.h"
 
 #include <QCoreApplication>
@@ -9,21 +10,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-QByteArray ReadAll(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray("<unreadable>");
-    return file.readAll();
-}
-
-void WriteAll(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
 
 template <std::size_t N> QByteArray Bytes(const char (&literal)[N])
 {
@@ -56,7 +42,7 @@ private slots:
     void existingFileIsNeverOverwritten()
     {
         QTemporaryDir dir;
-        WriteAll(SettingsFilePath(dir.path()), "[TEXT]\r\nkey1=mine\r\n");
+        QVERIFY(WriteAll(SettingsFilePath(dir.path()), "[TEXT]\r\nkey1=mine\r\n"));
         EnsureSettingsFile(dir.path());
         QCOMPARE(ReadAll(SettingsFilePath(dir.path())), QByteArray("[TEXT]\r\nkey1=mine\r\n"));
     }
@@ -147,7 +133,7 @@ private slots:
         QFETCH(QByteArray, file);
         QFETCH(QString, expected);
         QTemporaryDir dir;
-        WriteAll(SettingsFilePath(dir.path()), file);
+        QVERIFY(WriteAll(SettingsFilePath(dir.path()), file));
         QCOMPARE(LoadSampleText(dir.path()), expected);
     }
 
@@ -166,7 +152,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString notAFolder = QDir(dir.path()).filePath(QStringLiteral("plain-file"));
-        WriteAll(notAFolder, "x");
+        QVERIFY(WriteAll(notAFolder, "x"));
         SaveSampleText(notAFolder, QStringLiteral("lost"));
         QCOMPARE(ReadAll(notAFolder), QByteArray("x"));
         QCOMPARE(LoadSampleText(notAFolder), QStringLiteral("あいうえおABC"));
