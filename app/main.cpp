@@ -2,6 +2,7 @@
 #include "ui/frmmain.h"
 #include "ui/htmlview.h"
 #include "ui/programdirectory.h"
+#include "ui/qttexts.h"
 
 #include <QApplication>
 
@@ -10,6 +11,7 @@ int main(int argc, char *argv[])
     PrepareHtmlView();
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("glyvanta"));
+    UseJapaneseQtTexts();
 
     FontconfigSource fonts;
     frmMain window(ProgramDirectory(), fonts);

@@ -16,3 +16,7 @@ work=$(mktemp -d)
 trap 'stop_xvfb; rm -rf "$work"' EXIT
 QT_QPA_PLATFORM=offscreen build-bench/bench/bench_core
 /usr/bin/python3 bench/window.py "$PWD/build-bench/bench/bench_window" "$work" "$families" "$runs"
+echo
+echo "Listing the families with the generated fonts installed too:"
+FONTCONFIG_FILE="$work/generated-fonts/fonts.conf" QT_QPA_PLATFORM=offscreen \
+    build-bench/bench/bench_core --benchmark_filter=ListInstalledFamilies

@@ -8,6 +8,7 @@
 #include "ui/frmmain.h"
 #include "ui/htmlview.h"
 #include "ui/layout.h"
+#include "ui/qttexts.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -340,6 +341,13 @@ private slots:
         // Once it has the focus, a click places the cursor as usual.
         QTest::mouseClick(w.text1, Qt::LeftButton, {}, QPoint(5, w.text1->height() / 2));
         QCOMPARE(w.text1->selectedText(), QString());
+    }
+
+    void qtTextsAreJapanese()
+    {
+        QVERIFY(UseJapaneseQtTexts());
+        const QString undo = QCoreApplication::translate("QLineEdit", "&Undo");
+        QVERIFY2(undo.contains(QStringLiteral("元に戻す")), qPrintable(undo));
     }
 
     void tabOrder()
