@@ -22,9 +22,12 @@ QString FileError::message() const
 
 namespace {
 
+const QString kCannotWrite = kCannotWrite;
+const QString kCannotCreate = kCannotCreate;
+
 void ReplaceWithoutSync(const QString &path, const QByteArray &bytes)
 {
-    const QString operation = QStringLiteral("ファイルを書き込めません");
+    const QString &operation = kCannotWrite;
     QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
     if (!file.open())
         throw FileError(operation, path, file.errorString());
@@ -53,14 +56,14 @@ void WriteWholeFile(const QString &path, const QByteArray &bytes, Durability dur
     // Unbuffered, so that a full disk shows in write(): QSaveFile would commit the temporary
     // file even when flushing its buffer failed, and replace the old file with a cut one.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        throw FileError(QStringLiteral("ファイルを書き込めません"), path, file.errorString());
+        throw FileError(kCannotWrite, path, file.errorString());
     if (file.write(bytes) != bytes.size() || !file.flush()) {
         const QString reason = file.errorString();
         file.cancelWriting();
-        throw FileError(QStringLiteral("ファイルを書き込めません"), path, reason);
+        throw FileError(kCannotWrite, path, reason);
     }
     if (!file.commit())
-        throw FileError(QStringLiteral("ファイルを書き込めません"), path, file.errorString());
+        throw FileError(kCannotWrite, path, file.errorString());
 }
 
 bool CreateFileIfMissing(const QString &path, const QByteArray &bytes)
@@ -71,14 +74,14 @@ bool CreateFileIfMissing(const QString &path, const QByteArray &bytes)
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
         if (QFileInfo::exists(path))
             return false;
-        throw FileError(QStringLiteral("ファイルを作成できません"), path, file.errorString());
+        throw FileError(kCannotCreate, path, file.errorString());
     }
     const bool written = file.write(bytes) == bytes.size() && file.flush();
     if (!written) {
         const QString reason = file.errorString();
         file.close();
         file.remove();  // a half-made file would be taken as the user's at the next start
-        throw FileError(QStringLiteral("ファイルを作成できません"), path, reason);
+        throw FileError(kCannotCreate, path, reason);
     }
     file.close();
     return true;
