@@ -199,6 +199,9 @@ int AppTick(const QString &dir, int samples)
     }
     QList<double> times;
     QList<double> handler;
+    QList<double> started;
+    qint64 startedAt = 0;
+    QObject::connect(view, &QWebEngineView::loadStarted, [&] { startedAt = NowNs(); });
     for (int i = 0; i < samples; ++i) {
         Settle(100);
         const qint64 start = NowNs();
@@ -206,6 +209,7 @@ int AppTick(const QString &dir, int samples)
         handler << (NowNs() - start) / 1e6;
         WaitForLoad(view);
         times << (NowNs() - start) / 1e6;
+        started << (startedAt - start) / 1e6;
         list->item(199)->setCheckState(Qt::Unchecked);
         WaitForLoad(view);
     }
@@ -214,6 +218,7 @@ int AppTick(const QString &dir, int samples)
     Settle(500);
     Print("tick_to_page_ms", Median(times));
     Print("tick_handler_ms", Median(handler));
+    Print("tick_load_started_ms", Median(started));
     Print("peak_tree_mib", TreePeakMiB());
     return 0;
 }
@@ -256,13 +261,18 @@ int BareReload(const QString &page, int samples)
         WaitForLoad(&view);
     }
     QList<double> times;
+    QList<double> started;
+    qint64 startedAt = 0;
+    QObject::connect(&view, &QWebEngineView::loadStarted, [&] { startedAt = NowNs(); });
     for (int i = 0; i < samples; ++i) {
         Settle(100);
         const qint64 start = NowNs();
         view.reload();
         WaitForLoad(&view);
         times << (NowNs() - start) / 1e6;
+        started << (startedAt - start) / 1e6;
     }
+    Print("load_started_ms", Median(started));
     Settle(500);
     Print("tick_to_page_ms", Median(times));
     Print("peak_tree_mib", TreePeakMiB());
