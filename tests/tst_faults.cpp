@@ -133,12 +133,20 @@ bool Gapless(const FontSelection &table)
     return true;
 }
 
-// The program itself, copied to a folder: it keeps its files beside it where it may.
-QString CopyProgram(const QString &folder)
+// The program itself, copied to a folder of its own under dir: it keeps its files beside it
+// where it may.
+struct ProgramCopy
 {
-    const QString copy = QDir(folder).filePath(QStringLiteral("glyvanta"));
-    return QFile::copy(QStringLiteral(GLYVANTA_PROGRAM), copy) ? copy : QString();
-}
+    explicit ProgramCopy(const QTemporaryDir &dir)
+        : folder(QDir(dir.path()).filePath(QStringLiteral("program"))),
+          program(QDir(folder).filePath(QStringLiteral("glyvanta")))
+    {
+        copied = QDir().mkpath(folder) && QFile::copy(QStringLiteral(GLYVANTA_PROGRAM), program);
+    }
+    QString folder;
+    QString program;
+    bool copied = false;
+};
 
 // Presses Enter in the program's message box, as a user would, through the X server. Without a
 // window manager xdotool reports errors about focus even when the key went through, so the
@@ -341,10 +349,10 @@ private slots:
     void readOnlyProgramFolderUsesTheDataFolder()
     {
         QTemporaryDir dir;
-        const QString folder = QDir(dir.path()).filePath(QStringLiteral("program"));
-        QVERIFY(QDir().mkpath(folder));
-        const QString program = CopyProgram(folder);
-        QVERIFY(!program.isEmpty());
+        const ProgramCopy copy(dir);
+        QVERIFY(copy.copied);
+        const QString &folder = copy.folder;
+        const QString &program = copy.program;
         Mount mount;
         if (!mount.ReadOnly(folder))
             QSKIP("a read-only mount needs root");
@@ -368,10 +376,10 @@ private slots:
     void startUpFailureEndsWithCodeOne()
     {
         QTemporaryDir dir;
-        const QString folder = QDir(dir.path()).filePath(QStringLiteral("program"));
-        QVERIFY(QDir().mkpath(folder));
-        const QString program = CopyProgram(folder);
-        QVERIFY(!program.isEmpty());
+        const ProgramCopy copy(dir);
+        QVERIFY(copy.copied);
+        const QString &folder = copy.folder;
+        const QString &program = copy.program;
         // The page would have to be made in a folder that is not there.
         QVERIFY(QFile::link(QDir(folder).filePath(QStringLiteral("gone/url.html")), QDir(folder).filePath(QStringLiteral("url.html"))));
 

@@ -203,8 +203,7 @@ void frmMain::Form_Load(const FontSource &fonts)
                           QStringLiteral("40"), QStringLiteral("50"), QStringLiteral("70"),
                           QStringLiteral("100"), QStringLiteral("150"), QStringLiteral("200")});
         Combo1->setCurrentIndex(-1);
-        Combo1->setEditText(sizeText);
-        FitFontToText(Combo1, sizeText + QStringLiteral("0123456789"));
+        Combo1->setEditText(sizeText);  // and its font fitted to the items, by editTextChanged
     });
 }
 
@@ -293,6 +292,9 @@ void frmMain::List1_ItemCheck(QListWidgetItem *item)
 
 void frmMain::ShowPreviewFont(const QString &family)
 {
+    // A click on a new item comes both as a click and as a change of the current row.
+    if (Text2->font().family() == family)
+        return;
     QFont font = Text2->font();
     font.setFamily(family);
     Text2->setFont(font);
