@@ -9,10 +9,11 @@ RUN_PACKAGES=(
     fontconfig fonts-ipafont-gothic fonts-ipafont-mincho fonts-dejavu-core
     qt6-translations-l10n
 )
-# Tests: a display of their own and a way to press keys on it, clang for the fuzzers, the
-# sanitizers' runtime, and the checkers of the desktop files and the Debian package.
+# Tests: a display of their own and a way to press keys on it, fontTools for the tests' own fonts,
+# clang for the fuzzers, the sanitizers' runtime, and the checkers of the desktop files and the
+# Debian package.
 TEST_PACKAGES=(
-    xvfb xauth xdotool
+    xvfb xauth xdotool python3 python3-fonttools
     clang libclang-rt-14-dev
     desktop-file-utils appstream dpkg-dev file
 )

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <cstdlib>
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char **environ;
+
+// A family of the tests' own fonts. Each covered character draws a rectangle of the family's own
+// size, so a rendering shows which font drew it.
+struct FixtureFamily
+{
+    QString family;
+    QString japaneseName;  // empty: the family has an English name only
+    QStringList coverage{QStringLiteral("latin")};  // of "latin", "kana", "kanji"
+    QStringList styles{QStringLiteral("Regular")};
+    QString extra;  // single characters covered besides
+};
+
+// Japanese families with and without a Japanese name, one without kana, and names that a CSS
+// font-family list would not take as they stand.
+inline QList<FixtureFamily> StandardFixtureFonts()
+{
+    const QStringList japanese{QStringLiteral("latin"), QStringLiteral("kana"), QStringLiteral("kanji")};
+    return {
+        {QStringLiteral("Fixture Mincho"), QStringLiteral("フィクスチャ明朝"), japanese,
+         {QStringLiteral("Regular"), QStringLiteral("Bold")}, {}},
+        {QStringLiteral("Fixture Gothic"), QStringLiteral("フィクスチャゴシック"), japanese,
+         {QStringLiteral("Regular")}, {}},
+        {QStringLiteral("Fixture Latin"), {}, {QStringLiteral("latin")},
+         {QStringLiteral("Regular"), QStringLiteral("Bold"), QStringLiteral("Light")}, {}},
+        {QStringLiteral("Fixture Kana"), {}, {QStringLiteral("latin"), QStringLiteral("kana")},
+         {QStringLiteral("Regular")}, {}},
+        {QStringLiteral("07Script"), {}, {QStringLiteral("latin"), QStringLiteral("kana")},
+         {QStringLiteral("Regular")}, {}},
+        {QStringLiteral("Fixture PLUS 1"), {}, japanese, {QStringLiteral("Regular")}, {}},
+    };
+}
+
+// The folder of the fonts made by UseFixtureFonts, empty before.
+inline QString &FixtureFontsDirectory()
+{
+    static QString directory;
+    return directory;
+}
+
+// Makes the fonts and has fontconfig serve them and nothing else, for this process and the
+// processes it starts (the HTML view's among them). Call it before the application object exists:
+// Qt reads the font configuration once.
+inline bool UseFixtureFonts(const QList<FixtureFamily> &families = StandardFixtureFonts())
+{
+    static QTemporaryDir root;
+    if (!root.isValid())
+        return false;
+    QJsonArray list;
+    for (const FixtureFamily &f : families) {
+        QJsonObject object{{QStringLiteral("family"), f.family},
+                           {QStringLiteral("japanese"), f.japaneseName},
+                           {QStringLiteral("coverage"), QJsonArray::fromStringList(f.coverage)},
+                           {QStringLiteral("styles"), QJsonArray::fromStringList(f.styles)},
+                           {QStringLiteral("extra"), f.extra}};
+        list.append(object);
+    }
+    const QString spec = root.filePath(QStringLiteral("families.json"));
+    QFile file(spec);
+    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(list).toJson()) < 0)
+        return false;
+    file.close();
+
+    const QByteArray script = GLYVANTA_FIXTURE_FONTS_SCRIPT;
+    const QByteArray out = QFile::encodeName(root.path());
+    const QByteArray json = QFile::encodeName(spec);
+    const char *argv[] = {"/usr/bin/python3", script.constData(), out.constData(), json.constData(), nullptr};
+    pid_t pid = 0;
+    int status = 0;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, const_cast<char **>(argv), environ) != 0
+        || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "could not make the fixture fonts with %s\n", script.constData());
+        return false;
+    }
+    qputenv("FONTCONFIG_FILE", QFile::encodeName(root.filePath(QStringLiteral("fonts.conf"))));
+    FixtureFontsDirectory() = root.filePath(QStringLiteral("fonts"));
+    return true;
+}

@@ -1,0 +1,100 @@
+#!/usr/bin/env python3
+"""Makes the tests' own fonts: tiny outline fonts with the names, characters and styles that a
+test asks for, and a fontconfig file that serves those fonts and nothing else.
+
+usage: make_fixture_fonts.py DIR FAMILIES.json   (writes DIR/fonts/*.ttf, DIR/fonts.conf, DIR/cache/)
+
+FAMILIES.json is a list of objects:
+  {"family": "Fixture Mincho", "japanese": "フィクスチャ明朝", "coverage": ["latin", "kana", "kanji"],
+   "styles": ["Regular", "Bold"]}
+Every character a family covers draws one rectangle whose size is the family's own (and thicker
+in its bold face), so that a test can tell from the pixels which font drew a text.
+"""
+import json
+import os
+import sys
+from xml.sax.saxutils import escape
+
+from fontTools.fontBuilder import FontBuilder
+from fontTools.pens.ttGlyphPen import TTGlyphPen
+
+COVERAGE = {
+    "latin": [(0x21, 0x7E), (0xA0, 0xFF)],
+    # Kana with the Japanese punctuation, the ideographic space and the full-width forms.
+    "kana": [(0x3000, 0x30FF), (0xFF01, 0xFF9F)],
+    # All of the CJK block, so that fontconfig counts the family as supporting Japanese.
+    "kanji": [(0x4E00, 0x9FFF)],
+}
+
+WEIGHTS = {"Thin": 100, "Light": 300, "Regular": 400, "Medium": 500, "Bold": 700, "Black": 900}
+
+
+def rectangle(left, right, top):
+    pen = TTGlyphPen(None)
+    pen.moveTo((left, 0))
+    pen.lineTo((left, top))
+    pen.lineTo((right, top))
+    pen.lineTo((right, 0))
+    pen.closePath()
+    return pen.glyph()
+
+
+def make_face(path, index, spec, style):
+    family = spec["family"]
+    bold = WEIGHTS.get(style, 400) >= 700
+    width = 200 + 60 * (index % 8) + (150 if bold else 0)
+    top = 400 + 40 * (index % 8)
+    glyphs = {".notdef": rectangle(50, 450, 700), "space": TTGlyphPen(None).glyph(),
+              "mark": rectangle(100, 100 + width, top)}
+    cmap = {0x20: "space"}
+    for name in spec.get("coverage", ["latin"]):
+        for first, last in COVERAGE[name]:
+            cmap.update({code: "mark" for code in range(first, last + 1)})
+    for character in spec.get("extra", ""):
+        cmap[ord(character)] = "mark"
+
+    builder = FontBuilder(1000, isTTF=True)
+    builder.setupGlyphOrder(list(glyphs))
+    builder.setupCharacterMap(cmap)
+    builder.setupGlyf(glyphs)
+    builder.setupHorizontalMetrics({name: (200 + width, 0) for name in glyphs})
+    builder.setupHorizontalHeader(ascent=880, descent=-120)
+    names = {"familyName": family, "styleName": style,
+             "uniqueFontIdentifier": "%s %s" % (family, style),
+             "fullName": "%s %s" % (family, style),
+             "psName": ("%s-%s" % (family, style)).encode("ascii", "replace").decode()
+                       .replace(" ", "").replace("?", "X")}
+    if spec.get("japanese"):
+        names["familyName"] = {"en": family, "ja": spec["japanese"]}
+        names["fullName"] = {"en": names["fullName"], "ja": "%s %s" % (spec["japanese"], style)}
+    builder.setupNameTable(names)
+    selection = 0x20 if bold else 0x40
+    if "Italic" in style:
+        selection |= 0x01
+    builder.setupOS2(sTypoAscender=880, sTypoDescender=-120, usWinAscent=880, usWinDescent=120,
+                     usWeightClass=WEIGHTS.get(style.replace(" Italic", ""), 400),
+                     fsSelection=selection)
+    builder.font["head"].macStyle = (1 if bold else 0) | (2 if "Italic" in style else 0)
+    builder.setupPost()
+    builder.save(path)
+
+
+def main():
+    root, families_file = sys.argv[1], sys.argv[2]
+    with open(families_file, encoding="utf-8") as source:
+        families = json.load(source)
+    fonts = os.path.join(root, "fonts")
+    cache = os.path.join(root, "cache")
+    os.makedirs(fonts, exist_ok=True)
+    os.makedirs(cache, exist_ok=True)
+    for index, spec in enumerate(families):
+        for number, style in enumerate(spec.get("styles", ["Regular"])):
+            make_face(os.path.join(fonts, "fixture%03d-%d.ttf" % (index, number)), index, spec, style)
+    with open(os.path.join(root, "fonts.conf"), "w", encoding="utf-8") as conf:
+        conf.write('<?xml version="1.0"?>\n<!DOCTYPE fontconfig SYSTEM "fonts.dtd">\n<fontconfig>\n'
+                   '  <dir>%s</dir>\n  <cachedir>%s</cachedir>\n</fontconfig>\n'
+                   % (escape(fonts), escape(cache)))
+
+
+if __name__ == "__main__":
+    main()
