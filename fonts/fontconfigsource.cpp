@@ -1,16 +1,17 @@
 #include "fonts/fontconfigsource.h"
 
+#include "fonts/fontmatch.h"
+
 #include <QCollator>
 #include <QLocale>
-#include <QSet>
 
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <memory>
+#include <stdexcept>
 #include <utility>
 #include <vector>
-#include <stdexcept>
 
 namespace {
 
@@ -18,78 +19,233 @@ struct PatternDeleter { void operator()(FcPattern *p) const { FcPatternDestroy(p
 struct ObjectSetDeleter { void operator()(FcObjectSet *s) const { FcObjectSetDestroy(s); } };
 struct FontSetDeleter { void operator()(FcFontSet *s) const { FcFontSetDestroy(s); } };
 
-// The family name that the HTML view and Qt both resolve to this font.
-QString ChosenFamily(FcPattern *font)
+QString Utf8(const FcChar8 *text)
 {
-    FcChar8 *first = nullptr;
-    FcChar8 *family = nullptr;
-    for (int i = 0; FcPatternGetString(font, FC_FAMILY, i, &family) == FcResultMatch; ++i) {
-        if (i == 0)
-            first = family;
-        FcChar8 *lang = nullptr;
-        if (FcPatternGetString(font, FC_FAMILYLANG, i, &lang) == FcResultMatch
-            && FcStrCmpIgnoreCase(lang, reinterpret_cast<const FcChar8 *>("ja")) == 0)
-            return QString::fromUtf8(reinterpret_cast<const char *>(family));
-    }
-    return first ? QString::fromUtf8(reinterpret_cast<const char *>(first)) : QString();
+    return QString::fromUtf8(reinterpret_cast<const char *>(text));
 }
+
+bool IsJapanese(const FcChar8 *lang)
+{
+    return FcStrCmpIgnoreCase(lang, reinterpret_cast<const FcChar8 *>("ja")) == 0;
+}
+
+// Every value of a name element, and the one to show: the Japanese one where there is one,
+// else the English one (for styles) or the first.
+struct Names
+{
+    QStringList all;
+    QString chosen;
+};
+
+Names NamesOf(FcPattern *font, const char *object, const char *langObject, bool japaneseFirst)
+{
+    Names names;
+    QString english;
+    FcChar8 *name = nullptr;
+    for (int i = 0; FcPatternGetString(font, object, i, &name) == FcResultMatch; ++i) {
+        const QString text = Utf8(name);
+        if (!names.all.contains(text))
+            names.all.append(text);
+        FcChar8 *lang = nullptr;
+        if (FcPatternGetString(font, langObject, i, &lang) != FcResultMatch)
+            continue;
+        if (japaneseFirst && IsJapanese(lang) && names.chosen.isEmpty())
+            names.chosen = text;
+        if (english.isEmpty() && FcStrCmpIgnoreCase(lang, reinterpret_cast<const FcChar8 *>("en")) == 0)
+            english = text;
+    }
+    if (names.chosen.isEmpty())
+        names.chosen = !japaneseFirst && !english.isEmpty() ? english : names.all.value(0);
+    return names;
+}
+
+// How far a face is from the regular one that a family's name alone gives.
+int DistanceFromRegular(FcPattern *font)
+{
+    int weight = FC_WEIGHT_REGULAR;
+    int slant = FC_SLANT_ROMAN;
+    FcPatternGetInteger(font, FC_WEIGHT, 0, &weight);
+    FcPatternGetInteger(font, FC_SLANT, 0, &slant);
+    return std::abs(weight - FC_WEIGHT_REGULAR) + (slant != FC_SLANT_ROMAN ? 1000 : 0);
+}
+
+struct Face
+{
+    QString style;
+    int weight = FC_WEIGHT_REGULAR;
+    int slant = FC_SLANT_ROMAN;
+    int distance = 0;
+};
 
 } // namespace
 
-QStringList FontconfigFamilies()
+struct FontconfigSource::Catalogue
 {
+    std::unique_ptr<FcFontSet, FontSetDeleter> fonts;
+    std::vector<Family> families;           // in collation order
+    QHash<QString, std::size_t> byName;     // every name of every family
+};
+
+FontconfigSource::FontconfigSource() = default;
+
+FontconfigSource::~FontconfigSource()
+{
+    if (m_textCharacters)
+        FcCharSetDestroy(m_textCharacters);
+}
+
+const FontconfigSource::Catalogue &FontconfigSource::Read() const
+{
+    if (m_catalogue)
+        return *m_catalogue;
     if (!FcInit())
         throw std::runtime_error("fontconfig を初期化できません (フォント一覧を読めません)");
 
+    auto catalogue = std::make_unique<Catalogue>();
     std::unique_ptr<FcPattern, PatternDeleter> pattern(FcPatternCreate());
     FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
     std::unique_ptr<FcObjectSet, ObjectSetDeleter> objects(
-        FcObjectSetBuild(FC_FAMILY, FC_FAMILYLANG, nullptr));
-    std::unique_ptr<FcFontSet, FontSetDeleter> fonts(
-        FcFontList(nullptr, pattern.get(), objects.get()));
-    if (!fonts)
+        FcObjectSetBuild(FC_FAMILY, FC_FAMILYLANG, FC_STYLE, FC_STYLELANG, FC_WEIGHT, FC_SLANT,
+                         FC_LANG, FC_CHARSET, nullptr));
+    catalogue->fonts.reset(FcFontList(nullptr, pattern.get(), objects.get()));
+    if (!catalogue->fonts)
         throw std::runtime_error("fontconfig からフォント一覧を読めません");
 
-    QStringList families;
-    QSet<QString> seen;
-    families.reserve(fonts->nfont);
+    struct Gathered
+    {
+        Family family;
+        std::vector<Face> faces;
+        int bestDistance = -1;
+    };
+    std::vector<Gathered> gathered;
+    QHash<QString, std::size_t> byShown;
+    const FcFontSet *fonts = catalogue->fonts.get();
     for (int i = 0; i < fonts->nfont; ++i) {
-        QString family = ChosenFamily(fonts->fonts[i]);
-        if (!family.isEmpty() && !seen.contains(family)) {
-            seen.insert(family);
-            families.append(std::move(family));
+        FcPattern *font = fonts->fonts[i];
+        const Names families = NamesOf(font, FC_FAMILY, FC_FAMILYLANG, true);
+        if (families.chosen.isEmpty())
+            continue;
+        auto found = byShown.constFind(families.chosen);
+        std::size_t at = found == byShown.constEnd() ? gathered.size() : *found;
+        if (at == gathered.size()) {
+            byShown.insert(families.chosen, at);
+            gathered.emplace_back();
+            gathered.back().family.details.name = families.chosen;
+        }
+        Gathered &entry = gathered[at];
+        FamilyDetails &details = entry.family.details;
+        for (const QString &name : families.all)
+            if (name != details.name && !details.otherNames.contains(name))
+                details.otherNames.append(name);
+
+        FcLangSet *langs = nullptr;
+        if (FcPatternGetLangSet(font, FC_LANG, 0, &langs) == FcResultMatch
+            && FcLangSetHasLang(langs, reinterpret_cast<const FcChar8 *>("ja")) == FcLangEqual)
+            details.japanese = true;
+
+        Face face;
+        face.style = NamesOf(font, FC_STYLE, FC_STYLELANG, false).chosen;
+        FcPatternGetInteger(font, FC_WEIGHT, 0, &face.weight);
+        FcPatternGetInteger(font, FC_SLANT, 0, &face.slant);
+        face.distance = DistanceFromRegular(font);
+        entry.faces.push_back(face);
+        FcCharSet *characters = nullptr;
+        if (FcPatternGetCharSet(font, FC_CHARSET, 0, &characters) == FcResultMatch
+            && (entry.bestDistance < 0 || face.distance < entry.bestDistance)) {
+            entry.bestDistance = face.distance;
+            entry.family.characters = characters;
         }
     }
 
     QCollator collator{QLocale(QLocale::Japanese, QLocale::Japan)};
-    std::vector<std::pair<QCollatorSortKey, QString>> keyed;
-    keyed.reserve(families.size());
-    for (QString &family : families)
-        keyed.emplace_back(collator.sortKey(family), std::move(family));
-    std::stable_sort(keyed.begin(), keyed.end(),
-                     [](const auto &a, const auto &b) {
-                         const int order = a.first.compare(b.first);
-                         return order != 0 ? order < 0 : a.second < b.second;
-                     });
-    families.clear();
-    for (auto &entry : keyed)
-        families.append(std::move(entry.second));
+    std::vector<std::pair<QCollatorSortKey, std::size_t>> keyed;
+    keyed.reserve(gathered.size());
+    for (std::size_t i = 0; i < gathered.size(); ++i)
+        keyed.emplace_back(collator.sortKey(gathered[i].family.details.name), i);
+    std::stable_sort(keyed.begin(), keyed.end(), [&](const auto &a, const auto &b) {
+        const int order = a.first.compare(b.first);
+        return order != 0 ? order < 0 : gathered[a.second].family.details.name < gathered[b.second].family.details.name;
+    });
+
+    catalogue->families.reserve(gathered.size());
+    for (const auto &entry : keyed) {
+        Gathered &g = gathered[entry.second];
+        std::stable_sort(g.faces.begin(), g.faces.end(), [](const Face &a, const Face &b) {
+            if ((a.distance == 0) != (b.distance == 0))
+                return a.distance == 0;
+            return a.weight != b.weight ? a.weight < b.weight : a.slant < b.slant;
+        });
+        for (const Face &face : g.faces)
+            if (!face.style.isEmpty() && !g.family.details.styles.contains(face.style))
+                g.family.details.styles.append(face.style);
+        catalogue->families.push_back(std::move(g.family));
+    }
+    for (std::size_t i = catalogue->families.size(); i-- > 0;) {
+        const FamilyDetails &details = catalogue->families[i].details;
+        for (const QString &other : details.otherNames)
+            catalogue->byName.insert(other, i);
+    }
+    for (std::size_t i = catalogue->families.size(); i-- > 0;)
+        catalogue->byName.insert(catalogue->families[i].details.name, i);
+    m_catalogue = std::move(catalogue);
+    return *m_catalogue;
+}
+
+QStringList FontconfigFamilies()
+{
+    FontconfigSource source;
+    QStringList families;
+    const int count = source.FontCount();
+    families.reserve(count);
+    for (int i = 0; i < count; ++i)
+        families.append(source.FontName(i));
     return families;
 }
 
 int FontconfigSource::FontCount() const
 {
-    return int(Families().size());
+    return int(Read().families.size());
 }
 
 QString FontconfigSource::FontName(int index) const
 {
-    return Families().at(index);
+    return Read().families.at(std::size_t(index)).details.name;
 }
 
-const QStringList &FontconfigSource::Families() const
+FamilyDetails FontconfigSource::Details(const QString &family) const
 {
-    if (!m_families)
-        m_families = FontconfigFamilies();
-    return *m_families;
+    const Catalogue &catalogue = Read();
+    const auto found = catalogue.byName.constFind(family);
+    return found == catalogue.byName.constEnd() ? FamilyDetails{family, {}, {}, false}
+                                                : catalogue.families[*found].details;
+}
+
+QString FontconfigSource::MissingCharacters(const QString &family, const QString &text) const
+{
+    const Catalogue &catalogue = Read();
+    const auto found = catalogue.byName.constFind(family);
+    if (found == catalogue.byName.constEnd()) {
+        // A name fontconfig may still resolve to a family of its own, e.g. by an alias.
+        return CharactersWithout(text, [&](char32_t c) { return FamilyCovers(family, QString::fromUcs4(&c, 1)); });
+    }
+    FcCharSet *has = catalogue.families[*found].characters;
+    if (!has)
+        return CharactersWithout(text, [](char32_t) { return false; });
+    if (!m_textCharacters || text != m_text) {
+        if (m_textCharacters)
+            FcCharSetDestroy(m_textCharacters);
+        m_textCharacters = FcCharSetCreate();
+        m_text = text;
+        for (const uint c : text.toUcs4())
+            if (c >= 0x20 && c != 0x7F)
+                FcCharSetAddChar(m_textCharacters, c);
+    }
+    if (FcCharSetSubtractCount(m_textCharacters, has) == 0)
+        return QString();
+    return CharactersWithout(text, [&](char32_t c) { return FcCharSetHasChar(has, c); });
+}
+
+QString FontconfigSource::JapaneseStandIn(const QString &family) const
+{
+    return JapaneseSubstitute(family);
 }

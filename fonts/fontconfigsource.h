@@ -2,22 +2,42 @@
 
 #include "fonts/fontsource.h"
 
+#include <QHash>
 #include <QStringList>
 
-#include <optional>
+#include <memory>
+#include <vector>
 
 // The installed outline font families, one name each (the Japanese name where the family has
 // one), in Japanese collation order. Throws std::runtime_error when fontconfig cannot start.
 QStringList FontconfigFamilies();
 
+struct _FcCharSet;
+struct _FcFontSet;
+
 // The installed families as a font source, read from fontconfig on first use.
 class FontconfigSource : public FontSource
 {
 public:
+    FontconfigSource();
+    ~FontconfigSource() override;
     int FontCount() const override;
     QString FontName(int index) const override;
+    FamilyDetails Details(const QString &family) const override;
+    QString MissingCharacters(const QString &family, const QString &text) const override;
+    QString JapaneseStandIn(const QString &family) const override;
+
+    struct Family
+    {
+        FamilyDetails details;
+        _FcCharSet *characters = nullptr;  // the regular face's, owned by the font set
+    };
 
 private:
-    const QStringList &Families() const;
-    mutable std::optional<QStringList> m_families;
+    struct Catalogue;
+    const Catalogue &Read() const;
+    mutable std::unique_ptr<Catalogue> m_catalogue;
+    // The character set of the text last asked about: the window asks for every family in turn.
+    mutable QString m_text;
+    mutable _FcCharSet *m_textCharacters = nullptr;
 };

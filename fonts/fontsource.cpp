@@ -2,14 +2,61 @@
 
 #include <utility>
 
-ListFontSource::ListFontSource(QStringList names) : m_names(std::move(names)) {}
+ListFontSource::ListFontSource(QStringList names) : m_everyCharacter(true)
+{
+    m_families.reserve(names.size());
+    for (QString &name : names)
+        m_families.append(ListedFamily{FamilyDetails{std::move(name), {}, {}, false}, QString()});
+    Index();
+}
+
+ListFontSource::ListFontSource(QList<ListedFamily> families) : m_families(std::move(families))
+{
+    Index();
+}
+
+void ListFontSource::Index()
+{
+    // Backwards, so that the first family of a name is the one found.
+    for (qsizetype i = m_families.size() - 1; i >= 0; --i) {
+        for (const QString &other : std::as_const(m_families[i].details.otherNames))
+            m_byName.insert(other, i);
+        m_byName.insert(m_families[i].details.name, i);
+    }
+}
 
 int ListFontSource::FontCount() const
 {
-    return int(m_names.size());
+    return int(m_families.size());
 }
 
 QString ListFontSource::FontName(int index) const
 {
-    return m_names.at(index);
+    return m_families.at(index).details.name;
+}
+
+const ListedFamily *ListFontSource::Find(const QString &family) const
+{
+    const auto found = m_byName.constFind(family);
+    return found == m_byName.constEnd() ? nullptr : &m_families[*found];
+}
+
+FamilyDetails ListFontSource::Details(const QString &family) const
+{
+    const ListedFamily *listed = Find(family);
+    return listed ? listed->details : FamilyDetails{family, {}, {}, false};
+}
+
+QString ListFontSource::MissingCharacters(const QString &family, const QString &text) const
+{
+    const ListedFamily *listed = Find(family);
+    if (listed && m_everyCharacter)
+        return QString();
+    const QList<uint> has = listed ? listed->characters.toUcs4() : QList<uint>();
+    return CharactersWithout(text, [&](char32_t c) { return has.contains(uint(c)); });
+}
+
+QString ListFontSource::JapaneseStandIn(const QString &family) const
+{
+    return family;
 }

@@ -1,23 +1,73 @@
 #pragma once
 
+#include <QHash>
+#include <QList>
 #include <QStringList>
 
-// Where the font names come from: a count and a name at a zero-based index.
+// What the window shows of a family besides its name.
+struct FamilyDetails
+{
+    QString name;
+    QStringList otherNames;  // every other name the family goes by, in any language
+    QStringList styles;      // the styles of its faces, the regular one first
+    bool japanese = false;   // whether it supports Japanese text
+};
+
+// Where the font names and what is known of each family come from. Names are by a zero-based
+// index; the rest by the family's name.
 class FontSource
 {
 public:
     virtual ~FontSource() = default;
     virtual int FontCount() const = 0;
     virtual QString FontName(int index) const = 0;
+    // For a family not in the source: its name and nothing else.
+    virtual FamilyDetails Details(const QString &family) const = 0;
+    // The characters of the text that the family's regular face has no glyph for, each once, in
+    // the order they first come; control characters are not counted. For a family not in the
+    // source, every character.
+    virtual QString MissingCharacters(const QString &family, const QString &text) const = 0;
+    // The family that stands in for a family for Japanese text, as the system would choose it;
+    // the family itself where there is no other.
+    virtual QString JapaneseStandIn(const QString &family) const = 0;
 };
 
+// A family given in full, for a source made of a list.
+struct ListedFamily
+{
+    FamilyDetails details;
+    QString characters;  // the characters it has glyphs for
+};
+
+// Fonts given by the caller. Families given by name alone have every character.
 class ListFontSource : public FontSource
 {
 public:
     explicit ListFontSource(QStringList names);
+    explicit ListFontSource(QList<ListedFamily> families);
     int FontCount() const override;
     QString FontName(int index) const override;
+    FamilyDetails Details(const QString &family) const override;
+    QString MissingCharacters(const QString &family, const QString &text) const override;
+    QString JapaneseStandIn(const QString &family) const override;
 
 private:
-    QStringList m_names;
+    void Index();
+    const ListedFamily *Find(const QString &family) const;
+    QList<ListedFamily> m_families;
+    QHash<QString, qsizetype> m_byName;
+    bool m_everyCharacter = false;
 };
+
+// The characters of the text that `has` says no to, each once, in order; control characters
+// are left out.
+template <typename Has> QString CharactersWithout(const QString &text, Has has)
+{
+    QList<char32_t> missing;
+    for (const uint code : text.toUcs4()) {
+        const char32_t c = code;
+        if (c >= 0x20 && c != 0x7F && !missing.contains(c) && !has(c))
+            missing.append(c);
+    }
+    return QString::fromUcs4(missing.constData(), missing.size());
+}

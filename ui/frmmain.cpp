@@ -2,25 +2,36 @@
 
 #include "core/comparisonpage.h"
 #include "core/filewrite.h"
+#include "core/markup.h"
 #include "fonts/fontcatalogue.h"
-#include "fonts/fontmatch.h"
+#include "fonts/fontfinding.h"
 #include "settings/settingsfile.h"
 #include "ui/appicon.h"
-#include "ui/fontfit.h"
+#include "ui/fontfitter.h"
 #include "ui/htmlview.h"
 #include "ui/layout.h"
+#include "ui/listfinder.h"
 #include "ui/runtimeerror.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDate>
+#include <QDir>
 #include <QEvent>
+#include <QFileDialog>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QOpenGLWidget>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
+#include <QStandardPaths>
 #include <QWebEngineProfile>
 
 #include <exception>
@@ -39,10 +50,12 @@ Widget *Place(Widget *widget, const QString &name, const TwipRect &rect)
 } // namespace
 
 frmMain::frmMain(const QString &programDirectory, const FontSource &fonts, QWidget *parent)
-    : QWidget(parent), m_directory(programDirectory)
+    : QWidget(parent), m_directory(programDirectory), m_fonts(fonts)
 {
+    m_fitter = new FontFitter(fonts, this);
     CreateControls();
-    Form_Load(fonts);
+    CreateMenusAndKeys();
+    Form_Load();
 }
 
 frmMain::~frmMain()
@@ -58,7 +71,7 @@ void frmMain::CreateControls()
     setWindowIcon(AppIcon());
     // The font of controls without one of their own. The application's too: a line edit lays
     // out its text in that font while it is made, and Qt's default would need fallbacks.
-    QApplication::setFont(DesignFont(QStringLiteral("ＭＳ Ｐゴシック"), 9));
+    m_fitter->UseApplicationFont(QStringLiteral("ＭＳ Ｐゴシック"), 9);
     setFont(QApplication::font());
     resize(ToPixels(design::kClientWidth), ToPixels(design::kClientHeight));
 
@@ -73,7 +86,7 @@ void frmMain::CreateControls()
     }
 
     List1 = Place(new QListWidget(this), QStringLiteral("List1"), design::kList1);
-    List1->setFont(DesignFont(QStringLiteral("ＭＳ Ｐゴシック"), 12));
+    List1->setFont(m_fitter->DesignFont(QStringLiteral("ＭＳ Ｐゴシック"), 12));
     List1->setUniformItemSizes(true);
     List1->setSelectionMode(QAbstractItemView::SingleSelection);
     List1->viewport()->installEventFilter(this);
@@ -83,7 +96,7 @@ void frmMain::CreateControls()
     Text1->installEventFilter(this);
 
     Text2 = Place(new QLineEdit(this), QStringLiteral("Text2"), design::kText2);
-    Text2->setFont(DesignFont(QStringLiteral("ＭＳ Ｐゴシック"), 21.75));
+    Text2->setFont(m_fitter->DesignFont(QStringLiteral("ＭＳ Ｐゴシック"), 21.75));
     Text2->setMaxLength(std::numeric_limits<int>::max());
 
     Label2 = Place(new QLabel(QStringLiteral("表示できないフォントはデフォルトフォントにて表示されます。 200種類まで表示できます。"), this),
@@ -122,21 +135,28 @@ void frmMain::CreateControls()
     connect(Command3, &QPushButton::clicked, this, &frmMain::Command3_Click);
     connect(List1, &QListWidget::itemClicked, this, &frmMain::List1_Click);
     connect(List1, &QListWidget::currentRowChanged, this, &frmMain::List1_Click);
-    connect(Text1, &QLineEdit::textChanged, this, [this](const QString &text) { FitFontToText(Text1, text); });
-    connect(Text2, &QLineEdit::textChanged, this, [this](const QString &text) { FitFontToText(Text2, text); });
-    connect(Combo1, &QComboBox::editTextChanged, this, [this](const QString &text) {
-        QString all = text;
-        for (int i = 0; i < Combo1->count(); ++i)
-            all += Combo1->itemText(i);
-        FitFontToText(Combo1, all);
-    });
-    for (QLabel *label : Label1)
-        FitFontToText(label, label->text());
-    FitFontToText(Label2, Label2->text());
-    for (QPushButton *button : {Command1, Command2, Command3})
-        FitFontToText(button, button->text());
-    FitFontToText(Text1, Text1->text());
-    FitFontToText(Text2, Text2->text());
+}
+
+void frmMain::CreateMenusAndKeys()
+{
+    m_finder = new ListFinder(List1, this);
+
+    // The view offers what a user may want of the comparison, and nothing that leaves the page.
+    auto *savePdf = new QAction(QStringLiteral("PDFとして保存…"), WebBrowser1);
+    savePdf->setObjectName(QStringLiteral("SavePdf"));
+    auto *print = new QAction(QStringLiteral("印刷…"), WebBrowser1);
+    print->setObjectName(QStringLiteral("Print"));
+    WebBrowser1->addActions({savePdf, print});
+    WebBrowser1->setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(savePdf, &QAction::triggered, this, &frmMain::SavePdf);
+    connect(print, &QAction::triggered, this, &frmMain::PrintPage);
+
+    const auto key = [this](QKeySequence sequence, auto handler) {
+        connect(new QShortcut(sequence, this), &QShortcut::activated, this, handler);
+    };
+    key(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), &frmMain::SavePdf);
+    key(QKeySequence(Qt::CTRL | Qt::Key_P), &frmMain::PrintPage);
+    key(QKeySequence(Qt::Key_F5), &frmMain::Command1_Click);
 }
 
 void frmMain::SetTabOrder()
@@ -156,7 +176,7 @@ template <typename Handler> void frmMain::Guarded(Handler handler)
         handler();
     } catch (const std::exception &error) {
         m_ended = true;
-        ShowRuntimeError(isVisible() ? this : nullptr, QString::fromStdString(error.what()));
+        ShowRuntimeError(isVisible() ? this : nullptr, QString::fromStdString(error.what()), m_fitter);
         End(1);
     }
 }
@@ -169,30 +189,38 @@ void frmMain::End(int exitCode)
     emit ProgramEnded(exitCode);
 }
 
-void frmMain::Form_Load(const FontSource &fonts)
+void frmMain::Form_Load()
 {
     Guarded([&] {
         Text1->setText(LoadSampleText(m_directory));
         QFont listFont = List1->font();
-        listFont.setFamily(JapaneseSubstitute(QStringLiteral("ＭＳ 明朝")));
+        listFont.setFamily(m_fonts.JapaneseStandIn(QStringLiteral("ＭＳ 明朝")));
         List1->setFont(listFont);
 
-        const QStringList names = ListInstalledFonts(fonts);
+        const QStringList names = ListInstalledFonts(m_fonts);
+        QList<FamilySearch> search;
+        m_details.reserve(names.size());
+        search.reserve(names.size());
         for (const QString &name : names) {
             auto *item = new QListWidgetItem(name);
             item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
             item->setCheckState(Qt::Unchecked);
+            m_details.append(m_fonts.Details(name));
+            m_details.back().name = name;
+            search.append(SearchEntry(m_details.back()));
+            item->setToolTip(FamilyToolTip(m_details.back(), QString()));
             List1->addItem(item);
         }
-        FitFontToText(List1, names.join(QString()));
+        m_finder->SetFamilies(std::move(search));
         connect(List1, &QListWidget::itemChanged, this, &frmMain::List1_ItemCheck);
 
         EnsureComparisonPage(m_directory);
         EnsureSettingsFile(m_directory);
         WebBrowser1->Navigate(ComparisonPagePath(m_directory));
         Text2->setText(Text1->text());
+        Text2->setToolTip(Text2->font().family());
+        MarkFonts();
         Label1[0]->setText(FontCountCaption(Label1[0]->text(), int(names.size())));
-        FitFontToText(Label1[0], Label1[0]->text());
         // The count must stay readable: the caption may grow to the clear button.
         Label1[0]->resize(qBound(Label1[0]->width(), Label1[0]->sizeHint().width(),
                                  Command3->x() - Label1[0]->x()),
@@ -203,7 +231,8 @@ void frmMain::Form_Load(const FontSource &fonts)
                           QStringLiteral("40"), QStringLiteral("50"), QStringLiteral("70"),
                           QStringLiteral("100"), QStringLiteral("150"), QStringLiteral("200")});
         Combo1->setCurrentIndex(-1);
-        Combo1->setEditText(sizeText);  // and its font fitted to the items, by editTextChanged
+        Combo1->setEditText(sizeText);
+        m_fitter->Follow(this);
     });
 }
 
@@ -244,6 +273,61 @@ void frmMain::Redisplay()
 {
     WriteComparisonPage(m_directory, SelectedFonts, Combo1->currentText(), Text1->text());
     WebBrowser1->Refresh();
+    MarkFonts();
+}
+
+void frmMain::MarkFonts()
+{
+    const QString characters = TextWithoutMarkup(Text1->text());
+    if (characters == m_markedFor && !m_markedFor.isNull())
+        return;
+    m_markedFor = characters;
+    const QColor muted = List1->palette().color(QPalette::Disabled, QPalette::Text);
+    // Only looks change: the tick handler must not hear of it.
+    const QSignalBlocker blocker(List1);
+    for (int row = 0; row < List1->count() && row < m_details.size(); ++row) {
+        QListWidgetItem *item = List1->item(row);
+        const QString missing = m_fonts.MissingCharacters(item->text(), characters);
+        const QVariant colour = missing.isEmpty() ? QVariant() : QVariant(muted);
+        if (item->data(Qt::ForegroundRole) != colour)
+            item->setData(Qt::ForegroundRole, colour);
+        const QString tip = FamilyToolTip(m_details[row], missing);
+        if (item->toolTip() != tip)
+            item->setToolTip(tip);
+    }
+}
+
+void frmMain::SavePdf()
+{
+    if (m_ended || !WebBrowser1->Started())
+        return;
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString name = QStringLiteral("フォント比較_%1.pdf").arg(QDate::currentDate().toString(Qt::ISODate));
+    QFileDialog dialog(this, QStringLiteral("PDFとして保存"), QDir(folder).filePath(name),
+                       QStringLiteral("PDF (*.pdf)"));
+    dialog.setObjectName(QStringLiteral("SavePdfDialog"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    WebBrowser1->printToPdf(dialog.selectedFiles().front());
+}
+
+void frmMain::PrintPage()
+{
+    if (m_ended || !WebBrowser1->Started())
+        return;
+    auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+    QPrintDialog dialog(printer.get(), this);
+    dialog.setObjectName(QStringLiteral("PrintDialog"));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    // The printer must outlive the printing, which ends later.
+    auto finished = std::make_shared<QMetaObject::Connection>();
+    *finished = connect(WebBrowser1, &QWebEngineView::printFinished, this, [printer, finished](bool) {
+        QObject::disconnect(*finished);
+    });
+    WebBrowser1->print(printer.get());
 }
 
 void frmMain::Command1_Click()
@@ -298,7 +382,8 @@ void frmMain::ShowPreviewFont(const QString &family)
     QFont font = Text2->font();
     font.setFamily(family);
     Text2->setFont(font);
-    FitFontToText(Text2, Text2->text());
+    Text2->setToolTip(family);
+    m_fitter->Fit(Text2);
 }
 
 bool frmMain::eventFilter(QObject *watched, QEvent *event)
@@ -340,7 +425,10 @@ void frmMain::Text1_GotFocus()
 
 void frmMain::Text1_LostFocus()
 {
-    Guarded([&] { Text2->setText(Text1->text()); });
+    Guarded([&] {
+        Text2->setText(Text1->text());
+        MarkFonts();
+    });
 }
 
 void frmMain::SelectAllText()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/selectedfonts.h"
+#include "fonts/fontsource.h"
 
 #include <QString>
 #include <QWidget>
@@ -9,7 +10,9 @@
 #include <memory>
 
 class ComparisonPageView;
+class FontFitter;
 class FontSource;
+class ListFinder;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -46,7 +49,11 @@ private:
     void SetTabOrder();
     void StartHtmlView();
     void ShowPreviewFont(const QString &family);
-    void Form_Load(const FontSource &fonts);
+    void Form_Load();
+    void CreateMenusAndKeys();
+    void MarkFonts();
+    void SavePdf();
+    void PrintPage();
     void LayOutWindow();
     void Command1_Click();
     void Command2_Click();
@@ -62,6 +69,11 @@ private:
     void End(int exitCode);
 
     const QString m_directory;
+    const FontSource &m_fonts;
+    FontFitter *m_fitter = nullptr;
+    ListFinder *m_finder = nullptr;
+    QList<FamilyDetails> m_details;  // one per row of the list
+    QString m_markedFor;             // the sample characters the marks were last made for
     FontSelection SelectedFonts;
     std::unique_ptr<QWebEngineProfile> m_profile;
     bool m_ended = false;

@@ -1,18 +1,19 @@
 #include "ui/runtimeerror.h"
 
-#include "ui/fontfit.h"
+#include "ui/fontfitter.h"
 
 #include <QMessageBox>
 
 #include <cstdio>
 
-void ShowRuntimeError(QWidget *parent, const QString &what)
+void ShowRuntimeError(QWidget *parent, const QString &what, const FontFitter *fonts)
 {
     const QString text = QStringLiteral("実行時エラー\n\n") + what;
     std::fprintf(stderr, "Glyvanta: %s\n", text.toUtf8().replace('\n', ' ').constData());
     std::fflush(stderr);
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Glyvanta"), text, QMessageBox::Ok, parent);
     box.setObjectName(QStringLiteral("RuntimeError"));
-    FitFontToText(&box, text);
+    if (fonts)
+        fonts->Fit(&box);
     box.exec();
 }

@@ -2,8 +2,10 @@
 
 #include <QString>
 
+class FontFitter;
 class QWidget;
 
 // What the user sees when something fails: a modal box and the same text on standard error.
-// The caller then ends the program with exit code 1.
-void ShowRuntimeError(QWidget *parent, const QString &what);
+// The caller then ends the program with exit code 1. Without fonts to fit, Qt's fallbacks are
+// used throughout.
+void ShowRuntimeError(QWidget *parent, const QString &what, const FontFitter *fonts = nullptr);

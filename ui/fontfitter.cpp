@@ -1,0 +1,89 @@
+#include "ui/fontfitter.h"
+
+#include "fonts/fontsource.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+
+FontFitter::FontFitter(const FontSource &fonts, QObject *parent) : QObject(parent), m_fonts(fonts) {}
+
+QFont FontFitter::DesignFont(const QString &family, qreal pointSize) const
+{
+    QFont font(m_fonts.JapaneseStandIn(family));
+    font.setPointSizeF(pointSize);
+    font.setStyleStrategy(QFont::NoFontMerging);
+    return font;
+}
+
+void FontFitter::UseApplicationFont(const QString &family, qreal pointSize) const
+{
+    QApplication::setFont(DesignFont(family, pointSize));
+}
+
+namespace {
+
+QString ShownText(QWidget *widget)
+{
+    if (auto *label = qobject_cast<QLabel *>(widget))
+        return label->text();
+    if (auto *button = qobject_cast<QAbstractButton *>(widget))
+        return button->text();
+    if (auto *edit = qobject_cast<QLineEdit *>(widget))
+        return edit->text();
+    if (auto *combo = qobject_cast<QComboBox *>(widget)) {
+        QString all = combo->currentText();
+        for (int i = 0; i < combo->count(); ++i)
+            all += combo->itemText(i);
+        return all;
+    }
+    if (auto *box = qobject_cast<QMessageBox *>(widget))
+        return box->text() + box->informativeText();
+    if (auto *list = qobject_cast<QListWidget *>(widget)) {
+        QString all;
+        for (int i = 0; i < list->count(); ++i)
+            all += list->item(i)->text();
+        return all;
+    }
+    return QString();
+}
+
+} // namespace
+
+void FontFitter::Fit(QWidget *widget) const
+{
+    Fit(widget, ShownText(widget));
+}
+
+void FontFitter::Fit(QWidget *widget, const QString &text) const
+{
+    QFont font = widget->font();
+    const bool covers = m_fonts.MissingCharacters(font.family(), text).isEmpty();
+    const auto strategy = covers ? QFont::NoFontMerging : QFont::PreferDefault;
+    if (font.styleStrategy() != strategy || !widget->testAttribute(Qt::WA_SetFont)) {
+        font.setStyleStrategy(strategy);
+        widget->setFont(font);
+    }
+}
+
+void FontFitter::Follow(QWidget *root)
+{
+    const QList<QWidget *> widgets = root->findChildren<QWidget *>();
+    for (QWidget *widget : widgets) {
+        // The editor inside a combo box is fitted with the box.
+        if (qobject_cast<QComboBox *>(widget->parentWidget()))
+            continue;
+        if (auto *edit = qobject_cast<QLineEdit *>(widget))
+            connect(edit, &QLineEdit::textChanged, this, [this, edit] { Fit(edit); });
+        else if (auto *combo = qobject_cast<QComboBox *>(widget))
+            connect(combo, &QComboBox::editTextChanged, this, [this, combo] { Fit(combo); });
+        else if (!qobject_cast<QLabel *>(widget) && !qobject_cast<QAbstractButton *>(widget)
+                 && !qobject_cast<QListWidget *>(widget))
+            continue;
+        Fit(widget);
+    }
+}

@@ -1,0 +1,199 @@
+#include "ui/listfinder.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QShortcut>
+#include <QSignalBlocker>
+
+#include <utility>
+
+ListFinder::ListFinder(QListWidget *list, QWidget *window) : QObject(window), m_list(list)
+{
+    m_bar = new QWidget(window);
+    m_bar->setObjectName(QStringLiteral("FilterBar"));
+    m_bar->setAutoFillBackground(true);
+    auto *layout = new QHBoxLayout(m_bar);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->setSpacing(4);
+    m_field = new QLineEdit(m_bar);
+    m_field->setObjectName(QStringLiteral("FilterText"));
+    m_field->setClearButtonEnabled(true);
+    m_count = new QLabel(m_bar);
+    m_count->setObjectName(QStringLiteral("FilterCount"));
+    layout->addWidget(m_field, 1);
+    layout->addWidget(m_count);
+    m_bar->setFocusPolicy(Qt::NoFocus);
+    m_bar->hide();
+
+    m_japaneseOnly = new QAction(QStringLiteral("日本語フォントのみ"), list);
+    m_japaneseOnly->setObjectName(QStringLiteral("JapaneseOnly"));
+    m_japaneseOnly->setCheckable(true);
+    list->addAction(m_japaneseOnly);
+    list->setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(m_japaneseOnly, &QAction::toggled, this, &ListFinder::Apply);
+
+    auto *find = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), window);
+    connect(find, &QShortcut::activated, this, [this] { Open(); });
+    connect(m_field, &QLineEdit::textChanged, this, [this](const QString &text) {
+        if (text.isEmpty())
+            Close();
+        else
+            Apply();
+    });
+
+    // Japanese typed into the list through an input method goes to the field.
+    list->setAttribute(Qt::WA_InputMethodEnabled);
+    list->installEventFilter(this);
+    m_field->installEventFilter(this);
+}
+
+void ListFinder::SetFamilies(QList<FamilySearch> families)
+{
+    m_families = std::move(families);
+    Apply();
+}
+
+bool ListFinder::IsOpen() const
+{
+    return m_bar->isVisible();
+}
+
+void ListFinder::Open(const QString &typed)
+{
+    Place();
+    m_bar->show();
+    m_bar->raise();
+    m_field->setFocus(Qt::ShortcutFocusReason);
+    if (!typed.isEmpty())
+        m_field->insert(typed);
+    Apply();
+}
+
+void ListFinder::Close()
+{
+    const bool hadFocus = m_bar->isAncestorOf(QApplication::focusWidget());
+    {
+        const QSignalBlocker blocker(m_field);
+        m_field->clear();
+    }
+    m_bar->hide();
+    Apply();
+    if (hadFocus)
+        m_list->setFocus(Qt::OtherFocusReason);
+    if (QListWidgetItem *current = m_list->currentItem(); current && !current->isHidden())
+        m_list->scrollToItem(current);
+}
+
+void ListFinder::Place()
+{
+    const int height = m_field->sizeHint().height() + 4;
+    const QRect list = m_list->geometry();
+    m_bar->setGeometry(list.left(), list.bottom() + 1 - height, list.width(), height);
+}
+
+void ListFinder::Apply()
+{
+    const QString typed = SearchKey(m_field->text());
+    const bool japaneseOnly = m_japaneseOnly->isChecked();
+    const int rows = m_list->count();
+    int shown = 0;
+    QListWidgetItem *firstShown = nullptr;
+    m_list->setUpdatesEnabled(false);
+    for (int row = 0; row < rows; ++row) {
+        const bool show = row >= m_families.size() || FamilyShown(m_families[row], typed, japaneseOnly);
+        QListWidgetItem *item = m_list->item(row);
+        if (item->isHidden() == show)
+            item->setHidden(!show);
+        if (show) {
+            ++shown;
+            if (!firstShown)
+                firstShown = item;
+        }
+    }
+    m_list->setUpdatesEnabled(true);
+    m_count->setText(QStringLiteral("%1 / %2").arg(shown).arg(rows));
+
+    // Space and the arrows act on the current item, which must be one the user can see. It is
+    // moved quietly: the preview follows the user's choices only.
+    QListWidgetItem *current = m_list->currentItem();
+    if (current && current->isHidden() && firstShown) {
+        const QSignalBlocker blocker(m_list);
+        m_list->setCurrentItem(firstShown, QItemSelectionModel::NoUpdate);
+    }
+    if (current && !current->isHidden())
+        m_list->scrollToItem(current);
+}
+
+bool ListFinder::ListKey(QEvent *event)
+{
+    if (event->type() == QEvent::InputMethod) {
+        auto *input = static_cast<QInputMethodEvent *>(event);
+        if (input->commitString().isEmpty() && input->preeditString().isEmpty())
+            return false;
+        Open();
+        QCoreApplication::sendEvent(m_field, event);
+        return true;
+    }
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    auto *key = static_cast<QKeyEvent *>(event);
+    const QListWidgetItem *current = m_list->currentItem();
+    if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier)
+        return current && current->isHidden();  // never tick what cannot be seen
+    if (key->key() == Qt::Key_Escape && IsOpen()) {
+        Close();
+        return true;
+    }
+    const QString text = key->text();
+    const bool printable = !text.isEmpty() && text.at(0).isPrint() && !text.at(0).isSpace();
+    if (!printable || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        return false;
+    Open(text);
+    return true;
+}
+
+bool ListFinder::FieldKey(QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    auto *key = static_cast<QKeyEvent *>(event);
+    switch (key->key()) {
+    case Qt::Key_Escape:
+        Close();
+        return true;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        // Moving through what was found, as in the list itself.
+        QCoreApplication::sendEvent(m_list, event);
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        m_list->setFocus(Qt::OtherFocusReason);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool ListFinder::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_list) {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Move) {
+            if (IsOpen())
+                Place();
+            return false;
+        }
+        return ListKey(event);
+    }
+    if (watched == m_field)
+        return FieldKey(event);
+    return QObject::eventFilter(watched, event);
+}
