@@ -25,7 +25,7 @@ struct FixtureFamily
     QString japaneseName;  // empty: the family has an English name only
     QStringList coverage{QStringLiteral("latin")};  // of "latin", "kana", "kanji"
     QStringList styles{QStringLiteral("Regular")};
-    QString extra;  // single characters covered besides
+    QString extra;  // single characters covered besides, each with a glyph of its own
 };
 
 // Japanese families with and without a Japanese name, one without kana, and names that a CSS

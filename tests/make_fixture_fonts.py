@@ -50,8 +50,11 @@ def make_face(path, index, spec, style):
     for name in spec.get("coverage", ["latin"]):
         for first, last in COVERAGE[name]:
             cmap.update({code: "mark" for code in range(first, last + 1)})
+    # Extra characters get glyphs of their own, so that text copied out of a PDF reads as typed.
     for character in spec.get("extra", ""):
-        cmap[ord(character)] = "mark"
+        name = "uni%04X" % ord(character)
+        glyphs[name] = rectangle(100, 100 + width, top) if not character.isspace() else TTGlyphPen(None).glyph()
+        cmap[ord(character)] = name
 
     builder = FontBuilder(1000, isTTF=True)
     builder.setupGlyphOrder(list(glyphs))

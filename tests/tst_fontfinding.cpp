@@ -1,0 +1,209 @@
+#include "core/markup.h"
+#include "fixturefonts.h"
+#include "fonts/fontconfigsource.h"
+#include "fonts/fontfinding.h"
+#include "testmain.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+FamilyDetails Mincho()
+{
+    return {QStringLiteral("IPA明朝"), {QStringLiteral("IPAMincho")}, {QStringLiteral("Regular")}, true};
+}
+
+QList<FixtureFamily> Families()
+{
+    const QStringList japanese{QStringLiteral("latin"), QStringLiteral("kana"), QStringLiteral("kanji")};
+    return {
+        {QStringLiteral("Fixture Mincho"), QStringLiteral("フィクスチャ明朝"), japanese,
+         {QStringLiteral("Regular"), QStringLiteral("Bold"), QStringLiteral("Light")}, {}},
+        {QStringLiteral("Fixture Latin"), {}, {QStringLiteral("latin")},
+         {QStringLiteral("Bold"), QStringLiteral("Regular")}, QStringLiteral("あ")},
+        {QStringLiteral("Fixture Kana"), {}, {QStringLiteral("latin"), QStringLiteral("kana")},
+         {QStringLiteral("Regular")}, {}},
+    };
+}
+
+} // namespace
+
+class FontFindingTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void nameMatching_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("japaneseOnly");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("nothing typed") << "" << false << true;
+        QTest::newRow("Japanese name") << "明朝" << false << true;
+        QTest::newRow("other name, other case") << "mincho" << false << true;
+        QTest::newRow("other name whole") << "IPAMincho" << false << true;
+        QTest::newRow("full-width Latin") << "ｍｉｎｃｈｏ" << false << true;
+        QTest::newRow("full-width capitals in the shown name") << "ＩＰＡ明" << false << true;
+        QTest::newRow("half-width katakana") << "ﾐﾝ" << false << false;
+        QTest::newRow("not in any name") << "gothic" << false << false;
+        QTest::newRow("a space is a character") << "IPA Mincho" << false << false;
+        QTest::newRow("Japanese only, Japanese family") << "mincho" << true << true;
+    }
+
+    void nameMatching()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, japaneseOnly);
+        QTEST(FamilyShown(SearchEntry(Mincho()), SearchKey(typed), japaneseOnly), "shown");
+    }
+
+    void japaneseOnlyHidesOtherFamilies_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("nothing typed") << "";
+        QTest::newRow("matching name") << "dejavu";
+    }
+
+    void japaneseOnlyHidesOtherFamilies()
+    {
+        QFETCH(QString, typed);
+        const FamilySearch latin = SearchEntry({QStringLiteral("DejaVu Sans"), {}, {}, false});
+        QVERIFY(FamilyShown(latin, SearchKey(typed), false));
+        QVERIFY(!FamilyShown(latin, SearchKey(typed), true));
+    }
+
+    void halfWidthKatakanaIsFoundByFullWidth()
+    {
+        const FamilySearch family = SearchEntry({QStringLiteral("ミンチョウ体"), {}, {}, true});
+        QVERIFY(FamilyShown(family, SearchKey(QStringLiteral("ﾐﾝﾁｮｳ")), false));
+    }
+
+    void textWithoutMarkup_data()
+    {
+        QTest::addColumn<QString>("markup");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("plain") << "あいうABC" << "あいうABC";
+        QTest::newRow("tags left out") << "<b>太</b><font face='x' color=red>字</font>" << "太字";
+        QTest::newRow("tag names and attributes are not shown") << "<span style='font:Q'>a</span>" << "a";
+        QTest::newRow("decimal and hex references") << "&#12354;&#x3044;&#X3046;" << "あいう";
+        QTest::newRow("named references") << "&lt;&amp;&gt;&quot;&copy;" << "<&>\"©";
+        QTest::newRow("unknown reference as typed") << "&foo;&" << "&foo;&";
+        QTest::newRow("reference beyond Unicode") << "&#x110000;" << "\uFFFD";
+        QTest::newRow("white space not counted") << "a b\t\r\nc&nbsp;&#x3000;d　e" << "abcde";
+        QTest::newRow("comments left out") << "x<!-- 隠 -->y" << "xy";
+        QTest::newRow("style and script contents not shown")
+            << "<style>p{color:red}</style>見<SCRIPT type=x>z()</script>た" << "見た";
+        QTest::newRow("a lone less-than is text") << "1 < 2 <3" << "1<2<3";
+        QTest::newRow("an unclosed tag shows nothing after it") << "ab<b c" << "ab";
+        QTest::newRow("characters beyond the BMP") << "𠮷<i>𩸽</i>" << "𠮷𩸽";
+    }
+
+    void textWithoutMarkup()
+    {
+        QFETCH(QString, markup);
+        QTEST(TextWithoutMarkup(markup), "shown");
+    }
+
+    void toolTipTexts_data()
+    {
+        QTest::addColumn<FamilyDetails>("details");
+        QTest::addColumn<QString>("missing");
+        QTest::addColumn<QString>("tip");
+        QTest::newRow("one style, nothing missing")
+            << Mincho() << "" << "IPA明朝\nIPAMincho\nRegular のみ";
+        QTest::newRow("several styles, characters missing")
+            << FamilyDetails{QStringLiteral("DejaVu Sans"), {}, {"Book", "Bold", "Oblique"}, false} << "あいう"
+            << "DejaVu Sans\nBook, Bold, Oblique\nあ い う がありません";
+        QTest::newRow("several other names")
+            << FamilyDetails{QStringLiteral("A"), {"B", "C"}, {}, false} << "𠮷" << "A\nB, C\n𠮷 がありません";
+        QTest::newRow("a long list is cut")
+            << FamilyDetails{QStringLiteral("A"), {}, {}, false} << QStringLiteral("x").repeated(41)
+            << "A\n" + QStringLiteral("x ").repeated(40) + "… がありません";
+    }
+
+    void toolTipTexts()
+    {
+        QFETCH(FamilyDetails, details);
+        QFETCH(QString, missing);
+        QTEST(FamilyToolTip(details, missing), "tip");
+    }
+
+    void fontconfigSourceOffersWhatItKnows()
+    {
+        FontconfigSource source;
+        QCOMPARE(ListOf(source), (QStringList{"Fixture Kana", "Fixture Latin", "フィクスチャ明朝"}));
+
+        const FamilyDetails mincho = source.Details(QStringLiteral("フィクスチャ明朝"));
+        QCOMPARE(mincho.name, QStringLiteral("フィクスチャ明朝"));
+        QCOMPARE(mincho.otherNames, QStringList{"Fixture Mincho"});
+        QCOMPARE(mincho.styles, (QStringList{"Regular", "Light", "Bold"}));
+        QVERIFY(mincho.japanese);
+        QCOMPARE(source.Details(QStringLiteral("Fixture Mincho")).name, QStringLiteral("フィクスチャ明朝"));
+
+        const FamilyDetails latin = source.Details(QStringLiteral("Fixture Latin"));
+        QCOMPARE(latin.otherNames, QStringList());
+        QCOMPARE(latin.styles, (QStringList{"Regular", "Bold"}));
+        QVERIFY(!latin.japanese);
+        QVERIFY(!source.Details(QStringLiteral("Fixture Kana")).japanese);
+
+        const FamilyDetails unknown = source.Details(QStringLiteral("No Such"));
+        QCOMPARE(unknown.name, QStringLiteral("No Such"));
+        QVERIFY(unknown.otherNames.isEmpty() && unknown.styles.isEmpty() && !unknown.japanese);
+    }
+
+    void missingCharacters_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("missing");
+        QTest::newRow("has all") << "フィクスチャ明朝" << "あいう漢字ABC" << "";
+        QTest::newRow("by another name") << "Fixture Mincho" << "漢字" << "";
+        QTest::newRow("no kana, one extra") << "Fixture Latin" << "あいうABCい" << "いう";
+        QTest::newRow("no kanji") << "Fixture Kana" << "かな漢字かな" << "漢字";
+        QTest::newRow("controls not counted") << "Fixture Latin" << "A\tB\n" << "";
+        QTest::newRow("beyond the BMP") << "フィクスチャ明朝" << "𠮷x" << "𠮷";
+        QTest::newRow("empty text") << "Fixture Latin" << "" << "";
+    }
+
+    void missingCharacters()
+    {
+        QFETCH(QString, family);
+        QFETCH(QString, text);
+        FontconfigSource source;
+        QTEST(source.MissingCharacters(family, text), "missing");
+        // Asked again for another family with the same text, and again for the first.
+        QCOMPARE(source.MissingCharacters(QStringLiteral("Fixture Kana"), text),
+                 CharactersWithout(text, [](char32_t c) { return c < 0x3000 || (c >= 0x3000 && c <= 0x30FF); }));
+        QTEST(source.MissingCharacters(family, text), "missing");
+    }
+
+    void standInIsAnInstalledFamily()
+    {
+        FontconfigSource source;
+        const QString standIn = source.JapaneseStandIn(QStringLiteral("ＭＳ Ｐゴシック"));
+        QVERIFY2(ListOf(source).contains(standIn) || source.Details(standIn).name != standIn, qPrintable(standIn));
+        QCOMPARE(source.JapaneseStandIn(QStringLiteral("Fixture Kana")), QStringLiteral("Fixture Kana"));
+    }
+
+    void listSourceGivesWhatItWasGiven()
+    {
+        const ListFontSource source(QList<ListedFamily>{{Mincho(), QStringLiteral("明朝AB")}});
+        QCOMPARE(source.FontCount(), 1);
+        QCOMPARE(source.Details(QStringLiteral("IPAMincho")).name, QStringLiteral("IPA明朝"));
+        QCOMPARE(source.MissingCharacters(QStringLiteral("IPA明朝"), QStringLiteral("明朝体ABC")), QStringLiteral("体C"));
+        QCOMPARE(source.MissingCharacters(QStringLiteral("Other"), QStringLiteral("AB")), QStringLiteral("AB"));
+        const ListFontSource names(QStringList{QStringLiteral("X")});
+        QCOMPARE(names.MissingCharacters(QStringLiteral("X"), QStringLiteral("あ")), QString());
+    }
+
+private:
+    static QStringList ListOf(const FontSource &source)
+    {
+        QStringList names;
+        for (int i = 0; i < source.FontCount(); ++i)
+            names << source.FontName(i);
+        return names;
+    }
+};
+
+GLYVANTA_TEST_MAIN(FontFindingTest, QCoreApplication, UseFixtureFonts(Families()))
+#include "tst_fontfinding.moc"
