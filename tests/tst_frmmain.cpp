@@ -1,5 +1,4 @@
 #include "core/comparisonpage.h"
-#include "fonts/fontmatch.h"
 #include "fonts/fontsource.h"
 #include "settings/settingsfile.h"
 #include "errorbox.h"
@@ -74,7 +73,12 @@ class Window
 {
 public:
     explicit Window(const QString &directory, const QStringList &fonts = kFixtureFonts)
-        : source(fonts), window(std::make_unique<frmMain>(directory, source))
+        : Window(directory, ListFontSource(fonts))
+    {
+    }
+
+    Window(const QString &directory, ListFontSource fonts)
+        : source(std::move(fonts)), window(std::make_unique<frmMain>(directory, source))
     {
         view = window->findChild<QWebEngineView *>(QStringLiteral("WebBrowser1"));
         list = window->findChild<QListWidget *>(QStringLiteral("List1"));
@@ -167,7 +171,7 @@ private slots:
         QCOMPARE(w.combo->currentText(), QStringLiteral("30"));
         QCOMPARE(w.window->windowTitle(), QStringLiteral("Glyvanta"));
         QVERIFY(!w.window->windowIcon().isNull());
-        QCOMPARE(w.list->font().family(), JapaneseSubstitute(QStringLiteral("ＭＳ 明朝")));
+        QCOMPARE(w.list->font().family(), w.source.JapaneseStandIn(QStringLiteral("ＭＳ 明朝")));
 
         QVERIFY(w.ShowAndLoad());
         QCOMPARE(QApplication::focusWidget(), w.list);
@@ -297,7 +301,12 @@ private slots:
     void previewFallsBackOnlyWhereTheFontLacksGlyphs()
     {
         QTemporaryDir dir;
-        Window w(dir.path());
+        const QString latin = QStringLiteral("ABCLatin only");
+        Window w(dir.path(), ListFontSource(QList<ListedFamily>{
+                                 {{QStringLiteral("IPA明朝"), {}, {}, true}, QStringLiteral("あいうえおABC")},
+                                 {{QStringLiteral("IPAゴシック"), {}, {}, true}, QStringLiteral("あいうえおABC")},
+                                 {{QStringLiteral("DejaVu Serif"), {}, {}, false}, latin},
+                                 {{QStringLiteral("DejaVu Sans"), {}, {}, false}, latin}}));
         QVERIFY(w.ShowAndLoad());
         w.ClickText(1);  // IPAゴシック has every glyph of the sample
         QCOMPARE(w.text2->font().styleStrategy() & QFont::NoFontMerging, QFont::NoFontMerging);
@@ -306,7 +315,7 @@ private slots:
         QCOMPARE(w.text2->font().styleStrategy() & QFont::NoFontMerging, 0);
         w.text2->setText(QStringLiteral("Latin only"));
         QCOMPARE(w.text2->font().styleStrategy() & QFont::NoFontMerging, QFont::NoFontMerging);
-        w.text1->setText(QStringLiteral("𠮷"));  // beyond what the window's font has
+        w.text1->setText(QStringLiteral("𠮷"));  // beyond what the window's font has (the source knows it not)
         QCOMPARE(w.text1->font().styleStrategy() & QFont::NoFontMerging, 0);
     }
 
