@@ -11,11 +11,12 @@ RUN_PACKAGES=(
 )
 # Tests: a display of their own and a way to press keys on it, fontTools for the tests' own fonts,
 # clang for the fuzzers, the sanitizers' runtime, and the checkers of the desktop files and the
-# Debian package.
+# Debian package, and poppler's tools that read the PDFs the window saves.
 TEST_PACKAGES=(
     xvfb xauth xdotool python3 python3-fonttools
     clang libclang-rt-14-dev
     desktop-file-utils appstream dpkg-dev file
+    poppler-utils
 )
 
 as_root() {

@@ -4,6 +4,7 @@
 #include "errorbox.h"
 #include "testfiles.h"
 #include "testmain.h"
+#include "testwindow.h"
 #include "ui/frmmain.h"
 #include "ui/htmlview.h"
 #include "ui/layout.h"
@@ -31,8 +32,6 @@
 
 namespace {
 
-constexpr int kViewTimeout = 20000;
-
 const QStringList kFixtureFonts{QStringLiteral("IPA明朝"), QStringLiteral("@IPA明朝"),
                                 QStringLiteral("IPAゴシック"), QStringLiteral("DejaVu Serif"),
                                 QStringLiteral("DejaVu Sans")};
@@ -55,92 +54,6 @@ QString PageLines(const QStringList &fonts, const QString &size, const QString &
     return page + QStringLiteral("\r\n");
 }
 
-QString ViewText(QWebEngineView *view)
-{
-    QString text;
-    bool done = false;
-    view->page()->toPlainText([&](const QString &result) {
-        text = result;
-        done = true;
-    });
-    for (int i = 0; i < 100 && !done; ++i)
-        QTest::qWait(50);
-    return done ? text.trimmed() : QStringLiteral("<no answer>");
-}
-
-
-class Window
-{
-public:
-    explicit Window(const QString &directory, const QStringList &fonts = kFixtureFonts)
-        : Window(directory, ListFontSource(fonts))
-    {
-    }
-
-    Window(const QString &directory, ListFontSource fonts)
-        : source(std::move(fonts)), window(std::make_unique<frmMain>(directory, source))
-    {
-        view = window->findChild<QWebEngineView *>(QStringLiteral("WebBrowser1"));
-        list = window->findChild<QListWidget *>(QStringLiteral("List1"));
-        text1 = window->findChild<QLineEdit *>(QStringLiteral("Text1"));
-        text2 = window->findChild<QLineEdit *>(QStringLiteral("Text2"));
-        combo = window->findChild<QComboBox *>(QStringLiteral("Combo1"));
-    }
-
-    bool ShowAndLoad()
-    {
-        QSignalSpy loaded(view, &QWebEngineView::loadFinished);
-        window->show();
-        if (!QTest::qWaitForWindowExposed(window.get()))
-            return false;
-        // The view starts once the window is on the screen; activate it after that, as a window
-        // manager would have long before.
-        if (loaded.count() == 0 && !loaded.wait(kViewTimeout))
-            return false;
-        window->activateWindow();
-        return QTest::qWaitForWindowActive(window.get());
-    }
-
-    // Runs an action and waits until the view has reloaded after it.
-    template <typename Action> bool AndReload(Action action)
-    {
-        QSignalSpy loaded(view, &QWebEngineView::loadFinished);
-        action();
-        return loaded.count() > 0 || loaded.wait(kViewTimeout);
-    }
-
-    QPushButton *Button(const char *name) const
-    {
-        return window->findChild<QPushButton *>(QString::fromLatin1(name));
-    }
-
-    void ClickCheckBox(int row)
-    {
-        QListWidgetItem *item = list->item(row);
-        list->scrollToItem(item);
-        QStyleOptionViewItem option;
-        option.initFrom(list);
-        option.rect = list->visualItemRect(item);
-        option.features |= QStyleOptionViewItem::HasCheckIndicator;
-        option.checkState = item->checkState();
-        const QRect box = list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, box.center());
-    }
-
-    void ClickText(int row)
-    {
-        const QRect rect = list->visualItemRect(list->item(row));
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(rect.right() - 5, rect.center().y()));
-    }
-
-    ListFontSource source;
-    std::unique_ptr<frmMain> window;
-    QWebEngineView *view;
-    QListWidget *list;
-    QLineEdit *text1;
-    QLineEdit *text2;
-    QComboBox *combo;
-};
 
 } // namespace
 
@@ -151,7 +64,7 @@ private slots:
     void firstStartUp()
     {
         QTemporaryDir dir;
-        Window w(dir.path());
+        Window w(dir.path(), kFixtureFonts);
         QCOMPARE(ReadAll(ComparisonPagePath(dir.path())), QByteArray());
         QCOMPARE(ReadAll(SettingsFilePath(dir.path())), QByteArray("[TEXT]"));
         QCOMPARE(w.text1->text(), QStringLiteral("あいうえおABC"));
@@ -171,7 +84,7 @@ private slots:
         QCOMPARE(w.combo->currentText(), QStringLiteral("30"));
         QCOMPARE(w.window->windowTitle(), QStringLiteral("Glyvanta"));
         QVERIFY(!w.window->windowIcon().isNull());
-        QCOMPARE(w.list->font().family(), w.source.JapaneseStandIn(QStringLiteral("ＭＳ 明朝")));
+        QCOMPARE(w.list->font().family(), w.source->JapaneseStandIn(QStringLiteral("ＭＳ 明朝")));
 
         QVERIFY(w.ShowAndLoad());
         QCOMPARE(QApplication::focusWidget(), w.list);
@@ -193,7 +106,7 @@ private slots:
         page.write(QStringLiteral("前回のページ").toUtf8());
         page.close();
 
-        Window w(dir.path());
+        Window w(dir.path(), kFixtureFonts);
         QCOMPARE(w.text1->text(), QStringLiteral("保存した文"));
         QCOMPARE(w.text2->text(), QStringLiteral("保存した文"));
         QVERIFY(w.ShowAndLoad());
@@ -204,7 +117,7 @@ private slots:
     void tickByMouseAndBySpace()
     {
         QTemporaryDir dir;
-        Window w(dir.path());
+        Window w(dir.path(), kFixtureFonts);
         QVERIFY(w.ShowAndLoad());
 
         QVERIFY(w.AndReload([&] { w.ClickCheckBox(0); }));
@@ -228,7 +141,7 @@ private slots:
     void pageUsesTheCurrentSizeAndText()
     {
         QTemporaryDir dir;
-        Window w(dir.path());
+        Window w(dir.path(), kFixtureFonts);
         QVERIFY(w.ShowAndLoad());
         w.combo->setEditText(QStringLiteral("abc"));
         w.text1->setText(QStringLiteral("<b>x</b>"));
@@ -241,7 +154,7 @@ private slots:
     void untickLeavesAnEmptyPage()
     {
         QTemporaryDir dir;
-        Window w(dir.path());
+        Window w(dir.path(), kFixtureFonts);
         QVERIFY(w.ShowAndLoad());
         QVERIFY(w.AndReload([&] { w.ClickCheckBox(1); }));
         QVERIFY(w.AndReload([&] { w.ClickCheckBox(1); }));
@@ -254,7 +167,7 @@ private slots:
     void clearThenRedisplayAndReTick()
     {
         QTemporaryDir dir;
-        Window w(dir.path());
+        Window w(dir.path(), kFixtureFonts);
         QVERIFY(w.ShowAndLoad());
         QVERIFY(w.AndReload([&] { w.ClickCheckBox(0); }));
         QVERIFY(w.AndReload([&] { w.ClickCheckBox(1); }));
@@ -280,7 +193,7 @@ private slots:
     void redisplayWithNothingTickedWritesAnEmptyPage()
     {
         QTemporaryDir dir;
-        Window w(dir.path());
+        Window w(dir.path(), kFixtureFonts);
         QVERIFY(w.ShowAndLoad());
         QVERIFY(w.AndReload([&] { QTest::mouseClick(w.Button("Command1"), Qt::LeftButton); }));
         QCOMPARE(ReadAll(ComparisonPagePath(dir.path())), QByteArray("\r\n"));
@@ -289,7 +202,7 @@ private slots:
     void clickShowsThePreviewFont()
     {
         QTemporaryDir dir;
-        Window w(dir.path());
+        Window w(dir.path(), kFixtureFonts);
         QVERIFY(w.ShowAndLoad());
         w.ClickText(2);
         QCOMPARE(w.text2->font().family(), QStringLiteral("DejaVu Serif"));
@@ -302,7 +215,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString latin = QStringLiteral("ABCLatin only");
-        Window w(dir.path(), ListFontSource(QList<ListedFamily>{
+        Window w(dir.path(), std::make_unique<ListFontSource>(QList<ListedFamily>{
                                  {{QStringLiteral("IPA明朝"), {}, {}, true}, QStringLiteral("あいうえおABC")},
                                  {{QStringLiteral("IPAゴシック"), {}, {}, true}, QStringLiteral("あいうえおABC")},
                                  {{QStringLiteral("DejaVu Serif"), {}, {}, false}, latin},
@@ -322,7 +235,7 @@ private slots:
     void tickUsesTheItemWhoseTickChanged()
     {
         QTemporaryDir dir;
-        Window w(dir.path());
+        Window w(dir.path(), kFixtureFonts);
         QVERIFY(w.ShowAndLoad());
         w.list->setCurrentRow(0);
         QVERIFY(w.AndReload([&] { w.list->item(3)->setCheckState(Qt::Checked); }));
@@ -333,7 +246,7 @@ private slots:
     void focusSelectsTheWholeSampleText()
     {
         QTemporaryDir dir;
-        Window w(dir.path());
+        Window w(dir.path(), kFixtureFonts);
         QVERIFY(w.ShowAndLoad());
         QCOMPARE(QApplication::focusWidget(), w.list);
         QTest::keyClick(w.list, Qt::Key_Tab);
@@ -362,7 +275,7 @@ private slots:
     void tabOrder()
     {
         QTemporaryDir dir;
-        Window w(dir.path());
+        Window w(dir.path(), kFixtureFonts);
         QVERIFY(w.ShowAndLoad());
         QStringList order;
         QWidget *widget = w.list;
@@ -382,7 +295,7 @@ private slots:
     void leavingTheSampleCopiesItToThePreview()
     {
         QTemporaryDir dir;
-        Window w(dir.path());
+        Window w(dir.path(), kFixtureFonts);
         QVERIFY(w.ShowAndLoad());
         w.text1->setFocus();
         QTRY_COMPARE(QApplication::focusWidget(), w.text1);
@@ -410,7 +323,7 @@ private slots:
         QFETCH(QString, saved);
         QTemporaryDir dir;
         {
-            Window w(dir.path());
+            Window w(dir.path(), kFixtureFonts);
             QVERIFY(w.ShowAndLoad());
             QVERIFY(w.AndReload([&] { w.ClickCheckBox(0); }));
             w.text1->setText(typed);
@@ -427,7 +340,7 @@ private slots:
             QTest::mouseClick(w.Button("Command1"), Qt::LeftButton);
             QCOMPARE(ReadAll(ComparisonPagePath(dir.path())), QByteArray("\r\n"));
         }
-        Window again(dir.path());
+        Window again(dir.path(), kFixtureFonts);
         QCOMPARE(again.text1->text(), saved);
     }
 
@@ -435,7 +348,7 @@ private slots:
     {
         QTemporaryDir dir;
         {
-            Window w(dir.path());
+            Window w(dir.path(), kFixtureFonts);
             QVERIFY(w.ShowAndLoad());
             QVERIFY(w.AndReload([&] { w.ClickCheckBox(0); }));
             w.text1->setText(QStringLiteral("not saved"));
@@ -445,7 +358,7 @@ private slots:
         QCOMPARE(ReadAll(SettingsFilePath(dir.path())), QByteArray("[TEXT]"));
         QCOMPARE(ReadAll(ComparisonPagePath(dir.path())),
                  PageLines({"IPA明朝"}, "30", "あいうえおABC").toUtf8());
-        Window again(dir.path());
+        Window again(dir.path(), kFixtureFonts);
         QCOMPARE(SelectedFontCount(again.window->Selection()), 0);
         QVERIFY(again.ShowAndLoad());
         QTRY_COMPARE_WITH_TIMEOUT(ViewText(again.view), QStringLiteral("1　IPA明朝\nあいうえおABC"), kViewTimeout);
@@ -463,7 +376,7 @@ private slots:
     {
         QFETCH(QSize, change);
         QTemporaryDir dir;
-        Window w(dir.path());
+        Window w(dir.path(), kFixtureFonts);
         QVERIFY(w.ShowAndLoad());
         const QSize before = w.window->size();
         w.window->resize(before + change);
@@ -488,7 +401,7 @@ private slots:
         const QString unwritable = blocker.fileName() + QStringLiteral("/folder");
 
         ErrorBoxWatcher watcher;
-        Window w(unwritable);
+        Window w(unwritable, kFixtureFonts);
         QVERIFY(w.window->Ended());
         QCOMPARE(w.window->ExitCode(), 1);
         QCOMPARE(watcher.title, QStringLiteral("Glyvanta"));
@@ -499,7 +412,7 @@ private slots:
     void failureInAHandlerIsReported()
     {
         QTemporaryDir dir;
-        Window w(dir.path());
+        Window w(dir.path(), kFixtureFonts);
         QVERIFY(w.ShowAndLoad());
         const QString page = ComparisonPagePath(dir.path());
         QVERIFY(QFile::remove(page));
@@ -521,7 +434,7 @@ private slots:
     void linksInTheSampleOpenNothing()
     {
         QTemporaryDir dir;
-        Window w(dir.path());
+        Window w(dir.path(), kFixtureFonts);
         QVERIFY(w.ShowAndLoad());
         w.text1->setText(QStringLiteral("<a href='file:///' style='display:block;font-size:300pt'>LINK</a>"));
         QVERIFY(w.AndReload([&] { w.ClickCheckBox(0); }));
@@ -539,7 +452,7 @@ private slots:
         QTcpServer server;
         QVERIFY(server.listen(QHostAddress::LocalHost));
         QTemporaryDir dir;
-        Window w(dir.path());
+        Window w(dir.path(), kFixtureFonts);
         QVERIFY(w.ShowAndLoad());
         w.text1->setText(QStringLiteral("<img src='http://127.0.0.1:%1/x.png'>remote").arg(server.serverPort()));
         QVERIFY(w.AndReload([&] { w.ClickCheckBox(0); }));
@@ -551,7 +464,7 @@ private slots:
     void reloadKeepsTheScrollPosition()
     {
         QTemporaryDir dir;
-        Window w(dir.path());
+        Window w(dir.path(), kFixtureFonts);
         QVERIFY(w.ShowAndLoad());
         w.combo->setEditText(QStringLiteral("200"));
         for (int row = 0; row < 4; ++row)
@@ -568,7 +481,7 @@ private slots:
     void screenshotWithThreeFonts()
     {
         QTemporaryDir dir;
-        Window w(dir.path());
+        Window w(dir.path(), kFixtureFonts);
         QVERIFY(w.ShowAndLoad());
         for (int row : {0, 1, 2})
             QVERIFY(w.AndReload([&] { w.ClickCheckBox(row); }));

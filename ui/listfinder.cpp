@@ -47,8 +47,11 @@ ListFinder::ListFinder(QListWidget *list, QWidget *window) : QObject(window), m_
             Apply();
     });
 
-    // Japanese typed into the list through an input method goes to the field.
+    // Japanese typed into the list through an input method goes to the field. The view turns
+    // input methods off whenever the current item changes, its items not being editable.
     list->setAttribute(Qt::WA_InputMethodEnabled);
+    connect(list->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [list] { list->setAttribute(Qt::WA_InputMethodEnabled); });
     list->installEventFilter(this);
     m_field->installEventFilter(this);
 }
@@ -186,6 +189,8 @@ bool ListFinder::FieldKey(QEvent *event)
 bool ListFinder::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_list) {
+        if (event->type() == QEvent::FocusIn || event->type() == QEvent::InputMethodQuery)
+            m_list->setAttribute(Qt::WA_InputMethodEnabled);
         if (event->type() == QEvent::Resize || event->type() == QEvent::Move) {
             if (IsOpen())
                 Place();

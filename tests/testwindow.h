@@ -1,0 +1,108 @@
+#pragma once
+
+#include "fonts/fontsource.h"
+#include "ui/frmmain.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QTest>
+#include <QWebEngineView>
+
+#include <memory>
+#include <utility>
+
+// The main window under test, its controls found by name, driven by mouse and keyboard.
+
+constexpr int kViewTimeout = 20000;
+
+// The text the HTML view shows.
+inline QString ViewText(QWebEngineView *view)
+{
+    QString text;
+    bool done = false;
+    view->page()->toPlainText([&](const QString &result) {
+        text = result;
+        done = true;
+    });
+    for (int i = 0; i < 100 && !done; ++i)
+        QTest::qWait(50);
+    return done ? text.trimmed() : QStringLiteral("<no answer>");
+}
+
+class Window
+{
+public:
+    Window(const QString &directory, const QStringList &fonts)
+        : Window(directory, std::make_unique<ListFontSource>(fonts))
+    {
+    }
+
+    Window(const QString &directory, std::unique_ptr<FontSource> fonts)
+        : source(std::move(fonts)), window(std::make_unique<frmMain>(directory, *source))
+    {
+        view = window->findChild<QWebEngineView *>(QStringLiteral("WebBrowser1"));
+        list = window->findChild<QListWidget *>(QStringLiteral("List1"));
+        text1 = window->findChild<QLineEdit *>(QStringLiteral("Text1"));
+        text2 = window->findChild<QLineEdit *>(QStringLiteral("Text2"));
+        combo = window->findChild<QComboBox *>(QStringLiteral("Combo1"));
+    }
+
+    bool ShowAndLoad()
+    {
+        QSignalSpy loaded(view, &QWebEngineView::loadFinished);
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window.get()))
+            return false;
+        // The view starts once the window is on the screen; activate it after that, as a window
+        // manager would have long before.
+        if (loaded.count() == 0 && !loaded.wait(kViewTimeout))
+            return false;
+        window->activateWindow();
+        return QTest::qWaitForWindowActive(window.get());
+    }
+
+    // Runs an action and waits until the view has reloaded after it.
+    template <typename Action> bool AndReload(Action action)
+    {
+        QSignalSpy loaded(view, &QWebEngineView::loadFinished);
+        action();
+        return loaded.count() > 0 || loaded.wait(kViewTimeout);
+    }
+
+    QPushButton *Button(const char *name) const
+    {
+        return window->findChild<QPushButton *>(QString::fromLatin1(name));
+    }
+
+    void ClickCheckBox(int row)
+    {
+        QListWidgetItem *item = list->item(row);
+        list->scrollToItem(item);
+        QStyleOptionViewItem option;
+        option.initFrom(list);
+        option.rect = list->visualItemRect(item);
+        option.features |= QStyleOptionViewItem::HasCheckIndicator;
+        option.checkState = item->checkState();
+        const QRect box = list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, box.center());
+    }
+
+    void ClickText(int row)
+    {
+        const QRect rect = list->visualItemRect(list->item(row));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(rect.right() - 5, rect.center().y()));
+    }
+
+    std::unique_ptr<FontSource> source;
+    std::unique_ptr<frmMain> window;
+    QWebEngineView *view;
+    QListWidget *list;
+    QLineEdit *text1;
+    QLineEdit *text2;
+    QComboBox *combo;
+};

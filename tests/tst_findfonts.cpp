@@ -1,0 +1,531 @@
+#include "core/comparisonpage.h"
+#include "fixturefonts.h"
+#include "fonts/fontconfigsource.h"
+#include "settings/settingsfile.h"
+#include "testfiles.h"
+#include "testmain.h"
+#include "testwindow.h"
+#include "ui/htmlview.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDate>
+#include <QDir>
+#include <QFileDialog>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QPrintDialog>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+// Every family has printable ASCII with glyphs of its own, so that text copied out of a PDF
+// reads as typed. The fillers make the list longer than it can show.
+QList<FixtureFamily> Families()
+{
+    QString ascii;
+    for (char16_t c = 0x21; c < 0x7F; ++c)
+        ascii += QChar(c);
+    const QStringList latin{QStringLiteral("latin")};
+    const QStringList kana{QStringLiteral("latin"), QStringLiteral("kana")};
+    const QStringList japanese{QStringLiteral("latin"), QStringLiteral("kana"), QStringLiteral("kanji")};
+    QList<FixtureFamily> families{
+        {QStringLiteral("Fixture Mincho"), QStringLiteral("フィクスチャ明朝"), japanese,
+         {QStringLiteral("Regular"), QStringLiteral("Bold")}, ascii},
+        {QStringLiteral("Fixture Gothic"), QStringLiteral("フィクスチャゴシック"), japanese, {QStringLiteral("Regular")}, ascii},
+        {QStringLiteral("Fixture Latin"), {}, latin,
+         {QStringLiteral("Regular"), QStringLiteral("Bold"), QStringLiteral("Light")}, ascii},
+        {QStringLiteral("Fixture Kana"), {}, kana, {QStringLiteral("Regular")}, ascii},
+        {QStringLiteral("Fixture PLUS 1"), {}, japanese, {QStringLiteral("Regular")}, ascii},
+    };
+    for (int i = 1; i <= 40; ++i)
+        families.append({QStringLiteral("Filler %1").arg(i, 2, 10, QLatin1Char('0')), {}, latin,
+                         {QStringLiteral("Regular")}, ascii});
+    return families;
+}
+
+constexpr int kFamilies = 45;
+
+class FixtureWindow : public Window
+{
+public:
+    explicit FixtureWindow(const QString &directory) : Window(directory, std::make_unique<FontconfigSource>())
+    {
+        bar = window->findChild<QWidget *>(QStringLiteral("FilterBar"));
+        field = window->findChild<QLineEdit *>(QStringLiteral("FilterText"));
+        count = window->findChild<QLabel *>(QStringLiteral("FilterCount"));
+    }
+
+    int Row(const QString &name) const
+    {
+        const QList<QListWidgetItem *> found = list->findItems(name, Qt::MatchExactly);
+        return found.size() == 1 ? list->row(found.front()) : -1;
+    }
+
+    QListWidgetItem *Item(const QString &name) const { return list->item(Row(name)); }
+
+    QStringList Visible() const
+    {
+        QStringList names;
+        for (int i = 0; i < list->count(); ++i)
+            if (!list->item(i)->isHidden())
+                names << list->item(i)->text();
+        return names;
+    }
+
+    QStringList Ticked() const
+    {
+        QStringList names;
+        for (int i = 0; i < list->count(); ++i)
+            if (list->item(i)->checkState() == Qt::Checked)
+                names << list->item(i)->text();
+        return names;
+    }
+
+    // Typed one key at a time into whatever has the focus, as a keyboard would.
+    static void Type(const QString &text)
+    {
+        for (const QChar c : text) {
+            QWidget *target = QApplication::focusWidget();
+            const int key = c == QLatin1Char(' ') ? Qt::Key_Space : c.isLetterOrNumber() && c.unicode() < 0x80 ? c.toUpper().unicode() : 0;
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+            QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(target, &press);
+            QApplication::sendEvent(target, &release);
+        }
+    }
+
+    bool FocusList()
+    {
+        list->setFocus();
+        return QTest::qWaitFor([&] { return QApplication::focusWidget() == list; });
+    }
+
+    QAction *Action(QWidget *owner, const char *name) const
+    {
+        return owner->findChild<QAction *>(QString::fromLatin1(name));
+    }
+
+    QWidget *bar;
+    QLineEdit *field;
+    QLabel *count;
+};
+
+// Runs the handler on the next modal dialog of the type, once it is shown.
+template <typename Dialog> void WhenShown(std::function<void(Dialog *)> handler)
+{
+    auto *timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, handler] {
+        if (auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget()); dialog && dialog->isVisible()) {
+            timer->stop();
+            timer->deleteLater();
+            handler(dialog);
+        }
+    });
+    timer->start(50);
+}
+
+QString Run(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+        return QStringLiteral("<%1 failed: %2>").arg(program, QString::fromUtf8(process.readAllStandardError()));
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+} // namespace
+
+class FindFontsTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void typingInTheListFilters_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("visible");
+        QTest::newRow("other name, any case") << "mincho" << QStringList{"フィクスチャ明朝"};
+        QTest::newRow("Japanese name") << "明朝" << QStringList{"フィクスチャ明朝"};
+        QTest::newRow("full-width with an ideographic space")
+            << "ＦＩＸＴＵＲＥ　ｐｌｕｓ" << QStringList{"Fixture PLUS 1"};
+        QTest::newRow("a space is typed, not a tick") << "plus 1" << QStringList{"Fixture PLUS 1"};
+        QTest::newRow("shown and other names")
+            << "fixture " << QStringList{"Fixture Kana", "Fixture Latin", "Fixture PLUS 1", "フィクスチャゴシック", "フィクスチャ明朝"};
+        QTest::newRow("none") << "xyz" << QStringList{};
+    }
+
+    void typingInTheListFilters()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, visible);
+        QTemporaryDir dir;
+        FixtureWindow w(dir.path());
+        QVERIFY(w.ShowAndLoad());
+        QVERIFY(w.FocusList());
+        QVERIFY(!w.bar->isVisible());
+        FixtureWindow::Type(typed);
+        QVERIFY(w.bar->isVisible());
+        QCOMPARE(QApplication::focusWidget(), w.field);
+        QCOMPARE(w.field->text(), typed);
+        QCOMPARE(w.Visible(), visible);
+        QCOMPARE(w.count->text(), QStringLiteral("%1 / %2").arg(visible.size()).arg(kFamilies));
+        QCOMPARE(w.Ticked(), QStringList());
+        QCOMPARE(SelectedFontCount(w.window->Selection()), 0);
+        QCOMPARE(ReadAll(ComparisonPagePath(dir.path())), QByteArray());
+        QCOMPARE(w.window->findChild<QLabel *>(QStringLiteral("Label1_0"))->text(),
+                 QStringLiteral("インストールフォント　%1　個").arg(kFamilies));
+        // Over the list's bottom rows, inside it.
+        const QRect list = w.list->geometry();
+        QCOMPARE(w.bar->geometry().bottom(), list.bottom());
+        QCOMPARE(w.bar->geometry().left(), list.left());
+        QCOMPARE(w.bar->width(), list.width());
+    }
+
+    void spaceOnlyTicksInTheList()
+    {
+        QTemporaryDir dir;
+        FixtureWindow w(dir.path());
+        QVERIFY(w.ShowAndLoad());
+        QVERIFY(w.FocusList());
+        w.list->setCurrentRow(0);
+        QVERIFY(w.AndReload([&] { FixtureWindow::Type(QStringLiteral(" ")); }));
+        QCOMPARE(w.Ticked(), QStringList{w.list->item(0)->text()});
+        FixtureWindow::Type(QStringLiteral("f "));
+        QCOMPARE(w.field->text(), QStringLiteral("f "));
+        QCOMPARE(w.Ticked(), QStringList{w.list->item(0)->text()});
+    }
+
+    void closingShowsAllAndKeepsTheCurrentItemInView_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("escape") << int(Qt::Key_Escape);
+        QTest::newRow("emptied") << int(Qt::Key_Backspace);
+    }
+
+    void closingShowsAllAndKeepsTheCurrentItemInView()
+    {
+        QFETCH(int, key);
+        QTemporaryDir dir;
+        FixtureWindow w(dir.path());
+        QVERIFY(w.ShowAndLoad());
+        QVERIFY(w.FocusList());
+        QTest::keyClick(w.window.get(), Qt::Key_F, Qt::ControlModifier);
+        QVERIFY(w.bar->isVisible());
+        QCOMPARE(QApplication::focusWidget(), w.field);
+        QCOMPARE(w.field->text(), QString());
+        FixtureWindow::Type(QStringLiteral("20"));
+        QCOMPARE(w.Visible(), QStringList{"Filler 20"});
+        QTest::keyClick(w.field, Qt::Key_Down);
+        QCOMPARE(w.list->currentItem()->text(), QStringLiteral("Filler 20"));
+        if (key == Qt::Key_Backspace)
+            QTest::keyClick(w.field, Qt::Key_Backspace);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        QVERIFY(!w.bar->isVisible());
+        QCOMPARE(w.Visible().size(), kFamilies);
+        QCOMPARE(QApplication::focusWidget(), w.list);
+        QCOMPARE(w.list->currentItem()->text(), QStringLiteral("Filler 20"));
+        QVERIFY(w.list->viewport()->rect().contains(w.list->visualItemRect(w.list->currentItem())));
+        QCOMPARE(w.Ticked(), QStringList());
+    }
+
+    void arrowsSpaceAndMouseActOnVisibleItems()
+    {
+        QTemporaryDir dir;
+        FixtureWindow w(dir.path());
+        QVERIFY(w.ShowAndLoad());
+        QVERIFY(w.FocusList());
+        w.list->setCurrentRow(w.Row(QStringLiteral("Filler 01")));
+        FixtureWindow::Type(QStringLiteral("fixture "));
+        // The current item was hidden: the first one found takes its place, quietly.
+        QCOMPARE(w.list->currentItem()->text(), QStringLiteral("Fixture Kana"));
+        QCOMPARE(w.text2->toolTip(), w.text2->font().family());
+        QVERIFY(w.text2->font().family() != QStringLiteral("Fixture Kana"));
+        QTest::keyClick(w.field, Qt::Key_Down);
+        QCOMPARE(w.list->currentItem()->text(), QStringLiteral("Fixture Latin"));
+        QTest::keyClick(w.field, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), w.list);
+        QVERIFY(w.AndReload([&] { QTest::keyClick(w.list, Qt::Key_Space); }));
+        QVERIFY(w.AndReload([&] { w.ClickCheckBox(w.Row(QStringLiteral("Fixture PLUS 1"))); }));
+        QCOMPARE(w.Ticked(), (QStringList{"Fixture Latin", "Fixture PLUS 1"}));
+        QVERIFY(w.bar->isVisible());
+
+        // Nothing shown: Space has nothing to tick.
+        w.field->setText(QStringLiteral("nothing"));
+        QCOMPARE(w.Visible(), QStringList());
+        QVERIFY(w.FocusList());
+        QTest::keyClick(w.list, Qt::Key_Space);
+        QCOMPARE(w.Ticked(), (QStringList{"Fixture Latin", "Fixture PLUS 1"}));
+        QCOMPARE(SelectedFontCount(w.window->Selection()), 2);
+    }
+
+    void inputMethodTextGoesIntoTheField()
+    {
+        QTemporaryDir dir;
+        FixtureWindow w(dir.path());
+        QVERIFY(w.ShowAndLoad());
+        QVERIFY(w.FocusList());
+        QVERIFY(w.list->testAttribute(Qt::WA_InputMethodEnabled));
+        QInputMethodEvent composing(QStringLiteral("みんちょう"), {});
+        QApplication::sendEvent(w.list, &composing);
+        QVERIFY(w.bar->isVisible());
+        QCOMPARE(QApplication::focusWidget(), w.field);
+        QInputMethodEvent commit;
+        commit.setCommitString(QStringLiteral("明朝"));
+        QApplication::sendEvent(QApplication::focusWidget(), &commit);
+        QCOMPARE(w.field->text(), QStringLiteral("明朝"));
+        QCOMPARE(w.Visible(), QStringList{"フィクスチャ明朝"});
+        QCOMPARE(w.count->text(), QStringLiteral("1 / %1").arg(kFamilies));
+    }
+
+    void japaneseOnly_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("visible");
+        QTest::newRow("alone") << "" << QStringList{"Fixture PLUS 1", "フィクスチャゴシック", "フィクスチャ明朝"};
+        QTest::newRow("with the filter") << "fixture m" << QStringList{"フィクスチャ明朝"};
+    }
+
+    void japaneseOnly()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, visible);
+        QTemporaryDir dir;
+        FixtureWindow w(dir.path());
+        QVERIFY(w.ShowAndLoad());
+        QAction *only = w.Action(w.list, "JapaneseOnly");
+        QVERIFY(only);
+        QCOMPARE(w.list->contextMenuPolicy(), Qt::ActionsContextMenu);
+        QCOMPARE(w.list->actions(), QList<QAction *>{only});
+        QCOMPARE(only->text(), QStringLiteral("日本語フォントのみ"));
+        QVERIFY(only->isCheckable());
+        QVERIFY(!only->isChecked());
+        QCOMPARE(w.Visible().size(), kFamilies);
+
+        QVERIFY(w.FocusList());
+        FixtureWindow::Type(typed);
+        only->trigger();
+        QCOMPARE(w.Visible(), visible);
+        if (!typed.isEmpty())
+            QCOMPARE(w.count->text(), QStringLiteral("%1 / %2").arg(visible.size()).arg(kFamilies));
+        only->trigger();
+        QCOMPARE(w.Visible().size(), typed.isEmpty() ? kFamilies : 1);
+        QCOMPARE(w.Ticked(), QStringList());
+        QCOMPARE(ReadAll(ComparisonPagePath(dir.path())), QByteArray());
+    }
+
+    // Tick A, hide it, untick B, show everything again: as if nothing had been hidden.
+    void findingLeavesTicksAndPageAsTheyWere_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("filter") << "filter";
+        QTest::newRow("Japanese only") << "japanese";
+        QTest::newRow("marks") << "marks";
+    }
+
+    void findingLeavesTicksAndPageAsTheyWere()
+    {
+        QFETCH(QString, how);
+        const QString a = QStringLiteral("Fixture Latin");
+        const QString b = QStringLiteral("フィクスチャ明朝");
+        QTemporaryDir used;
+        QTemporaryDir plain;
+        FixtureWindow w(used.path());
+        FixtureWindow reference(plain.path());
+        for (FixtureWindow *window : {&w, &reference}) {
+            QVERIFY(window->ShowAndLoad());
+            window->text1->setText(QStringLiteral("漢A"));
+            QVERIFY(window->FocusList());
+            QVERIFY(window->AndReload([&] { window->ClickCheckBox(window->Row(a)); }));
+            QVERIFY(window->AndReload([&] { window->ClickCheckBox(window->Row(b)); }));
+        }
+        w.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
+        QVERIFY(w.FocusList());
+        if (how == QLatin1String("filter")) {
+            FixtureWindow::Type(QStringLiteral("明"));
+        } else if (how == QLatin1String("japanese")) {
+            w.Action(w.list, "JapaneseOnly")->trigger();
+        } else {
+            QVERIFY(w.list->item(w.Row(a))->data(Qt::ForegroundRole).isValid());
+        }
+        QCOMPARE(w.Item(a)->isHidden(), how != QLatin1String("marks"));
+        QVERIFY(w.AndReload([&] { w.ClickCheckBox(w.Row(b)); }));
+        if (how == QLatin1String("filter"))
+            QTest::keyClick(w.field, Qt::Key_Escape);
+        else if (how == QLatin1String("japanese"))
+            w.Action(w.list, "JapaneseOnly")->trigger();
+        QVERIFY(reference.AndReload([&] { reference.ClickCheckBox(reference.Row(b)); }));
+
+        QCOMPARE(w.Visible().size(), kFamilies);
+        QCOMPARE(w.Ticked(), QStringList{a});
+        QCOMPARE(w.Ticked(), reference.Ticked());
+        QCOMPARE(ReadAll(ComparisonPagePath(used.path())), ReadAll(ComparisonPagePath(plain.path())));
+        QCOMPARE(SelectedFontCount(w.window->Selection()), 1);
+        QCOMPARE(w.window->Selection()[1], a);
+        QCOMPARE(w.window->Selection()[1], reference.window->Selection()[1]);
+        QCOMPARE(ReadAll(SettingsFilePath(used.path())), QByteArray("[TEXT]"));
+        QCOMPARE(QDir(used.path()).entryList(QDir::Files), QDir(plain.path()).entryList(QDir::Files));
+    }
+
+    void marks_data()
+    {
+        QTest::addColumn<QString>("sample");
+        QTest::addColumn<bool>("byRedisplay");
+        QTest::addColumn<QString>("latinTip");
+        QTest::addColumn<QString>("kanaTip");
+        QTest::newRow("plain text, given to the preview")
+            << "あいう漢ABC" << false
+            << "Fixture Latin\nRegular, Light, Bold\nあ い う 漢 がありません" << "Fixture Kana\nRegular のみ\n漢 がありません";
+        QTest::newRow("markup not counted, references decoded, by redisplay")
+            << "<b title='漢'>AB</b>&#x3042;&lt;" << true << "Fixture Latin\nRegular, Light, Bold\nあ がありません"
+            << "Fixture Kana\nRegular のみ";
+        QTest::newRow("all there") << "<i>Abc</i> 123" << true << "Fixture Latin\nRegular, Light, Bold"
+                                   << "Fixture Kana\nRegular のみ";
+    }
+
+    void marks()
+    {
+        QFETCH(QString, sample);
+        QFETCH(bool, byRedisplay);
+        QFETCH(QString, latinTip);
+        QFETCH(QString, kanaTip);
+        QTemporaryDir dir;
+        FixtureWindow w(dir.path());
+        QVERIFY(w.ShowAndLoad());
+        const QVariant muted(w.list->palette().color(QPalette::Disabled, QPalette::Text));
+        // The start-up sample has kana: the Latin family cannot show it.
+        QCOMPARE(w.Item(QStringLiteral("Fixture Latin"))->data(Qt::ForegroundRole), muted);
+        QCOMPARE(w.Item(QStringLiteral("Fixture Kana"))->data(Qt::ForegroundRole), QVariant());
+
+        w.text1->setText(sample);
+        if (byRedisplay) {
+            QVERIFY(w.AndReload([&] { QTest::mouseClick(w.Button("Command1"), Qt::LeftButton); }));
+        } else {
+            w.text1->setFocus();
+            QTRY_COMPARE(QApplication::focusWidget(), w.text1);
+            QVERIFY(w.FocusList());
+            QCOMPARE(w.text2->text(), sample);
+        }
+        QCOMPARE(w.Item(QStringLiteral("Fixture Latin"))->toolTip(), latinTip);
+        QCOMPARE(w.Item(QStringLiteral("Fixture Kana"))->toolTip(), kanaTip);
+        QCOMPARE(w.Item(QStringLiteral("Fixture Latin"))->data(Qt::ForegroundRole),
+                 latinTip.contains(QStringLiteral("がありません")) ? muted : QVariant());
+        QCOMPARE(w.Item(QStringLiteral("Fixture Kana"))->data(Qt::ForegroundRole),
+                 kanaTip.contains(QStringLiteral("がありません")) ? muted : QVariant());
+        QCOMPARE(w.Item(QStringLiteral("フィクスチャ明朝"))->data(Qt::ForegroundRole), QVariant());
+        QCOMPARE(w.Ticked(), QStringList());
+    }
+
+    void toolTipsSayWhatAFontIs()
+    {
+        QTemporaryDir dir;
+        FixtureWindow w(dir.path());
+        QVERIFY(w.ShowAndLoad());
+        QCOMPARE(w.Item(QStringLiteral("フィクスチャ明朝"))->toolTip(),
+                 QStringLiteral("フィクスチャ明朝\nFixture Mincho\nRegular, Bold"));
+        QCOMPARE(w.Item(QStringLiteral("Fixture PLUS 1"))->toolTip(), QStringLiteral("Fixture PLUS 1\nRegular のみ"));
+        QCOMPARE(w.text2->toolTip(), w.text2->font().family());
+        w.ClickText(w.Row(QStringLiteral("Fixture Kana")));
+        QCOMPARE(w.text2->toolTip(), QStringLiteral("Fixture Kana"));
+    }
+
+    void f5Redisplays()
+    {
+        QTemporaryDir dir;
+        FixtureWindow w(dir.path());
+        QVERIFY(w.ShowAndLoad());
+        QVERIFY(w.AndReload([&] { w.ClickCheckBox(w.Row(QStringLiteral("Fixture Kana"))); }));
+        const QByteArray page = ReadAll(ComparisonPagePath(dir.path()));
+        QVERIFY(w.AndReload([&] { QTest::mouseClick(w.Button("Command3"), Qt::LeftButton); }));
+        QCOMPARE(ReadAll(ComparisonPagePath(dir.path())), QByteArray("\r\n"));
+        QVERIFY(w.AndReload([&] { QTest::keyClick(w.window.get(), Qt::Key_F5); }));
+        QCOMPARE(ReadAll(ComparisonPagePath(dir.path())), page);
+    }
+
+    void viewMenuSavesAPdfAndPrints()
+    {
+        QTemporaryDir dir;
+        FixtureWindow w(dir.path());
+        QVERIFY(w.ShowAndLoad());
+        QCOMPARE(w.view->contextMenuPolicy(), Qt::ActionsContextMenu);
+        QStringList texts;
+        for (const QAction *action : w.view->actions())
+            texts << action->text();
+        QCOMPARE(texts, (QStringList{"PDFとして保存…", "印刷…"}));
+
+        w.text1->setText(QStringLiteral("Sample 123"));
+        QVERIFY(w.AndReload([&] { w.ClickCheckBox(w.Row(QStringLiteral("Fixture Latin"))); }));
+        QVERIFY(w.AndReload([&] { w.ClickCheckBox(w.Row(QStringLiteral("Fixture Kana"))); }));
+        QTRY_VERIFY_WITH_TIMEOUT(ViewText(w.view).contains(QStringLiteral("2　Fixture Kana")), kViewTimeout);
+        const QByteArray page = ReadAll(ComparisonPagePath(dir.path()));
+
+        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        QVERIFY(QDir().mkpath(documents));
+        const QString pdf = QDir(dir.path()).filePath(QStringLiteral("out.pdf"));
+        QString startedIn;
+        QStringList suggested;
+        WhenShown<QFileDialog>([&](QFileDialog *dialog) {
+            startedIn = dialog->directory().absolutePath();
+            suggested = dialog->selectedFiles();
+            // Typed where a user would type it.
+            if (auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+                name->setText(pdf);
+            QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+        });
+        QSignalSpy printed(w.view, &QWebEngineView::pdfPrintingFinished);
+        QTest::keyClick(w.window.get(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(printed.wait(kViewTimeout));
+        QCOMPARE(printed.at(0).at(0).toString(), pdf);
+        QCOMPARE(printed.at(0).at(1).toBool(), true);
+        QCOMPARE(startedIn, QDir(documents).absolutePath());
+        QCOMPARE(suggested, QStringList{QDir(documents).filePath(
+                                QStringLiteral("フォント比較_%1.pdf").arg(QDate::currentDate().toString(Qt::ISODate)))});
+
+        const QString text = Run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).simplified();
+        QVERIFY2(text.contains(QStringLiteral("Fixture Latin")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("Fixture Kana")), qPrintable(text));
+        QVERIFY2(text.count(QStringLiteral("Sample 123")) == 2, qPrintable(text));
+        const QStringList fonts = Run(QStringLiteral("pdffonts"), {pdf}).split(QLatin1Char('\n'));
+        for (const QString &face : {QStringLiteral("FixtureLatin-Regular"), QStringLiteral("FixtureKana-Regular")}) {
+            const QStringList lines = fonts.filter(face);
+            QVERIFY2(!lines.isEmpty(), qPrintable(fonts.join(QLatin1Char('\n'))));
+            // name type encoding emb sub uni object ID
+            QVERIFY2(lines.front().contains(QStringLiteral(" yes ")), qPrintable(lines.front()));
+        }
+
+        w.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
+        bool printDialogShown = false;
+        WhenShown<QPrintDialog>([&](QPrintDialog *dialog) {
+            printDialogShown = true;
+            dialog->reject();
+        });
+        QTest::keyClick(w.window.get(), Qt::Key_P, Qt::ControlModifier);
+        QTRY_VERIFY(printDialogShown);
+        QCOMPARE(ReadAll(ComparisonPagePath(dir.path())), page);
+        QCOMPARE(w.view->url(), QUrl::fromLocalFile(ComparisonPagePath(dir.path())));
+    }
+
+    void screenshots()
+    {
+        QTemporaryDir dir;
+        FixtureWindow w(dir.path());
+        QVERIFY(w.ShowAndLoad());
+        QVERIFY(QDir().mkpath(QStringLiteral(GLYVANTA_SCREENSHOT_DIR)));
+        QVERIFY(w.FocusList());
+        FixtureWindow::Type(QStringLiteral("fixture"));
+        QTest::qWait(300);
+        QVERIFY(w.window->grab().save(QStringLiteral(GLYVANTA_SCREENSHOT_DIR "/filter.png")));
+        QTest::keyClick(w.field, Qt::Key_Escape);
+        QTest::qWait(300);
+        QVERIFY(w.window->grab().save(QStringLiteral(GLYVANTA_SCREENSHOT_DIR "/marks.png")));
+    }
+};
+
+GLYVANTA_TEST_MAIN(FindFontsTest, QApplication, PrepareHtmlView(); UseFixtureFonts(Families()))
+#include "tst_findfonts.moc"
