@@ -20,3 +20,6 @@ echo
 echo "Listing the families with the generated fonts installed too:"
 FONTCONFIG_FILE="$work/generated-fonts/fonts.conf" QT_QPA_PLATFORM=offscreen \
     build-bench/bench/bench_core --benchmark_filter=ListInstalledFamilies
+echo
+echo "Marks and search over the installed and generated families:"
+FONTCONFIG_FILE="$work/generated-fonts/fonts.conf" QT_QPA_PLATFORM=offscreen build-bench/bench/bench_finding
