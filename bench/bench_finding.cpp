@@ -1,6 +1,11 @@
 #include "core/markup.h"
 #include "fonts/fontconfigsource.h"
 #include "fonts/fontfinding.h"
+#include "ui/listfinder.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
 
 #include <benchmark/benchmark.h>
 
@@ -16,30 +21,38 @@ QString Sample(QChar variant)
     return text.left(256);
 }
 
-// The list's marks and tooltips for one new sample text, over every installed family.
+// The list's marks for one new sample text, over every installed family.
 void MarkFamilies(benchmark::State &state)
 {
     const FontconfigSource source;
-    QList<FamilyDetails> details;
+    QStringList names;
     for (int i = 0; i < source.FontCount(); ++i)
-        details.append(source.Details(source.FontName(i)));
-    const QString samples[2] = {TextWithoutMarkup(Sample(QLatin1Char('x'))), TextWithoutMarkup(Sample(QLatin1Char('y')))};
+        names.append(source.FontName(i));
     int marked = 0;
     int round = 0;
     for (auto _ : state) {
         // A new text each time: a text already seen would cost nothing.
-        const QString &characters = samples[round++ % 2];
+        const QString characters = TextWithoutMarkup(Sample(round++ % 2 ? QLatin1Char('x') : QLatin1Char('y')));
         marked = 0;
-        for (const FamilyDetails &family : details) {
-            const QString missing = source.MissingCharacters(family.name, characters);
-            marked += !missing.isEmpty();
-            benchmark::DoNotOptimize(FamilyToolTip(family, missing));
-        }
+        for (const QString &name : std::as_const(names))
+            marked += !source.HasAllCharacters(name, characters);
+        benchmark::DoNotOptimize(marked);
     }
-    state.counters["families"] = double(details.size());
+    state.counters["families"] = double(names.size());
     state.counters["marked"] = double(marked);
 }
 BENCHMARK(MarkFamilies)->Unit(benchmark::kMillisecond);
+
+// One tooltip of a marked family: what it lacks, named.
+void MissingToolTip(benchmark::State &state)
+{
+    const FontconfigSource source;
+    const FamilyDetails details = source.Details(source.FontName(source.FontCount() / 2));
+    const QString characters = TextWithoutMarkup(Sample(QLatin1Char('x')));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(FamilyToolTip(details, source.MissingCharacters(details.name, characters)));
+}
+BENCHMARK(MissingToolTip)->Unit(benchmark::kMicrosecond);
 
 void SampleCharacters(benchmark::State &state)
 {
@@ -69,6 +82,47 @@ void FilterFamilies(benchmark::State &state)
 }
 BENCHMARK(FilterFamilies)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
+// The same in the window's list: a keystroke hides and shows the items, and a second one
+// narrows what the first found.
+void FilterList(benchmark::State &state)
+{
+    QWidget window;
+    auto *list = new QListWidget(&window);
+    list->setUniformItemSizes(true);
+    list->resize(217, 670);
+    QList<FamilySearch> families;
+    for (int i = 0; i < 5000; ++i) {
+        const FamilyDetails details{QStringLiteral("フォント明朝 %1").arg(i), {QStringLiteral("Font Mincho Number %1").arg(i)}, {}, i % 4 == 0};
+        auto *item = new QListWidgetItem(details.name, list);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+        families.append(SearchEntry(details));
+    }
+    ListFinder finder(list, &window);
+    finder.SetFamilies(families);
+    window.show();
+    auto *field = window.findChild<QLineEdit *>(QStringLiteral("FilterText"));
+    finder.Open();
+    for (auto _ : state) {
+        field->setText(QStringLiteral("number 4"));
+        field->setText(QStringLiteral("number 42"));
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        field->setText(QStringLiteral("n"));
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["families"] = double(families.size());
+}
+BENCHMARK(FilterList)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -214,35 +214,71 @@ QString FontconfigSource::FontName(int index) const
 
 FamilyDetails FontconfigSource::Details(const QString &family) const
 {
+    const Family *found = Find(family);
+    return found ? found->details : FamilyDetails{family, {}, {}, false};
+}
+
+const FontconfigSource::Family *FontconfigSource::Find(const QString &family) const
+{
     const Catalogue &catalogue = Read();
     const auto found = catalogue.byName.constFind(family);
-    return found == catalogue.byName.constEnd() ? FamilyDetails{family, {}, {}, false}
-                                                : catalogue.families[*found].details;
+    return found == catalogue.byName.constEnd() ? nullptr : &catalogue.families[*found];
+}
+
+void FontconfigSource::UseText(const QString &text) const
+{
+    if (m_textCharacters && text == m_text)
+        return;
+    if (m_textCharacters)
+        FcCharSetDestroy(m_textCharacters);
+    m_textCharacters = FcCharSetCreate();
+    m_text = text;
+    m_textUnique.clear();
+    for (const uint c : text.toUcs4()) {
+        if (c >= 0x20 && c != 0x7F && !FcCharSetHasChar(m_textCharacters, c)) {
+            FcCharSetAddChar(m_textCharacters, c);
+            m_textUnique.append(char32_t(c));
+        }
+    }
+}
+
+bool FontconfigSource::HasAllCharacters(const QString &family, const QString &text) const
+{
+    const Family *found = Find(family);
+    if (!found)
+        return FamilyCovers(family, text);
+    if (!found->characters)
+        return CharactersWithout(text, [](char32_t) { return false; }).isEmpty();
+    UseText(text);
+    return FcCharSetSubtractCount(m_textCharacters, found->characters) == 0;
 }
 
 QString FontconfigSource::MissingCharacters(const QString &family, const QString &text) const
 {
-    const Catalogue &catalogue = Read();
-    const auto found = catalogue.byName.constFind(family);
-    if (found == catalogue.byName.constEnd()) {
+    const Family *found = Find(family);
+    if (!found) {
         // A name fontconfig may still resolve to a family of its own, e.g. by an alias.
         return CharactersWithout(text, [&](char32_t c) { return FamilyCovers(family, QString::fromUcs4(&c, 1)); });
     }
-    FcCharSet *has = catalogue.families[*found].characters;
+    FcCharSet *has = found->characters;
     if (!has)
         return CharactersWithout(text, [](char32_t) { return false; });
-    if (!m_textCharacters || text != m_text) {
-        if (m_textCharacters)
-            FcCharSetDestroy(m_textCharacters);
-        m_textCharacters = FcCharSetCreate();
-        m_text = text;
-        for (const uint c : text.toUcs4())
-            if (c >= 0x20 && c != 0x7F)
-                FcCharSetAddChar(m_textCharacters, c);
-    }
-    if (FcCharSetSubtractCount(m_textCharacters, has) == 0)
+    UseText(text);
+    const FcChar32 lacking = FcCharSetSubtractCount(m_textCharacters, has);
+    if (lacking == 0)
         return QString();
-    return CharactersWithout(text, [&](char32_t c) { return FcCharSetHasChar(has, c); });
+    if (lacking == FcChar32(m_textUnique.size()))
+        return QString::fromUcs4(m_textUnique.constData(), m_textUnique.size());
+    QList<char32_t> missing;
+    missing.reserve(lacking);
+    for (const char32_t c : std::as_const(m_textUnique)) {
+        if (!FcCharSetHasChar(has, c)) {
+            missing.append(c);
+            if (FcChar32(missing.size()) == lacking)
+                break;
+        }
+    }
+    return QString::fromUcs4(missing.constData(), missing.size());
 }
 
 QString FontconfigSource::JapaneseStandIn(const QString &family) const

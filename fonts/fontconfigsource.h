@@ -25,6 +25,7 @@ public:
     QString FontName(int index) const override;
     FamilyDetails Details(const QString &family) const override;
     QString MissingCharacters(const QString &family, const QString &text) const override;
+    bool HasAllCharacters(const QString &family, const QString &text) const override;
     QString JapaneseStandIn(const QString &family) const override;
 
     struct Family
@@ -36,8 +37,11 @@ public:
 private:
     struct Catalogue;
     const Catalogue &Read() const;
+    const Family *Find(const QString &family) const;
+    void UseText(const QString &text) const;
     mutable std::unique_ptr<Catalogue> m_catalogue;
     // The character set of the text last asked about: the window asks for every family in turn.
     mutable QString m_text;
     mutable _FcCharSet *m_textCharacters = nullptr;
+    mutable QList<char32_t> m_textUnique;  // its characters, each once, in the text's order
 };

@@ -27,6 +27,11 @@ public:
     // the order they first come; control characters are not counted. For a family not in the
     // source, every character.
     virtual QString MissingCharacters(const QString &family, const QString &text) const = 0;
+    // Whether nothing is missing: asked of every family at once, so a source may answer faster.
+    virtual bool HasAllCharacters(const QString &family, const QString &text) const
+    {
+        return MissingCharacters(family, text).isEmpty();
+    }
     // The family that stands in for a family for Japanese text, as the system would choose it;
     // the family itself where there is no other.
     virtual QString JapaneseStandIn(const QString &family) const = 0;

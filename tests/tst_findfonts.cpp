@@ -19,6 +19,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolTip>
 
 #include <functional>
 
@@ -104,6 +105,19 @@ public:
     {
         list->setFocus();
         return QTest::qWaitFor([&] { return QApplication::focusWidget() == list; });
+    }
+
+    // The tooltip shown when the mouse rests on the family's row.
+    QString ToolTip(const QString &name) const
+    {
+        QListWidgetItem *item = Item(name);
+        list->scrollToItem(item);
+        const QPoint at = list->visualItemRect(item).center();
+        QHelpEvent help(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(list->viewport(), &help);
+        const QString text = QToolTip::isVisible() ? QToolTip::text() : QStringLiteral("<no tooltip>");
+        QToolTip::hideText();
+        return text;
     }
 
     QAction *Action(QWidget *owner, const char *name) const
@@ -411,8 +425,8 @@ private slots:
             QVERIFY(w.FocusList());
             QCOMPARE(w.text2->text(), sample);
         }
-        QCOMPARE(w.Item(QStringLiteral("Fixture Latin"))->toolTip(), latinTip);
-        QCOMPARE(w.Item(QStringLiteral("Fixture Kana"))->toolTip(), kanaTip);
+        QCOMPARE(w.ToolTip(QStringLiteral("Fixture Latin")), latinTip);
+        QCOMPARE(w.ToolTip(QStringLiteral("Fixture Kana")), kanaTip);
         QCOMPARE(w.Item(QStringLiteral("Fixture Latin"))->data(Qt::ForegroundRole),
                  latinTip.contains(QStringLiteral("がありません")) ? muted : QVariant());
         QCOMPARE(w.Item(QStringLiteral("Fixture Kana"))->data(Qt::ForegroundRole),
@@ -426,9 +440,9 @@ private slots:
         QTemporaryDir dir;
         FixtureWindow w(dir.path());
         QVERIFY(w.ShowAndLoad());
-        QCOMPARE(w.Item(QStringLiteral("フィクスチャ明朝"))->toolTip(),
+        QCOMPARE(w.ToolTip(QStringLiteral("フィクスチャ明朝")),
                  QStringLiteral("フィクスチャ明朝\nFixture Mincho\nRegular, Bold"));
-        QCOMPARE(w.Item(QStringLiteral("Fixture PLUS 1"))->toolTip(), QStringLiteral("Fixture PLUS 1\nRegular のみ"));
+        QCOMPARE(w.ToolTip(QStringLiteral("Fixture PLUS 1")), QStringLiteral("Fixture PLUS 1\nRegular のみ"));
         QCOMPARE(w.text2->toolTip(), w.text2->font().family());
         w.ClickText(w.Row(QStringLiteral("Fixture Kana")));
         QCOMPARE(w.text2->toolTip(), QStringLiteral("Fixture Kana"));

@@ -62,7 +62,7 @@ void FontFitter::Fit(QWidget *widget) const
 void FontFitter::Fit(QWidget *widget, const QString &text) const
 {
     QFont font = widget->font();
-    const bool covers = m_fonts.MissingCharacters(font.family(), text).isEmpty();
+    const bool covers = m_fonts.HasAllCharacters(font.family(), text);
     const auto strategy = covers ? QFont::NoFontMerging : QFont::PreferDefault;
     if (font.styleStrategy() != strategy || !widget->testAttribute(Qt::WA_SetFont)) {
         font.setStyleStrategy(strategy);

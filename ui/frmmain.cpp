@@ -32,6 +32,8 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QStandardPaths>
+#include <QToolTip>
+#include <QHelpEvent>
 #include <QWebEngineProfile>
 
 #include <exception>
@@ -208,7 +210,6 @@ void frmMain::Form_Load()
             m_details.append(m_fonts.Details(name));
             m_details.back().name = name;
             search.append(SearchEntry(m_details.back()));
-            item->setToolTip(FamilyToolTip(m_details.back(), QString()));
             List1->addItem(item);
         }
         m_finder->SetFamilies(std::move(search));
@@ -285,16 +286,28 @@ void frmMain::MarkFonts()
     const QColor muted = List1->palette().color(QPalette::Disabled, QPalette::Text);
     // Only looks change: the tick handler must not hear of it.
     const QSignalBlocker blocker(List1);
-    for (int row = 0; row < List1->count() && row < m_details.size(); ++row) {
+    for (int row = 0; row < List1->count(); ++row) {
         QListWidgetItem *item = List1->item(row);
-        const QString missing = m_fonts.MissingCharacters(item->text(), characters);
-        const QVariant colour = missing.isEmpty() ? QVariant() : QVariant(muted);
+        const QVariant colour = m_fonts.HasAllCharacters(item->text(), characters) ? QVariant() : QVariant(muted);
         if (item->data(Qt::ForegroundRole) != colour)
             item->setData(Qt::ForegroundRole, colour);
-        const QString tip = FamilyToolTip(m_details[row], missing);
-        if (item->toolTip() != tip)
-            item->setToolTip(tip);
     }
+}
+
+void frmMain::ShowItemToolTip(const QHelpEvent *event)
+{
+    const QModelIndex index = List1->indexAt(event->pos());
+    if (!index.isValid() || index.row() >= m_details.size()) {
+        QToolTip::hideText();
+        return;
+    }
+    // Made when asked for: a new sample would otherwise cost a text for every family.
+    const QListWidgetItem *item = List1->item(index.row());
+    const QString missing = item->data(Qt::ForegroundRole).isValid()
+                                ? m_fonts.MissingCharacters(item->text(), m_markedFor)
+                                : QString();
+    QToolTip::showText(event->globalPos(), FamilyToolTip(m_details[index.row()], missing), List1->viewport(),
+                       List1->visualRect(index));
 }
 
 void frmMain::SavePdf()
@@ -388,6 +401,10 @@ void frmMain::ShowPreviewFont(const QString &family)
 
 bool frmMain::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == List1->viewport() && event->type() == QEvent::ToolTip) {
+        ShowItemToolTip(static_cast<QHelpEvent *>(event));
+        return true;
+    }
     if (watched == List1->viewport() && event->type() == QEvent::Paint && !m_painted) {
         m_painted = true;
         // The window and its list are on the screen: now the slow engine may start.

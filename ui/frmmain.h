@@ -13,6 +13,7 @@ class ComparisonPageView;
 class FontFitter;
 class FontSource;
 class ListFinder;
+class QHelpEvent;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -52,6 +53,7 @@ private:
     void Form_Load();
     void CreateMenusAndKeys();
     void MarkFonts();
+    void ShowItemToolTip(const QHelpEvent *event);
     void SavePdf();
     void PrintPage();
     void LayOutWindow();
@@ -73,7 +75,7 @@ private:
     FontFitter *m_fitter = nullptr;
     ListFinder *m_finder = nullptr;
     QList<FamilyDetails> m_details;  // one per row of the list
-    QString m_markedFor;             // the sample characters the marks were last made for
+    QString m_markedFor;             // the sample's characters the marks were made for
     FontSelection SelectedFonts;
     std::unique_ptr<QWebEngineProfile> m_profile;
     bool m_ended = false;
