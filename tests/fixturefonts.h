@@ -72,15 +72,15 @@ inline bool UseFixtureFonts(const QList<FixtureFamily> &families = StandardFixtu
                            {QStringLiteral("extra"), f.extra}};
         list.append(object);
     }
-    const QString spec = root.filePath(QStringLiteral("families.json"));
-    QFile file(spec);
+    const QString familiesFile = root.filePath(QStringLiteral("families.json"));
+    QFile file(familiesFile);
     if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(list).toJson()) < 0)
         return false;
     file.close();
 
     const QByteArray script = GLYVANTA_FIXTURE_FONTS_SCRIPT;
     const QByteArray out = QFile::encodeName(root.path());
-    const QByteArray json = QFile::encodeName(spec);
+    const QByteArray json = QFile::encodeName(familiesFile);
     const char *argv[] = {"/usr/bin/python3", script.constData(), out.constData(), json.constData(), nullptr};
     pid_t pid = 0;
     int status = 0;

@@ -39,19 +39,19 @@ def rectangle(left, right, top):
     return pen.glyph()
 
 
-def make_face(path, index, spec, style):
-    family = spec["family"]
+def make_face(path, index, wanted, style):
+    family = wanted["family"]
     bold = WEIGHTS.get(style, 400) >= 700
     width = 200 + 60 * (index % 8) + (150 if bold else 0)
     top = 400 + 40 * (index % 8)
     glyphs = {".notdef": rectangle(50, 450, 700), "space": TTGlyphPen(None).glyph(),
               "mark": rectangle(100, 100 + width, top)}
     cmap = {0x20: "space"}
-    for name in spec.get("coverage", ["latin"]):
+    for name in wanted.get("coverage", ["latin"]):
         for first, last in COVERAGE[name]:
             cmap.update({code: "mark" for code in range(first, last + 1)})
     # Extra characters get glyphs of their own, so that text copied out of a PDF reads as typed.
-    for character in spec.get("extra", ""):
+    for character in wanted.get("extra", ""):
         name = "uni%04X" % ord(character)
         glyphs[name] = rectangle(100, 100 + width, top) if not character.isspace() else TTGlyphPen(None).glyph()
         cmap[ord(character)] = name
@@ -67,9 +67,9 @@ def make_face(path, index, spec, style):
              "fullName": "%s %s" % (family, style),
              "psName": ("%s-%s" % (family, style)).encode("ascii", "replace").decode()
                        .replace(" ", "").replace("?", "X")}
-    if spec.get("japanese"):
-        names["familyName"] = {"en": family, "ja": spec["japanese"]}
-        names["fullName"] = {"en": names["fullName"], "ja": "%s %s" % (spec["japanese"], style)}
+    if wanted.get("japanese"):
+        names["familyName"] = {"en": family, "ja": wanted["japanese"]}
+        names["fullName"] = {"en": names["fullName"], "ja": "%s %s" % (wanted["japanese"], style)}
     builder.setupNameTable(names)
     selection = 0x20 if bold else 0x40
     if "Italic" in style:
@@ -90,9 +90,9 @@ def main():
     cache = os.path.join(root, "cache")
     os.makedirs(fonts, exist_ok=True)
     os.makedirs(cache, exist_ok=True)
-    for index, spec in enumerate(families):
-        for number, style in enumerate(spec.get("styles", ["Regular"])):
-            make_face(os.path.join(fonts, "fixture%03d-%d.ttf" % (index, number)), index, spec, style)
+    for index, wanted in enumerate(families):
+        for number, style in enumerate(wanted.get("styles", ["Regular"])):
+            make_face(os.path.join(fonts, "fixture%03d-%d.ttf" % (index, number)), index, wanted, style)
     with open(os.path.join(root, "fonts.conf"), "w", encoding="utf-8") as conf:
         conf.write('<?xml version="1.0"?>\n<!DOCTYPE fontconfig SYSTEM "fonts.dtd">\n<fontconfig>\n'
                    '  <dir>%s</dir>\n  <cachedir>%s</cachedir>\n</fontconfig>\n'
