@@ -4,6 +4,7 @@
 #include "settings/inifile.h"
 #include "settings/settingsfile.h"
 #include "errorbox.h"
+#include "programcopy.h"
 #include "testfiles.h"
 #include "testmain.h"
 #include "ui/frmmain.h"
@@ -132,21 +133,6 @@ bool Gapless(const FontSelection &table)
             return false;
     return true;
 }
-
-// The program itself, copied to a folder of its own under dir: it keeps its files beside it
-// where it may.
-struct ProgramCopy
-{
-    explicit ProgramCopy(const QTemporaryDir &dir)
-        : folder(QDir(dir.path()).filePath(QStringLiteral("program"))),
-          program(QDir(folder).filePath(QStringLiteral("glyvanta")))
-    {
-        copied = QDir().mkpath(folder) && QFile::copy(QStringLiteral(GLYVANTA_PROGRAM), program);
-    }
-    QString folder;
-    QString program;
-    bool copied = false;
-};
 
 // Presses Enter in the program's message box, as a user would, through the X server. Without a
 // window manager xdotool reports errors about focus even when the key went through, so the

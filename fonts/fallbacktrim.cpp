@@ -1,0 +1,131 @@
+#include "fonts/fallbacktrim.h"
+
+#include <QHash>
+#include <QString>
+#include <QVersionNumber>
+#include <QtGlobal>
+
+#include <atomic>
+#include <cstring>
+#include <dlfcn.h>
+#include <vector>
+
+namespace {
+
+std::atomic<int> g_switch{-1};  // -1: not decided yet
+std::atomic<int> g_queries{0};
+std::atomic<int> g_trimmed{0};
+
+bool FromQtGui(void *returnAddress)
+{
+    Dl_info info;
+    if (dladdr(returnAddress, &info) == 0 || !info.dli_fname)
+        return false;
+    const char *slash = std::strrchr(info.dli_fname, '/');
+    return std::strncmp(slash ? slash + 1 : info.dli_fname, "libQt6Gui.so", 12) == 0;
+}
+
+FcCharSet *Replace(FcCharSet *old, FcCharSet *fresh)
+{
+    FcCharSetDestroy(old);
+    return fresh ? fresh : FcCharSetCreate();
+}
+
+} // namespace
+
+FcFontSet *KeepCoveringFamilies(const FcFontSet *sorted)
+{
+    struct Family
+    {
+        FcPattern *first;
+        FcCharSet *any;    // what some face of the family draws
+        FcCharSet *every;  // what each face of it draws, whichever Qt picks
+    };
+    std::vector<Family> families;
+    QHash<QString, size_t> indexOf;  // case-folded, as Qt tells families apart
+    FcCharSet *empty = FcCharSetCreate();
+    for (int i = 0; sorted && i < sorted->nfont; ++i) {
+        FcPattern *face = sorted->fonts[i];
+        FcChar8 *name = nullptr;
+        if (FcPatternGetString(face, FC_FAMILY, 0, &name) != FcResultMatch)
+            continue;
+        FcCharSet *chars = nullptr;
+        if (FcPatternGetCharSet(face, FC_CHARSET, 0, &chars) != FcResultMatch)
+            chars = empty;
+        const QString key = QString::fromUtf8(reinterpret_cast<const char *>(name)).toCaseFolded();
+        const auto at = indexOf.constFind(key);
+        if (at == indexOf.constEnd()) {
+            indexOf.insert(key, families.size());
+            families.push_back({face, FcCharSetCopy(chars), FcCharSetCopy(chars)});
+            continue;
+        }
+        Family &family = families[at.value()];
+        family.any = Replace(family.any, FcCharSetUnion(family.any, chars));
+        family.every = Replace(family.every, FcCharSetIntersect(family.every, chars));
+    }
+
+    FcFontSet *kept = FcFontSetCreate();
+    FcCharSet *sure = FcCharSetCreate();
+    for (size_t i = 0; i < families.size(); ++i) {
+        const Family &family = families[i];
+        if (i == 0 || !FcCharSetIsSubset(family.any, sure)) {
+            FcPatternReference(family.first);
+            FcFontSetAdd(kept, family.first);
+            sure = Replace(sure, FcCharSetUnion(sure, family.every));
+        }
+        FcCharSetDestroy(family.any);
+        FcCharSetDestroy(family.every);
+    }
+    FcCharSetDestroy(sure);
+    FcCharSetDestroy(empty);
+    return kept;
+}
+
+bool FallbackTrimActive()
+{
+    int on = g_switch.load();
+    if (on < 0) {
+        on = QVersionNumber::fromString(QString::fromLatin1(qVersion())).majorVersion() == 6;
+        g_switch.store(on);
+    }
+    return on == 1;
+}
+
+void SetFallbackTrim(bool on)
+{
+    g_switch.store(on ? 1 : 0);
+}
+
+int QtFallbackQueries()
+{
+    return g_queries.load();
+}
+
+int TrimmedFallbackQueries()
+{
+    return g_trimmed.load();
+}
+
+// Found before fontconfig's own because the executable exports it (see the library's link
+// options); fontconfig's is reached through the next object in the lookup order.
+extern "C" __attribute__((visibility("default"), noinline)) FcFontSet *
+FcFontSort(FcConfig *config, FcPattern *pattern, FcBool trim, FcCharSet **csp, FcResult *result)
+{
+    using Sort = FcFontSet *(*)(FcConfig *, FcPattern *, FcBool, FcCharSet **, FcResult *);
+    static const Sort fontconfigSort = reinterpret_cast<Sort>(dlsym(RTLD_NEXT, "FcFontSort"));
+    if (!fontconfigSort) {
+        if (result)
+            *result = FcResultNoMatch;
+        return nullptr;
+    }
+    FcFontSet *sorted = fontconfigSort(config, pattern, trim, csp, result);
+    if (!FromQtGui(__builtin_return_address(0)))
+        return sorted;
+    ++g_queries;
+    if (!sorted || trim || !FallbackTrimActive())
+        return sorted;
+    FcFontSet *kept = KeepCoveringFamilies(sorted);
+    FcFontSetDestroy(sorted);
+    ++g_trimmed;
+    return kept;
+}

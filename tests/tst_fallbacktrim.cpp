@@ -1,0 +1,241 @@
+#include "fonts/fallbacktrim.h"
+#include "fixturefonts.h"
+#include "programcopy.h"
+#include "testmain.h"
+
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <QRawFont>
+#include <QTextLayout>
+
+#include <memory>
+
+namespace {
+
+constexpr int kManyFamilies = 1500;
+
+// Names of letters only, as a designer's library would have them.
+QString LetterName(int number)
+{
+    QString letters;
+    for (int i = 0; i < 3; ++i, number /= 26)
+        letters.prepend(QChar(u'a' + number % 26));
+    letters[0] = letters[0].toUpper();
+    return QStringLiteral("Library ") + letters;
+}
+
+QList<FixtureFamily> ManyFamilies()
+{
+    QList<FixtureFamily> families = StandardFixtureFonts();
+    // The only font with this character, after many that lack it.
+    families << FixtureFamily{QStringLiteral("Fixture Rare"), {}, {QStringLiteral("latin")},
+                              {QStringLiteral("Regular")}, QStringLiteral("\U00020BB7")};
+    for (int i = 0; i < kManyFamilies; ++i)
+        families << FixtureFamily{LetterName(i), {}, {QStringLiteral("latin")}, {QStringLiteral("Regular")}, {}};
+    return families;
+}
+
+// A face for a made-up sorted list: its family and the characters it draws.
+FcPattern *Face(const QString &family, const QString &characters)
+{
+    FcPattern *face = FcPatternCreate();
+    FcPatternAddString(face, FC_FAMILY, reinterpret_cast<const FcChar8 *>(family.toUtf8().constData()));
+    FcCharSet *chars = FcCharSetCreate();
+    for (const uint code : characters.toUcs4())
+        FcCharSetAddChar(chars, code);
+    FcPatternAddCharSet(face, FC_CHARSET, chars);
+    FcCharSetDestroy(chars);
+    return face;
+}
+
+QStringList Families(const FcFontSet *set)
+{
+    QStringList names;
+    for (int i = 0; i < set->nfont; ++i) {
+        FcChar8 *name = nullptr;
+        FcPatternGetString(set->fonts[i], FC_FAMILY, 0, &name);
+        names << QString::fromUtf8(reinterpret_cast<const char *>(name));
+    }
+    return names;
+}
+
+using FontSet = std::unique_ptr<FcFontSet, decltype(&FcFontSetDestroy)>;
+
+const QList<QFont::StyleHint> kStyleHints{QFont::AnyStyle, QFont::SansSerif, QFont::Serif,
+                                          QFont::TypeWriter, QFont::Cursive, QFont::Fantasy};
+
+// Texts that need fonts other than the one asked for: kana and kanji missing from a Latin font,
+// a character only one font has, and one that no font has.
+const QStringList kFamilies{QStringLiteral("Fixture Latin"), QStringLiteral("Fixture Kana"),
+                            QStringLiteral("Library Bcd"), QStringLiteral("No Such Family")};
+const QString kText = QStringLiteral("Aaあア漢字\U00020BB7z\u0E01");
+
+// What Qt resolves: the default family for each style hint, and which family draws each run of
+// the text in each of the fonts, with a picture of the text.
+struct Resolved
+{
+    QStringList defaults;
+    QStringList runs;
+    QList<QImage> pictures;
+};
+
+Resolved Resolve()
+{
+    Resolved resolved;
+    for (const QFont::StyleHint hint : kStyleHints) {
+        QFont font;
+        font.setStyleHint(hint);
+        resolved.defaults << font.defaultFamily();
+    }
+    for (const QString &family : kFamilies) {
+        for (const bool bold : {false, true}) {
+            QFont font(family, 24);
+            font.setBold(bold);
+            QTextLayout layout(kText, font);
+            layout.beginLayout();
+            layout.createLine();
+            layout.endLayout();
+            QStringList runs;  // in no set order
+            for (const QGlyphRun &run : layout.glyphRuns())
+                runs << QStringLiteral("%1 %2: %3 x%4").arg(family).arg(bold).arg(run.rawFont().familyName()).arg(run.glyphIndexes().size());
+            runs.sort();
+            resolved.runs << runs;
+            QImage picture(400, 48, QImage::Format_RGB32);
+            picture.fill(Qt::white);
+            QPainter painter(&picture);
+            painter.setFont(font);
+            painter.drawText(4, 36, kText);
+            resolved.pictures << picture;
+        }
+    }
+    return resolved;
+}
+
+// Qt keeps what it has resolved until its font database changes; adding and removing a font of
+// the application's own makes it ask fontconfig again.
+bool ForgetResolvedFonts()
+{
+    const QString file = QDir(FixtureFontsDirectory()).filePath(QStringLiteral("fixture000-0.ttf"));
+    return QFontDatabase::addApplicationFont(file) >= 0 && QFontDatabase::removeAllApplicationFonts();
+}
+
+} // namespace
+
+class FallbackTrimTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void keepsEachFamilyThatAddsCharacters_data()
+    {
+        QTest::addColumn<QStringList>("faces");  // "family=characters", in fontconfig's order
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("later families that add nothing go")
+            << QStringList{"A=abc", "B=ab", "C=abcd", "D=d", "E=x"} << QStringList{"A", "C", "E"};
+        QTest::newRow("the first family stays without characters")
+            << QStringList{"Empty=", "A=a", "B=a"} << QStringList{"Empty", "A"};
+        QTest::newRow("a family stays when any of its faces adds")
+            << QStringList{"A=ab", "B=a", "C=b", "B=ac"} << QStringList{"A", "B"};
+        QTest::newRow("a character in one face only does not cover later families")
+            << QStringList{"A=a", "B=ab", "B=a", "C=b", "D=b"} << QStringList{"A", "B", "C"};
+        QTest::newRow("families differing in case are one")
+            << QStringList{"Sans=a", "Other=a", "SANS=b"} << QStringList{"Sans", "Other"};
+        QTest::newRow("faces without a family are passed over")
+            << QStringList{"=xyz", "A=a", "B=x"} << QStringList{"A", "B"};
+        QTest::newRow("nothing") << QStringList{} << QStringList{};
+    }
+
+    void keepsEachFamilyThatAddsCharacters()
+    {
+        QFETCH(QStringList, faces);
+        QFETCH(QStringList, expected);
+        FontSet sorted(FcFontSetCreate(), &FcFontSetDestroy);
+        for (const QString &face : faces) {
+            const QString family = face.section(QLatin1Char('='), 0, 0);
+            FcPattern *pattern = Face(family, face.section(QLatin1Char('='), 1));
+            if (family.isEmpty())
+                FcPatternDel(pattern, FC_FAMILY);
+            FcFontSetAdd(sorted.get(), pattern);
+        }
+        const FontSet kept(KeepCoveringFamilies(sorted.get()), &FcFontSetDestroy);
+        QCOMPARE(Families(kept.get()), expected);
+        QCOMPARE(Families(sorted.get()).size(), faces.size());  // the sorted list is left whole
+    }
+
+    void cutsTheListOfManyFonts()
+    {
+        FcPattern *pattern = FcNameParse(reinterpret_cast<const FcChar8 *>("sans-serif:lang=ja"));
+        FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+        FcDefaultSubstitute(pattern);
+        FcResult result = FcResultMatch;
+        // Called from here, not from Qt's GUI library: fontconfig's own answer, whole.
+        const int before = QtFallbackQueries();
+        const FontSet sorted(FcFontSort(nullptr, pattern, FcFalse, nullptr, &result), &FcFontSetDestroy);
+        FcPatternDestroy(pattern);
+        QVERIFY(sorted);
+        QCOMPARE(QtFallbackQueries(), before);
+        QVERIFY(sorted->nfont > kManyFamilies);
+        const FontSet kept(KeepCoveringFamilies(sorted.get()), &FcFontSetDestroy);
+        QVERIFY2(kept->nfont < 10, qPrintable(Families(kept.get()).join(u',')));
+        QVERIFY(Families(kept.get()).contains(QStringLiteral("Fixture Rare")));
+    }
+
+    // Qt resolves the same default families and fallback fonts, and draws the same pixels, with
+    // the cut lists as with fontconfig's whole ones.
+    void qtResolvesTheSameFontsWithAndWithoutTheCut()
+    {
+        QVERIFY(FallbackTrimActive());
+        const int trimmedBefore = TrimmedFallbackQueries();
+        const Resolved cut = Resolve();
+        QVERIFY(TrimmedFallbackQueries() > trimmedBefore);
+
+        QVERIFY(ForgetResolvedFonts());
+        SetFallbackTrim(false);
+        const int queriesBefore = QtFallbackQueries();
+        const int trimmedAfter = TrimmedFallbackQueries();
+        const Resolved whole = Resolve();
+        SetFallbackTrim(true);
+        QVERIFY(QtFallbackQueries() > queriesBefore);  // Qt asked again, and got whole lists
+        QCOMPARE(TrimmedFallbackQueries(), trimmedAfter);
+
+        QCOMPARE(cut.defaults, whole.defaults);
+        QCOMPARE(cut.runs, whole.runs);
+        QVERIFY(cut.runs.join(u'\n').contains(QStringLiteral("Fixture Rare")));
+        QCOMPARE(cut.pictures.size(), whole.pictures.size());
+        for (int i = 0; i < cut.pictures.size(); ++i)
+            QVERIFY2(cut.pictures[i] == whole.pictures[i], qPrintable(QString::number(i)));
+    }
+
+    // In the program itself, Qt's GUI library binds FcFontSort to the program's own.
+    void programHoldsTheCut()
+    {
+        QTemporaryDir dir;
+        ProgramCopy copy(dir);
+        QVERIFY(copy.copied);
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("LD_BIND_NOW"), QStringLiteral("1"));
+        environment.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("bindings"));
+        environment.insert(QStringLiteral("LD_DEBUG_OUTPUT"), dir.filePath(QStringLiteral("ld")));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        program.setProcessEnvironment(environment);
+        program.start(copy.program, {});
+        QVERIFY(program.waitForStarted());
+        const QString log = dir.filePath(QStringLiteral("ld.%1").arg(program.processId()));
+        const QRegularExpression binding(QStringLiteral(
+            "binding file \\S*/libQt6Gui\\.so\\.6 \\[0\\] to %1 \\[0\\]: normal symbol `FcFontSort'")
+                                             .arg(QRegularExpression::escape(copy.program)));
+        const auto bound = [&] {
+            QFile file(log);
+            return file.open(QIODevice::ReadOnly) && binding.match(QString::fromUtf8(file.readAll())).hasMatch();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(bound(), 20000);
+        program.kill();
+        program.waitForFinished();
+    }
+};
+
+GLYVANTA_TEST_MAIN(FallbackTrimTest, QGuiApplication, UseFixtureFonts(ManyFamilies()))
+#include "tst_fallbacktrim.moc"
