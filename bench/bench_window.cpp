@@ -7,12 +7,15 @@
 //   bench_window app-tick DIR N        ticks 200 fonts at size 200, then times N ticks of the
 //                                      200th font until the view has reloaded
 //   bench_window bare-reload PAGE N    a bare view reloading the same 200-font page N times
-//   bench_window app-preview DIR N     N clicks on fonts whose preview needs fallback fonts
+//   bench_window app-preview DIR N     N clicks on fonts that have the preview's glyphs, and N on
+//                                      fonts whose preview needs fallback fonts
+//   bench_window bare-show PAGE 0      a bare view showing the page until it is ended
 //
 // T0 is the driver's CLOCK_MONOTONIC in nanoseconds just before it started the process.
 
 #include "core/comparisonpage.h"
 #include "fonts/fontconfigsource.h"
+#include "fonts/fontmatch.h"
 #include "ui/frmmain.h"
 #include "ui/htmlview.h"
 
@@ -229,7 +232,8 @@ int AppTick(const QString &dir, int samples)
     return 0;
 }
 
-// Clicks fonts that lack glyphs of the sample text, so that the preview must fall back to others.
+// Clicks on fonts, one click a font, until the preview box has repainted: fonts that have every
+// glyph of the text, then fonts that lack one (𠮷 is in none of them) and must fall back to others.
 int AppPreview(const QString &dir, int samples)
 {
     PrepareHtmlView();
@@ -240,16 +244,34 @@ int AppPreview(const QString &dir, int samples)
     auto *preview = window.findChild<QLineEdit *>(QStringLiteral("Text2"));
     window.show();
     Settle(500);
-    preview->setText(QStringLiteral("あいうえおABC\U00020BB7"));  // 𠮷 is in none of the installed fonts
-    QList<double> times;
-    for (int row = 0; row < list->count() && times.size() < samples; ++row) {
-        const qint64 start = NowNs();
-        list->setCurrentRow(row);
-        preview->repaint();
-        times << (NowNs() - start) / 1e6;
-    }
-    Print("preview_fallback_ms", Median(times));
+    const auto time = [&](const QString &text, bool covered) {
+        preview->setText(text);
+        QList<double> times;
+        for (int row = 0; row < list->count() && times.size() < samples; ++row) {
+            if (covered && !FamilyCovers(list->item(row)->text(), text))
+                continue;
+            const qint64 start = NowNs();
+            list->setCurrentRow(row);
+            preview->repaint();
+            times << (NowNs() - start) / 1e6;
+        }
+        return Median(times);
+    };
+    Print("preview_covered_ms", time(QStringLiteral("あいうえおABC"), true));
+    Print("preview_fallback_ms", time(QStringLiteral("あいうえおABC\U00020BB7"), false));
     return 0;
+}
+
+// A bare view showing the page until it is ended, for watching from outside.
+int BareShow(const QString &page)
+{
+    PrepareHtmlView();
+    QApplication app(g_argc, g_argv);
+    QWebEngineView view;
+    view.resize(705, 577);
+    view.load(QUrl::fromLocalFile(page));
+    view.show();
+    return app.exec();
 }
 
 int BareReload(const QString &page, int samples)
@@ -290,7 +312,7 @@ int BareReload(const QString &page, int samples)
 int main(int argc, char *argv[])
 {
     if (argc != 4) {
-        std::fprintf(stderr, "usage: bench_window app-start|bare-start|app-tick|bare-reload PATH NUMBER\n");
+        std::fprintf(stderr, "usage: bench_window app-start|bare-start|app-tick|app-preview|bare-reload|bare-show PATH NUMBER\n");
         return 2;
     }
     const QByteArray mode = argv[1];
@@ -304,6 +326,8 @@ int main(int argc, char *argv[])
         return AppTick(path, int(number));
     if (mode == "app-preview")
         return AppPreview(path, int(number));
+    if (mode == "bare-show")
+        return BareShow(path);
     if (mode == "bare-reload")
         return BareReload(path, int(number));
     return 2;

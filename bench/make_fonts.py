@@ -41,15 +41,24 @@ def make_font(path, family):
     builder.save(path)
 
 
+def letters(number):
+    """A word of capital and small letters for a number: the generated names hold no digit."""
+    word = ""
+    for _ in range(4):
+        word = chr(ord("a") + number % 26) + word
+        number //= 26
+    return word.capitalize()
+
+
 def main():
     root, count = sys.argv[1], int(sys.argv[2])
     fonts = os.path.join(root, "fonts")
     os.makedirs(fonts, exist_ok=True)
     os.makedirs(os.path.join(root, "cache"), exist_ok=True)
     for i in range(count):
-        path = os.path.join(fonts, "bench%05d.ttf" % i)
+        path = os.path.join(fonts, "family-%s.ttf" % letters(i).lower())
         if not os.path.exists(path):
-            make_font(path, "Bench Family %05d" % i)
+            make_font(path, "Bench Family %s" % letters(i))
     with open(os.path.join(root, "fonts.conf"), "w") as conf:
         conf.write('<?xml version="1.0"?>\n<!DOCTYPE fontconfig SYSTEM "fonts.dtd">\n<fontconfig>\n'
                    '  <include ignore_missing="yes">/etc/fonts/fonts.conf</include>\n'

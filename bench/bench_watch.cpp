@@ -1,0 +1,325 @@
+// Watches a program from outside, as a user sees it, on the X display: starts it, and prints
+// key=value lines.
+//
+//   bench_watch settle -- PROGRAM ARGS...
+//       mapped_s   first map of a top-level window of at least 200×200
+//       settled_s  the last change of the screen before 3 s without any (screenshots every 30 ms)
+//                  that end with the program idle (under 5 % of a core in the last second): a
+//                  program that is busy behind a still window has not settled
+//       peak_rss_mib, peak_pss_mib  the largest sums over the program's process tree, from
+//                  /proc/PID/smaps_rollup every 100 ms
+//   bench_watch clicks X,Y,W,H X1,Y1 X2,Y2 OFFSETS -- PROGRAM ARGS...
+//       clicks at X1,Y1 and X2,Y2 in turn (window coordinates), the first at the window's map
+//       and then at each of OFFSETS (ms after the map, comma-separated) or as soon as the
+//       previous click was answered; click_N_at_ms and click_N_ms, the time until the rectangle
+//       X,Y,W,H of the window changed.
+//
+// Times are from just before the program is started.
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+Clock::time_point g_start;
+
+double Seconds()
+{
+    return std::chrono::duration<double>(Clock::now() - g_start).count();
+}
+
+void Sleep(double seconds)
+{
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+}
+
+struct Memory
+{
+    double rss = 0;
+    double pss = 0;
+    double cpu = 0;  // seconds used so far by the processes alive
+};
+
+// The program and everything under it, summed: the browser engine's processes count too.
+Memory TreeMemory(pid_t root)
+{
+    std::map<pid_t, std::vector<pid_t>> children;
+    if (DIR *proc = opendir("/proc")) {
+        while (dirent *entry = readdir(proc)) {
+            const pid_t pid = std::atoi(entry->d_name);
+            if (pid <= 0)
+                continue;
+            std::ifstream stat("/proc/" + std::string(entry->d_name) + "/stat");
+            std::string line;
+            std::getline(stat, line);
+            const size_t close = line.rfind(')');
+            if (close == std::string::npos)
+                continue;
+            std::istringstream rest(line.substr(close + 2));
+            std::string state;
+            pid_t parent = 0;
+            rest >> state >> parent;
+            children[parent].push_back(pid);
+        }
+        closedir(proc);
+    }
+    Memory sum;
+    std::vector<pid_t> tree{root};
+    for (size_t i = 0; i < tree.size(); ++i) {
+        for (const pid_t child : children[tree[i]])
+            tree.push_back(child);
+        std::ifstream stat("/proc/" + std::to_string(tree[i]) + "/stat");
+        std::string line;
+        std::getline(stat, line);
+        const size_t close = line.rfind(')');
+        if (close != std::string::npos) {
+            std::istringstream fields(line.substr(close + 2));
+            std::string field;
+            double ticks = 0;
+            for (int n = 3; n <= 15 && fields >> field; ++n)
+                if (n == 14 || n == 15)
+                    ticks += std::atof(field.c_str());
+            sum.cpu += ticks / double(sysconf(_SC_CLK_TCK));
+        }
+        std::ifstream rollup("/proc/" + std::to_string(tree[i]) + "/smaps_rollup");
+        std::string key;
+        double kib = 0;
+        std::string unit;
+        while (std::getline(rollup, line)) {
+            std::istringstream fields(line);
+            fields >> key >> kib >> unit;
+            if (key == "Rss:")
+                sum.rss += kib / 1024;
+            else if (key == "Pss:")
+                sum.pss += kib / 1024;
+        }
+    }
+    return sum;
+}
+
+class Screen
+{
+public:
+    explicit Screen(Display *display) : m_display(display), m_root(DefaultRootWindow(display))
+    {
+        XWindowAttributes attributes;
+        XGetWindowAttributes(display, m_root, &attributes);
+        width = attributes.width;
+        height = attributes.height;
+    }
+    // The pixels of a rectangle of the screen, as bytes.
+    std::string Shot(int x, int y, int w, int h)
+    {
+        x = std::clamp(x, 0, width - 1);
+        y = std::clamp(y, 0, height - 1);
+        w = std::clamp(w, 1, width - x);
+        h = std::clamp(h, 1, height - y);
+        XImage *image = XGetImage(m_display, m_root, x, y, unsigned(w), unsigned(h), AllPlanes, ZPixmap);
+        if (!image)
+            return {};
+        std::string bytes(image->data, size_t(image->bytes_per_line) * size_t(image->height));
+        XDestroyImage(image);
+        return bytes;
+    }
+    std::string Whole() { return Shot(0, 0, width, height); }
+    int width = 0;
+    int height = 0;
+
+private:
+    Display *m_display;
+    Window m_root;
+};
+
+struct Watched
+{
+    pid_t pid = 0;
+    Window window = 0;
+    double mappedAt = -1;
+    int x = 0;
+    int y = 0;
+};
+
+// Top-level windows mapped since the last look; the first large one is the program's.
+void LookForMap(Display *display, Watched &watched)
+{
+    while (XPending(display)) {
+        XEvent event;
+        XNextEvent(display, &event);
+        if (event.type != MapNotify || watched.window)
+            continue;
+        XWindowAttributes attributes;
+        if (!XGetWindowAttributes(display, event.xmap.window, &attributes) || attributes.width < 200
+            || attributes.height < 200)
+            continue;
+        watched.window = event.xmap.window;
+        watched.mappedAt = Seconds();
+        Window child;
+        XTranslateCoordinates(display, event.xmap.window, DefaultRootWindow(display), 0, 0, &watched.x,
+                              &watched.y, &child);
+    }
+}
+
+pid_t Start(char **argv)
+{
+    g_start = Clock::now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        setpgid(0, 0);
+        execvp(argv[0], argv);
+        _exit(127);
+    }
+    return pid;
+}
+
+void Stop(pid_t pid)
+{
+    kill(-pid, SIGTERM);
+    for (int i = 0; i < 50; ++i) {
+        if (waitpid(pid, nullptr, WNOHANG) == pid)
+            break;
+        Sleep(0.1);
+    }
+    kill(-pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+}
+
+bool Exited(pid_t pid)
+{
+    return waitpid(pid, nullptr, WNOHANG) == pid;
+}
+
+int Settle(Display *display, char **argv)
+{
+    Screen screen(display);
+    Watched watched;
+    std::string last = screen.Whole();
+    watched.pid = Start(argv);
+    double changedAt = 0;
+    double memoryAt = -1;
+    Memory peak;
+    std::vector<std::pair<double, double>> cpu;  // (when, seconds used)
+    while (Seconds() < 120) {
+        LookForMap(display, watched);
+        const std::string now = screen.Whole();
+        if (now != last) {
+            last = now;
+            changedAt = Seconds();
+        }
+        if (Seconds() - memoryAt >= 0.1) {
+            memoryAt = Seconds();
+            const Memory memory = TreeMemory(watched.pid);
+            peak.rss = std::max(peak.rss, memory.rss);
+            peak.pss = std::max(peak.pss, memory.pss);
+            cpu.emplace_back(memoryAt, memory.cpu);
+        }
+        const auto lastSecond = std::find_if(cpu.begin(), cpu.end(), [](const auto &sample) {
+            return sample.first >= Seconds() - 1;
+        });
+        const bool idle = lastSecond != cpu.begin() && lastSecond != cpu.end()
+            && cpu.back().second - std::prev(lastSecond)->second < 0.05;
+        if (watched.window && Seconds() - changedAt >= 3 && idle)
+            break;
+        if (Exited(watched.pid)) {
+            std::fprintf(stderr, "the program ended\n");
+            return 1;
+        }
+        Sleep(0.03);
+    }
+    Stop(watched.pid);
+    std::printf("mapped_s=%.3f\nsettled_s=%.3f\npeak_rss_mib=%.1f\npeak_pss_mib=%.1f\n", watched.mappedAt,
+                changedAt, peak.rss, peak.pss);
+    return watched.window ? 0 : 1;
+}
+
+bool ParseInts(const char *text, std::vector<int> &values)
+{
+    values.clear();
+    std::istringstream in(text);
+    std::string part;
+    while (std::getline(in, part, ','))
+        values.push_back(std::atoi(part.c_str()));
+    return !values.empty();
+}
+
+int Clicks(Display *display, char **options, char **argv)
+{
+    std::vector<int> area, first, second, offsets;
+    if (!ParseInts(options[0], area) || area.size() != 4 || !ParseInts(options[1], first) || first.size() != 2
+        || !ParseInts(options[2], second) || second.size() != 2 || !ParseInts(options[3], offsets))
+        return 2;
+    offsets.insert(offsets.begin(), 0);
+    Screen screen(display);
+    Watched watched;
+    watched.pid = Start(argv);
+    while (!watched.window && Seconds() < 120 && !Exited(watched.pid)) {
+        LookForMap(display, watched);
+        Sleep(0.002);
+    }
+    if (!watched.window)
+        return 1;
+    const auto shot = [&] { return screen.Shot(watched.x + area[0], watched.y + area[1], area[2], area[3]); };
+    for (size_t i = 0; i < offsets.size(); ++i) {
+        while (Seconds() < watched.mappedAt + offsets[i] / 1000.0)
+            Sleep(0.001);
+        const std::vector<int> &at = i % 2 ? second : first;
+        const std::string before = shot();
+        const double clickedAt = Seconds();
+        XTestFakeMotionEvent(display, -1, watched.x + at[0], watched.y + at[1], CurrentTime);
+        XTestFakeButtonEvent(display, 1, True, CurrentTime);
+        XTestFakeButtonEvent(display, 1, False, CurrentTime);
+        XFlush(display);
+        double answeredAt = -1;
+        while (Seconds() - clickedAt < 30) {
+            if (shot() != before) {
+                answeredAt = Seconds();
+                break;
+            }
+            Sleep(0.002);
+        }
+        std::printf("click_%zu_at_ms=%.1f\nclick_%zu_ms=%.1f\n", i, (clickedAt - watched.mappedAt) * 1000, i,
+                    answeredAt < 0 ? -1.0 : (answeredAt - clickedAt) * 1000);
+    }
+    Stop(watched.pid);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    int dash = 1;
+    while (dash < argc && std::strcmp(argv[dash], "--") != 0)
+        ++dash;
+    Display *display = XOpenDisplay(nullptr);
+    if (argc < 3 || dash + 1 >= argc || !display) {
+        std::fprintf(stderr, "usage: bench_watch settle|clicks [OPTIONS] -- PROGRAM ARGS...\n");
+        return 2;
+    }
+    XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
+    XSync(display, False);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    const std::string mode = argv[1];
+    if (mode == "settle" && dash == 2)
+        return Settle(display, argv + dash + 1);
+    if (mode == "clicks" && dash == 6)
+        return Clicks(display, argv + 2, argv + dash + 1);
+    return 2;
+}
