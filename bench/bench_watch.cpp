@@ -8,6 +8,11 @@
 //                  program that is busy behind a still window has not settled
 //       peak_rss_mib, peak_pss_mib  the largest sums over the program's process tree, from
 //                  /proc/PID/smaps_rollup every 100 ms
+//   bench_watch settle X,Y FILE -- PROGRAM ARGS...
+//       as settle, then a click at X,Y in the window, and once the screen has settled again the
+//       window's pixels written to FILE (binary PPM)
+//   bench_watch run -- PROGRAM ARGS...
+//       the peaks as settle, for a program that ends by itself; its output passes through
 //   bench_watch clicks X,Y,W,H X1,Y1 X2,Y2 OFFSETS -- PROGRAM ARGS...
 //       clicks at X1,Y1 and X2,Y2 in turn (window coordinates), the first at the window's map
 //       and then at each of OFFSETS (ms after the map, comma-separated) or as soon as the
@@ -206,7 +211,49 @@ bool Exited(pid_t pid)
     return waitpid(pid, nullptr, WNOHANG) == pid;
 }
 
-int Settle(Display *display, char **argv)
+void Click(Display *display, int x, int y)
+{
+    XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
+    XTestFakeButtonEvent(display, 1, True, CurrentTime);
+    XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    XFlush(display);
+}
+
+bool WritePpm(const char *path, Display *display, Window window)
+{
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes))
+        return false;
+    XImage *image = XGetImage(display, window, 0, 0, unsigned(attributes.width), unsigned(attributes.height),
+                              AllPlanes, ZPixmap);
+    if (!image)
+        return false;
+    FILE *file = std::fopen(path, "wb");
+    if (file) {
+        std::fprintf(file, "P6\n%d %d\n255\n", image->width, image->height);
+        for (int y = 0; y < image->height; ++y)
+            for (int x = 0; x < image->width; ++x) {
+                const unsigned long pixel = XGetPixel(image, x, y);
+                const unsigned char rgb[3] = {static_cast<unsigned char>(pixel >> 16),
+                                              static_cast<unsigned char>(pixel >> 8),
+                                              static_cast<unsigned char>(pixel)};
+                std::fwrite(rgb, 1, 3, file);
+            }
+        std::fclose(file);
+    }
+    XDestroyImage(image);
+    return file != nullptr;
+}
+
+struct SettleOptions
+{
+    bool untilEnd = false;     // the program ends by itself
+    int clickX = -1;           // then a click, and a picture of the window
+    int clickY = -1;
+    const char *shot = nullptr;
+};
+
+int Settle(Display *display, char **argv, const SettleOptions &options)
 {
     Screen screen(display);
     Watched watched;
@@ -216,6 +263,8 @@ int Settle(Display *display, char **argv)
     double memoryAt = -1;
     Memory peak;
     std::vector<std::pair<double, double>> cpu;  // (when, seconds used)
+    bool clicked = false;
+    double settledAt = 0;
     while (Seconds() < 120) {
         LookForMap(display, watched);
         const std::string now = screen.Whole();
@@ -235,17 +284,29 @@ int Settle(Display *display, char **argv)
         });
         const bool idle = lastSecond != cpu.begin() && lastSecond != cpu.end()
             && cpu.back().second - std::prev(lastSecond)->second < 0.05;
-        if (watched.window && Seconds() - changedAt >= 3 && idle)
-            break;
+        if (!options.untilEnd && watched.window && Seconds() - changedAt >= 3 && idle) {
+            if (options.clickX < 0 || clicked)
+                break;
+            Click(display, watched.x + options.clickX, watched.y + options.clickY);
+            clicked = true;
+            settledAt = changedAt;
+            changedAt = Seconds();
+        }
         if (Exited(watched.pid)) {
+            if (options.untilEnd) {
+                std::printf("peak_rss_mib=%.1f\npeak_pss_mib=%.1f\n", peak.rss, peak.pss);
+                return 0;
+            }
             std::fprintf(stderr, "the program ended\n");
             return 1;
         }
         Sleep(0.03);
     }
+    if (options.shot && !WritePpm(options.shot, display, watched.window))
+        return 1;
     Stop(watched.pid);
     std::printf("mapped_s=%.3f\nsettled_s=%.3f\npeak_rss_mib=%.1f\npeak_pss_mib=%.1f\n", watched.mappedAt,
-                changedAt, peak.rss, peak.pss);
+                clicked ? settledAt : changedAt, peak.rss, peak.pss);
     return watched.window ? 0 : 1;
 }
 
@@ -282,10 +343,7 @@ int Clicks(Display *display, char **options, char **argv)
         const std::vector<int> &at = i % 2 ? second : first;
         const std::string before = shot();
         const double clickedAt = Seconds();
-        XTestFakeMotionEvent(display, -1, watched.x + at[0], watched.y + at[1], CurrentTime);
-        XTestFakeButtonEvent(display, 1, True, CurrentTime);
-        XTestFakeButtonEvent(display, 1, False, CurrentTime);
-        XFlush(display);
+        Click(display, watched.x + at[0], watched.y + at[1]);
         double answeredAt = -1;
         while (Seconds() - clickedAt < 30) {
             if (shot() != before) {
@@ -310,15 +368,26 @@ int main(int argc, char *argv[])
         ++dash;
     Display *display = XOpenDisplay(nullptr);
     if (argc < 3 || dash + 1 >= argc || !display) {
-        std::fprintf(stderr, "usage: bench_watch settle|clicks [OPTIONS] -- PROGRAM ARGS...\n");
+        std::fprintf(stderr, "usage: bench_watch settle|run|clicks [OPTIONS] -- PROGRAM ARGS...\n");
         return 2;
     }
     XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
     XSync(display, False);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const std::string mode = argv[1];
+    SettleOptions options;
     if (mode == "settle" && dash == 2)
-        return Settle(display, argv + dash + 1);
+        return Settle(display, argv + dash + 1, options);
+    std::vector<int> at;
+    if (mode == "settle" && dash == 4 && ParseInts(argv[2], at) && at.size() == 2) {
+        options.clickX = at[0];
+        options.clickY = at[1];
+        options.shot = argv[3];
+        return Settle(display, argv + dash + 1, options);
+    }
+    options.untilEnd = true;
+    if (mode == "run" && dash == 2)
+        return Settle(display, argv + dash + 1, options);
     if (mode == "clicks" && dash == 6)
         return Clicks(display, argv + 2, argv + dash + 1);
     return 2;

@@ -1,24 +1,26 @@
 #!/usr/bin/env bash
 # Builds the benchmarks and prints their tables: the core with Google Benchmark, then the whole
-# program against a bare HTML view, at the installed fonts and at FAMILIES generated families.
+# program seen from outside beside GNOME Fonts and a bare HTML view, at the installed fonts of a
+# Japanese desktop and with FAMILIES generated families added.
 # usage: bash bench/run.sh [FAMILIES] [RUNS]
+#   BENCH_BEFORE=DIR adds the program of another build folder (built with -DGLYVANTA_BENCH=ON).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/common.sh
 
 families=${1:-5000}
 runs=${2:-5}
-install_packages "${RUN_PACKAGES[@]}" "${TEST_PACKAGES[@]}" libbenchmark-dev fonttools python3
+install_packages "${RUN_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${BENCH_PACKAGES[@]}"
 build build-bench -DBUILD_TESTING=OFF -DGLYVANTA_BENCH=ON
 start_xvfb
 
 work=$(mktemp -d)
 trap 'stop_xvfb; rm -rf "$work"' EXIT
 QT_QPA_PLATFORM=offscreen build-bench/bench/bench_core
-/usr/bin/python3 bench/window.py "$PWD/build-bench/bench/bench_window" "$work" "$families" "$runs"
+/usr/bin/python3 bench/window.py "$PWD/build-bench" "$work" "$families" "$runs"
 echo
 echo "Listing the families with the generated fonts installed too:"
-FONTCONFIG_FILE="$work/generated-fonts/fonts.conf" QT_QPA_PLATFORM=offscreen \
+FONTCONFIG_FILE="$PWD/build-bench/generated-fonts/fonts.conf" QT_QPA_PLATFORM=offscreen \
     build-bench/bench/bench_core --benchmark_filter=ListInstalledFamilies
 echo
 echo "Marks and search over the installed and generated families:"

@@ -1,80 +1,237 @@
 #!/usr/bin/env python3
-"""Times the whole program against a bare HTML view, at the installed fonts and at several
-thousand generated font families, and prints a table of medians.
+"""Measures the whole program as a user sees it, from outside the process, beside the programs a
+user would pick instead, at the installed fonts and with FAMILIES generated families added, and
+prints the tables of bench/README.md.
 
-usage: window.py BENCH_WINDOW WORKDIR FAMILIES RUNS
+usage: window.py BUILD WORKDIR FAMILIES RUNS
+  BUILD    the benchmark build (build-bench/)
+  BENCH_BEFORE=OTHER_BUILD in the environment adds an older build's program to every run.
 """
 import os
+import shutil
 import statistics
 import subprocess
 import sys
-import time
+import tempfile
 
 here = os.path.dirname(os.path.abspath(__file__))
 
+# The font list in the window (design twips / 15) and two of its rows.
+LIST_AREA = "8,32,217,670"
+ROW_A = "60,42"
+ROW_B = "60,62"
+CLICK_OFFSETS = "100,200,350,500,750,1000,1500,2000,3000,4000,6000"
 
-def run(binary, mode, path, number, env):
-    out = subprocess.run([binary, mode, path, str(number)], env=env, stdout=subprocess.PIPE,
-                         stderr=subprocess.DEVNULL, timeout=600, check=True, text=True).stdout
-    return {k: float(v) for k, v in (line.split("=", 1) for line in out.split() if "=" in line)}
+# Text that every font draws in part only: the page and the preview need fallback fonts.
+MIXED = "あいうえおABC漢字ΩЖ"
+FALLBACK_PAGE = """<html><body>
+<p style="font-family:'DejaVu Sans'">%(t)s</p><p style="font-family:'Bench Family Baaa'">%(t)s</p>
+<p style="font-family:serif">%(t)s</p><p style="font-family:sans-serif">%(t)s</p>
+<p style="font-family:monospace">%(t)s</p><p style="font-family:cursive">%(t)s</p>
+<p style="font-family:fantasy">%(t)s</p><p>%(t)s</p>
+</body></html>
+""" % {"t": MIXED}
 
 
-def start(binary, mode, path, env):
-    return run(binary, mode, path, time.monotonic_ns(), env)
+def parse(out):
+    values = {}
+    for line in out.split():
+        if "=" in line:
+            key, value = line.split("=", 1)
+            values[key] = float(value)
+    return values
 
 
-def measure(binary, work, label, env, runs):
-    app_dir = os.path.join(work, label)
-    os.makedirs(app_dir, exist_ok=True)
-    page = os.path.join(app_dir, "url.html")
-    ticks, reloads = [], []
-    for _ in range(max(1, runs // 2)):
-        ticks.append(run(binary, "app-tick", app_dir, 15, env))
-        reloads.append(run(binary, "bare-reload", page, 15, env))
-    previews = [run(binary, "app-preview", app_dir, 9, env)]
-    apps, bares = [], []
-    for _ in range(runs):  # alternated, so that both see the same machine
-        apps.append(start(binary, "app-start", app_dir, env))
-        bares.append(start(binary, "bare-start", page, env))
+def fresh_env(base, root):
+    """A home of its own for each run: no program finds what an earlier run left."""
+    home = os.path.join(root, "home")
+    runtime = os.path.join(root, "runtime")
+    os.makedirs(home)
+    os.makedirs(runtime, mode=0o700)
+    return dict(base, HOME=home, XDG_RUNTIME_DIR=runtime, XDG_CONFIG_HOME=os.path.join(home, ".config"),
+                XDG_CACHE_HOME=os.path.join(home, ".cache"), XDG_DATA_HOME=os.path.join(home, ".local/share"),
+                NO_AT_BRIDGE="1", DBUS_SESSION_BUS_ADDRESS="disabled:", LC_ALL="C.UTF-8")
 
-    def med(rows, key):
-        return statistics.median(row[key] for row in rows)
 
-    return {
-        "families": int(med(apps, "families")),
-        "list": med(apps, "list_painted_s"),
-        "loaded": med(apps, "page_loaded_s"),
-        "bare_loaded": med(bares, "page_loaded_s"),
-        "tick": med(ticks, "tick_to_page_ms"),
-        "bare_tick": med(reloads, "tick_to_page_ms"),
-        "mem": med(ticks, "peak_tree_mib"),
-        "bare_mem": med(reloads, "peak_tree_mib"),
-        "preview": med(previews, "preview_fallback_ms"),
-    }
+class Bench:
+    def __init__(self, build, work, before):
+        self.build, self.work, self.before = build, work, before
+        self.watch = os.path.join(build, "bench", "bench_watch")
+        self.page = os.path.join(work, "bare.html")
+        with open(self.page, "w", encoding="utf-8") as f:
+            f.write(FALLBACK_PAGE)
+
+    def programs(self):
+        """(label, how to start it in a run folder) for every program in the runs."""
+        def copy(binary):
+            def start(root):
+                folder = os.path.join(root, "program")
+                os.makedirs(folder)
+                shutil.copy(binary, os.path.join(folder, "glyvanta"))
+                return [os.path.join(folder, "glyvanta")]
+            return start
+        progs = [("Glyvanta", copy(os.path.join(self.build, "app", "glyvanta"))),
+                 ("Glyvanta without the cut", copy(os.path.join(self.build, "bench", "glyvanta_uncut")))]
+        if self.before:
+            progs.append(("Glyvanta before", copy(os.path.join(self.before, "app", "glyvanta"))))
+        progs.append(("bare view", lambda root: [os.path.join(self.build, "bench", "bench_window_plain"),
+                                                 "bare-show", self.page, "0"]))
+        if shutil.which("gnome-font-viewer"):
+            progs.append(("GNOME Fonts", lambda root: ["gnome-font-viewer"]))
+        return progs
+
+    def watch_run(self, args, start, env, prepare=None):
+        root = tempfile.mkdtemp(dir=self.work)
+        try:
+            run_env = fresh_env(env, root)
+            command = start(root)
+            if prepare:
+                prepare(os.path.dirname(command[0]))
+            out = subprocess.run([self.watch] + args + ["--"] + command, env=run_env, stdout=subprocess.PIPE,
+                                 stderr=subprocess.DEVNULL, timeout=300, text=True)
+            if out.returncode != 0:
+                raise RuntimeError("%s %s failed" % (command[0], args))
+            return parse(out.stdout)
+        finally:
+            shutil.rmtree(root, ignore_errors=True)
+
+    def in_process(self, binary, mode, number, env):
+        root = tempfile.mkdtemp(dir=self.work)
+        try:
+            run_env = fresh_env(env, root)
+            app_dir = os.path.join(root, "program")
+            os.makedirs(app_dir)
+            path = self.page if mode.startswith("bare") else app_dir
+            if mode == "bare-reload":
+                path = os.path.join(self.work, "tick-page.html")
+            out = subprocess.run([self.watch, "run", "--", binary, mode, path, str(number)], env=run_env,
+                                 stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, timeout=600, text=True)
+            if out.returncode != 0:
+                raise RuntimeError("%s %s failed" % (binary, mode))
+            if mode == "app-tick":  # the 200-font page, for the bare view to reload
+                shutil.copy(os.path.join(app_dir, "url.html"), os.path.join(self.work, "tick-page.html"))
+            return parse(out.stdout)
+        finally:
+            shutil.rmtree(root, ignore_errors=True)
+
+    def measure(self, env, runs):
+        progs = self.programs()
+        settle = {label: [] for label, _ in progs}
+        clicks = {label: [] for label, _ in progs if label.startswith("Glyvanta")}
+        for run in range(runs):  # alternated, and each run in another order, so that all see the same machine
+            turn = progs[run % len(progs):] + progs[:run % len(progs)]
+            for label, start in turn:
+                settle[label].append(self.watch_run(["settle"], start, env))
+            for label, start in turn:
+                if label in clicks:
+                    result = self.watch_run(["clicks", LIST_AREA, ROW_A, ROW_B, CLICK_OFFSETS], start, env)
+                    clicks[label].append(max(v for k, v in result.items() if k.endswith("_ms") and "_at_" not in k)
+                                         if all(v >= 0 for k, v in result.items()) else float("inf"))
+        rows = {}
+        for label, _ in progs:
+            med = lambda key: statistics.median(r[key] for r in settle[label])
+            rows[label] = {"mapped": med("mapped_s"), "settled": med("settled_s"), "rss": med("peak_rss_mib"),
+                           "pss": med("peak_pss_mib"),
+                           "click": max(clicks[label]) if label in clicks else None}
+
+        ticks = {}
+        tick_runs = max(1, runs // 2)
+        plain = os.path.join(self.build, "bench", "bench_window_plain")
+        tickers = [("Glyvanta", os.path.join(self.build, "bench", "bench_window"), "app-tick")]
+        if self.before:
+            tickers.append(("Glyvanta before", os.path.join(self.before, "bench", "bench_window"), "app-tick"))
+        tickers.append(("bare view", plain, "bare-reload"))
+        for _ in range(tick_runs):
+            for label, binary, mode in tickers:
+                ticks.setdefault(label, []).append(self.in_process(binary, mode, 15, env))
+        for label, results in ticks.items():
+            rows[label]["tick"] = statistics.median(r["tick_to_page_ms"] for r in results)
+            rows[label]["tick_rss"] = statistics.median(r["peak_rss_mib"] for r in results)
+            rows[label]["tick_pss"] = statistics.median(r["peak_pss_mib"] for r in results)
+
+        previews = [("Glyvanta", os.path.join(self.build, "bench", "bench_window")),
+                    ("Glyvanta without the cut", plain)]
+        if self.before:
+            previews.append(("Glyvanta before", os.path.join(self.before, "bench", "bench_window")))
+        for label, binary in previews:
+            result = self.in_process(binary, "app-preview", 9, env)
+            rows[label]["preview_covered"] = result.get("preview_covered_ms")
+            rows[label]["preview_fallback"] = result.get("preview_fallback_ms")
+        return rows
+
+    def same_screen(self, env):
+        """The program with and without the cut, on a page and a preview that need fallback fonts:
+        the number of pixels that differ between their windows."""
+        def prepare(folder):
+            with open(os.path.join(folder, "url.html"), "w", encoding="utf-8") as f:
+                f.write(FALLBACK_PAGE)
+            with open(os.path.join(folder, "set.ini"), "w", encoding="utf-8") as f:
+                f.write("[TEXT]\nkey1=%s\n" % MIXED)
+        shots = []
+        for label, start in self.programs()[:2]:
+            shot = os.path.join(self.work, "%s.ppm" % label.replace(" ", "-"))
+            self.watch_run(["settle", ROW_B, shot], start, env, prepare)
+            shots.append(shot)
+        out = subprocess.run(["compare", "-metric", "AE", shots[0], shots[1], "null:"],
+                             stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        return out.stderr.strip().split()[0]
+
+
+def count_families(env):
+    out = subprocess.run(["fc-list", ":outline=true", "family"], env=env, stdout=subprocess.PIPE, text=True).stdout
+    return len({line.split(",")[0] for line in out.splitlines() if line})
 
 
 def main():
-    binary, work, families, runs = sys.argv[1], sys.argv[2], int(sys.argv[3]), int(sys.argv[4])
+    build, work, families, runs = sys.argv[1], sys.argv[2], int(sys.argv[3]), int(sys.argv[4])
+    before = os.environ.get("BENCH_BEFORE")
+    bench = Bench(build, work, before)
     env = dict(os.environ)
-    results = [("installed", measure(binary, work, "installed", env, runs))]
+    env.pop("FONTCONFIG_FILE", None)
 
-    generated = os.path.join(work, "generated-fonts")
+    generated = os.path.join(build, "generated-fonts")
     subprocess.run([sys.executable, os.path.join(here, "make_fonts.py"), generated, str(families)], check=True)
-    conf = os.path.join(generated, "fonts.conf")
-    many = dict(env, FONTCONFIG_FILE=conf)
+    many = dict(env, FONTCONFIG_FILE=os.path.join(generated, "fonts.conf"))
     subprocess.run(["fc-cache"], env=many, check=True)
-    results.append(("generated", measure(binary, work, "generated", many, runs)))
 
+    sets = [("installed", env), ("+%d generated" % families, many)]
+    results = []
+    for name, set_env in sets:
+        results.append((name, count_families(set_env), bench.measure(set_env, runs), bench.same_screen(set_env)))
+
+    base = results[0][2]
     print()
-    print("| fonts | families | list painted (s) | page loaded (s) | bare view (s) | ratio "
-          "| tick to page (ms) | bare reload (ms) | ratio | peak memory (MiB) | bare (MiB) | ratio "
-          "| preview needing fallbacks (ms) |")
-    print("|---|---|---|---|---|---|---|---|---|---|---|---|---|")
-    for label, r in results:
-        print("| %s | %d | %.3f | %.3f | %.3f | %.2f | %.1f | %.1f | %.2f | %.0f | %.0f | %.2f | %.0f |" % (
-            label, r["families"], r["list"], r["loaded"], r["bare_loaded"], r["loaded"] / r["bare_loaded"],
-            r["tick"], r["bare_tick"], r["tick"] / r["bare_tick"], r["mem"], r["bare_mem"], r["mem"] / r["bare_mem"],
-            r["preview"]))
+    print("Seen from outside (medians of %d runs; click: the slowest answer of all runs):" % runs)
+    print()
+    print("| fonts | families | program | window mapped (s) | page on screen (s) | × installed | × GNOME Fonts "
+          "| peak RSS (MiB) | peak PSS (MiB) | slowest click answer (ms) |")
+    print("|---|---|---|---|---|---|---|---|---|---|")
+    for name, count, rows, _ in results:
+        gnome = rows.get("GNOME Fonts", {}).get("settled")
+        for label, r in rows.items():
+            print("| %s | %d | %s | %.3f | %.3f | %.2f | %s | %.0f | %.0f | %s |" % (
+                name, count, label, r["mapped"], r["settled"], r["settled"] / base[label]["settled"],
+                "%.2f" % (r["settled"] / gnome) if gnome else "-", r["rss"], r["pss"],
+                "%.0f" % r["click"] if r["click"] is not None else "-"))
+    print()
+    print("In the process (medians): 200 fonts ticked, a tick until the page has reloaded, with the "
+          "peak memory of the tick session; a click on a font until the preview has repainted:")
+    print()
+    print("| fonts | program | tick to page (ms) | × bare reload | tick session peak RSS (MiB) | PSS (MiB) "
+          "| preview, font has the glyphs (ms) | preview, fallbacks needed (ms) |")
+    print("|---|---|---|---|---|---|---|---|")
+    for name, count, rows, _ in results:
+        bare = rows["bare view"].get("tick")
+        for label, r in rows.items():
+            if "tick" not in r and "preview_fallback" not in r:
+                continue
+            fmt = lambda key, f="%.1f": f % r[key] if r.get(key) is not None else "-"
+            print("| %s | %s | %s | %s | %s | %s | %s | %s |" % (
+                name, label, fmt("tick"), "%.2f" % (r["tick"] / bare) if "tick" in r else "-",
+                fmt("tick_rss", "%.0f"), fmt("tick_pss", "%.0f"), fmt("preview_covered"), fmt("preview_fallback")))
+    print()
+    for name, _, _, differing in results:
+        print("Pixels that differ between the windows with and without the cut, %s: %s" % (name, differing))
 
 
 if __name__ == "__main__":

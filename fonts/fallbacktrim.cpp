@@ -5,6 +5,7 @@
 #include <QVersionNumber>
 #include <QtGlobal>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <dlfcn.h>
@@ -38,8 +39,7 @@ FcFontSet *KeepCoveringFamilies(const FcFontSet *sorted)
     struct Family
     {
         FcPattern *first;
-        FcCharSet *any;    // what some face of the family draws
-        FcCharSet *every;  // what each face of it draws, whichever Qt picks
+        std::vector<FcCharSet *> faces;  // owned by the sorted list
     };
     std::vector<Family> families;
     QHash<QString, size_t> indexOf;  // case-folded, as Qt tells families apart
@@ -56,25 +56,30 @@ FcFontSet *KeepCoveringFamilies(const FcFontSet *sorted)
         const auto at = indexOf.constFind(key);
         if (at == indexOf.constEnd()) {
             indexOf.insert(key, families.size());
-            families.push_back({face, FcCharSetCopy(chars), FcCharSetCopy(chars)});
-            continue;
+            families.push_back({face, {chars}});
+        } else {
+            families[at.value()].faces.push_back(chars);
         }
-        Family &family = families[at.value()];
-        family.any = Replace(family.any, FcCharSetUnion(family.any, chars));
-        family.every = Replace(family.every, FcCharSetIntersect(family.every, chars));
     }
 
+    // A family goes when each of its faces draws only what is sure to be drawn before it; what a
+    // kept family is sure to draw is what all its faces draw, whichever of them Qt picks.
     FcFontSet *kept = FcFontSetCreate();
     FcCharSet *sure = FcCharSetCreate();
     for (size_t i = 0; i < families.size(); ++i) {
         const Family &family = families[i];
-        if (i == 0 || !FcCharSetIsSubset(family.any, sure)) {
-            FcPatternReference(family.first);
-            FcFontSetAdd(kept, family.first);
-            sure = Replace(sure, FcCharSetUnion(sure, family.every));
-        }
-        FcCharSetDestroy(family.any);
-        FcCharSetDestroy(family.every);
+        const bool adds = i == 0 || std::any_of(family.faces.begin(), family.faces.end(), [&](FcCharSet *chars) {
+                              return !FcCharSetIsSubset(chars, sure);
+                          });
+        if (!adds)
+            continue;
+        FcPatternReference(family.first);
+        FcFontSetAdd(kept, family.first);
+        FcCharSet *every = FcCharSetCopy(family.faces.front());
+        for (size_t f = 1; f < family.faces.size(); ++f)
+            every = Replace(every, FcCharSetIntersect(every, family.faces[f]));
+        sure = Replace(sure, FcCharSetUnion(sure, every));
+        FcCharSetDestroy(every);
     }
     FcCharSetDestroy(sure);
     FcCharSetDestroy(empty);

@@ -18,6 +18,16 @@ TEST_PACKAGES=(
     desktop-file-utils appstream dpkg-dev file
     poppler-utils
 )
+# Benchmarks: Google Benchmark, the X libraries of the screen watcher, ImageMagick to compare its
+# pictures, the program a user would pick instead, and the fonts of a Japanese desktop.
+BENCH_PACKAGES=(
+    libbenchmark-dev libx11-dev libxtst-dev imagemagick python3-fonttools gnome-font-viewer
+    fonts-noto-cjk fonts-noto-cjk-extra fonts-ipafont-gothic fonts-ipafont-mincho fonts-ipaexfont
+    fonts-ipamj-mincho fonts-takao-gothic fonts-takao-mincho fonts-vlgothic fonts-mplus
+    fonts-motoya-l-cedar fonts-motoya-l-maruberi fonts-horai-umefont fonts-umeplus fonts-konatu
+    fonts-kouzan-mouhitsu fonts-misaki fonts-sawarabi-gothic fonts-sawarabi-mincho fonts-hanazono
+    fonts-komatuna
+)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then
