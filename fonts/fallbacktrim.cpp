@@ -1,6 +1,5 @@
 #include "fonts/fallbacktrim.h"
 
-#include <QHash>
 #include <QString>
 #include <QVersionNumber>
 #include <QtGlobal>
@@ -9,6 +8,8 @@
 #include <atomic>
 #include <cstring>
 #include <dlfcn.h>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -24,6 +25,19 @@ bool FromQtGui(void *returnAddress)
         return false;
     const char *slash = std::strrchr(info.dli_fname, '/');
     return std::strncmp(slash ? slash + 1 : info.dli_fname, "libQt6Gui.so", 12) == 0;
+}
+
+// Qt tells families apart case-folded; most names are ASCII, folded here without a QString.
+std::string FoldedName(const FcChar8 *name)
+{
+    std::string folded(reinterpret_cast<const char *>(name));
+    for (char &c : folded) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return QString::fromUtf8(reinterpret_cast<const char *>(name)).toCaseFolded().toStdString();
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    }
+    return folded;
 }
 
 FcCharSet *Replace(FcCharSet *old, FcCharSet *fresh)
@@ -42,7 +56,8 @@ FcFontSet *KeepCoveringFamilies(const FcFontSet *sorted)
         std::vector<FcCharSet *> faces;  // owned by the sorted list
     };
     std::vector<Family> families;
-    QHash<QString, size_t> indexOf;  // case-folded, as Qt tells families apart
+    std::unordered_map<std::string, size_t> indexOf;
+    indexOf.reserve(sorted ? size_t(sorted->nfont) : 0);
     FcCharSet *empty = FcCharSetCreate();
     for (int i = 0; sorted && i < sorted->nfont; ++i) {
         FcPattern *face = sorted->fonts[i];
@@ -52,14 +67,11 @@ FcFontSet *KeepCoveringFamilies(const FcFontSet *sorted)
         FcCharSet *chars = nullptr;
         if (FcPatternGetCharSet(face, FC_CHARSET, 0, &chars) != FcResultMatch)
             chars = empty;
-        const QString key = QString::fromUtf8(reinterpret_cast<const char *>(name)).toCaseFolded();
-        const auto at = indexOf.constFind(key);
-        if (at == indexOf.constEnd()) {
-            indexOf.insert(key, families.size());
+        const auto [at, fresh] = indexOf.try_emplace(FoldedName(name), families.size());
+        if (fresh)
             families.push_back({face, {chars}});
-        } else {
-            families[at.value()].faces.push_back(chars);
-        }
+        else
+            families[at->second].faces.push_back(chars);
     }
 
     // A family goes when each of its faces draws only what is sure to be drawn before it; what a
