@@ -24,7 +24,7 @@ BENCH_PACKAGES=(
     libbenchmark-dev libx11-dev libxtst-dev imagemagick python3-fonttools gnome-font-viewer
     fonts-noto-cjk fonts-noto-cjk-extra fonts-ipafont-gothic fonts-ipafont-mincho fonts-ipaexfont
     fonts-ipamj-mincho fonts-takao-gothic fonts-takao-mincho fonts-vlgothic fonts-mplus
-    fonts-motoya-l-cedar fonts-motoya-l-maruberi fonts-horai-umefont fonts-umeplus fonts-konatu
+    fonts-motoya-l-maruberi fonts-horai-umefont fonts-umeplus fonts-konatu
     fonts-kouzan-mouhitsu fonts-misaki fonts-sawarabi-gothic fonts-sawarabi-mincho fonts-hanazono
     fonts-komatuna
 )
