@@ -24,4 +24,4 @@ FONTCONFIG_FILE="$PWD/build-bench/generated-fonts/fonts.conf" QT_QPA_PLATFORM=of
     build-bench/bench/bench_core --benchmark_filter=ListInstalledFamilies
 echo
 echo "Marks and search over the installed and generated families:"
-FONTCONFIG_FILE="$work/generated-fonts/fonts.conf" QT_QPA_PLATFORM=offscreen build-bench/bench/bench_finding
+FONTCONFIG_FILE="$PWD/build-bench/generated-fonts/fonts.conf" QT_QPA_PLATFORM=offscreen build-bench/bench/bench_finding
