@@ -28,13 +28,12 @@ public:
     bool HasAllCharacters(const QString &family, const QString &text) const override;
     QString JapaneseStandIn(const QString &family) const override;
 
+private:
     struct Family
     {
         FamilyDetails details;
         _FcCharSet *characters = nullptr;  // the regular face's, owned by the font set
     };
-
-private:
     struct Catalogue;
     const Catalogue &Read() const;
     const Family *Find(const QString &family) const;

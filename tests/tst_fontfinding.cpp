@@ -162,18 +162,22 @@ private slots:
         QTest::newRow("controls not counted") << "Fixture Latin" << "A\tB\n" << "";
         QTest::newRow("beyond the BMP") << "フィクスチャ明朝" << "𠮷x" << "𠮷";
         QTest::newRow("empty text") << "Fixture Latin" << "" << "";
+        QTest::newRow("a family that is not installed") << "No Such Family" << "aba" << "ab";
     }
 
     void missingCharacters()
     {
         QFETCH(QString, family);
         QFETCH(QString, text);
+        QFETCH(QString, missing);
         FontconfigSource source;
-        QTEST(source.MissingCharacters(family, text), "missing");
+        QCOMPARE(source.MissingCharacters(family, text), missing);
+        QCOMPARE(source.HasAllCharacters(family, text), missing.isEmpty());
         // Asked again for another family with the same text, and again for the first.
         QCOMPARE(source.MissingCharacters(QStringLiteral("Fixture Kana"), text),
                  CharactersWithout(text, [](char32_t c) { return c < 0x3000 || (c >= 0x3000 && c <= 0x30FF); }));
-        QTEST(source.MissingCharacters(family, text), "missing");
+        QCOMPARE(source.MissingCharacters(family, text), missing);
+        QCOMPARE(source.HasAllCharacters(family, text), missing.isEmpty());
     }
 
     void standInIsAnInstalledFamily()
