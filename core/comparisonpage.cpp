@@ -28,6 +28,77 @@ QString EscapeAttribute(const QString &text)
     return escaped;
 }
 
+bool IsNameStart(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || u == '_' || u >= 0x80;
+}
+
+bool IsNameCharacter(QChar c)
+{
+    const char16_t u = c.unicode();
+    return IsNameStart(c) || u == '-' || (u >= '0' && u <= '9');
+}
+
+// A CSS identifier: letters, digits, "_", "-" and anything outside ASCII, starting with a
+// letter, "_" or one "-" before a letter.
+bool IsIdentifier(QStringView word)
+{
+    const qsizetype start = word.startsWith(QLatin1Char('-')) ? 1 : 0;
+    if (word.size() <= start || !IsNameStart(word[start]))
+        return false;
+    for (qsizetype i = start; i < word.size(); ++i)
+        if (!IsNameCharacter(word[i]))
+            return false;
+    return true;
+}
+
+bool IsKeyword(QStringView word, std::initializer_list<const char *> keywords)
+{
+    for (const char *keyword : keywords)
+        if (word.compare(QLatin1String(keyword), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+// Whether a font-family list reads the name, unquoted, as this very family: words that are
+// identifiers, one space apart, and no word the list would take for a keyword.
+bool IsPlainFamilyName(const QString &name)
+{
+    const QList<QStringView> words = QStringView(name).split(QLatin1Char(' '));
+    for (const QStringView word : words) {
+        if (!IsIdentifier(word)
+            || IsKeyword(word, {"inherit", "initial", "unset", "revert", "revert-layer", "default"}))
+            return false;
+    }
+    return !IsKeyword(words.first(), {"serif", "sans-serif", "cursive", "fantasy", "monospace",
+                                      "system-ui", "math", "emoji", "fangsong", "ui-serif",
+                                      "ui-sans-serif", "ui-monospace", "ui-rounded",
+                                      "-webkit-body", "-webkit-pictograph"});
+}
+
+// The name as a CSS string, for a face attribute.
+QString CssString(const QString &name)
+{
+    QString quoted = QStringLiteral("\"");
+    for (const QChar c : name) {
+        if (c == QLatin1Char('"') || c == QLatin1Char('\\'))
+            quoted += QLatin1Char('\\') + QString(c);
+        else if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            quoted += QStringLiteral("\\%1 ").arg(c.unicode(), 0, 16);
+        else
+            quoted += c;
+    }
+    return quoted + QLatin1Char('"');
+}
+
+// The face attribute is read as a CSS font-family list, which drops a name that is not made of
+// plain words (one starting with a digit, or holding "+", say) unless it is quoted.
+QString FaceAttribute(const QString &name)
+{
+    return EscapeAttribute(IsPlainFamilyName(name) ? name : CssString(name));
+}
+
 // The page is printed as one item, and the print statement ends its item with a line end.
 void PrintPage(const QString &directory, const QString &pageText)
 {
@@ -50,11 +121,11 @@ QString ComparisonPageText(const FontSelection &selectedFonts, const QString &si
     for (int i = 1; i <= kSelectedFontSlots; ++i) {
         if (selectedFonts[i].isEmpty())
             continue;
-        const QString face = EscapeAttribute(selectedFonts[i]);
         page += QLatin1String("<SPAN STYLE=' FONT-SIZE : 10PT ; '>") % QString::number(i)
-                % QChar(0x3000) % face % QLatin1String("</SPAN><br>") % kCrLf
+                % QChar(0x3000) % EscapeAttribute(selectedFonts[i]) % QLatin1String("</SPAN><br>") % kCrLf
                 % QLatin1String("<SPAN STYLE=' FONT-SIZE : ") % size
-                % QLatin1String("PT ; '><font face='") % face % QLatin1String("'>") % sampleText
+                % QLatin1String("PT ; '><font face='") % FaceAttribute(selectedFonts[i])
+                % QLatin1String("'>") % sampleText
                 % QLatin1String("</font></SPAN><br>") % kCrLf;
     }
     return page;
@@ -73,5 +144,9 @@ void EmptyComparisonPage(const QString &directory)
 
 void EnsureComparisonPage(const QString &directory)
 {
-    CreateFileIfMissing(ComparisonPagePath(directory), QByteArray());
+    const QString path = ComparisonPagePath(directory);
+    RemoveLeftoverTemporaryFiles(path);
+    // The view would wait for ever on a FIFO, and show a directory's listing.
+    RequireRegularOrMissing(path);
+    CreateFileIfMissing(path, QByteArray());
 }

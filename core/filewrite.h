@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
 #include <stdexcept>
 
 // A file operation that failed: what was tried, on which file, and the system's reason.
@@ -24,10 +25,29 @@ enum class Durability {
     Replaceable,
 };
 
+// What stands at a path, links followed. Only a regular file is ever read, written or replaced.
+enum class FileKind { Missing, Regular, Directory, Fifo, Device, Socket, DanglingLink, Other };
+FileKind KindOfFile(const QString &path);
+
+// Throws FileError, saying why, unless the path holds a regular file or nothing at all.
+void RequireRegularOrMissing(const QString &path);
+
+// A regular file's bytes, or nothing when it is not one, cannot be read, or is larger than
+// maxBytes. Never blocks on a FIFO or device.
+std::optional<QByteArray> ReadRegularFile(const QString &path, qint64 maxBytes);
+
 // Replaces the file whole: readers and a crash see the old contents or the new, never a part.
+// A link is followed and its target replaced. The new file keeps the old one's owner, group and
+// mode where the system allows, and its owner may always read it.
 void WriteWholeFile(const QString &path, const QByteArray &bytes,
                     Durability durability = Durability::Durable);
 
-// Creates the file with the given bytes only when nothing stands at the path; an existing file,
-// even one that appeared a moment ago, is left alone. Returns whether it created the file.
+// Creates the file with the given bytes only when nothing, not even a dangling link, stands at
+// the path; an existing file, even one that appeared a moment ago, is left alone. Returns whether
+// it created the file.
 bool CreateFileIfMissing(const QString &path, const QByteArray &bytes);
+
+// Removes what writes of this file that were cut short left beside it ("set.ini.Ab3xYz"), once
+// a minute old: a younger one may belong to another copy of the program that is writing now.
+// Only the user's own regular files whose suffix looks random are taken.
+void RemoveLeftoverTemporaryFiles(const QString &path);

@@ -3,15 +3,17 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+// Stateless: an unfinished sequence at the end is undecodable, not kept waiting for more input.
+
 QByteArray ToNarrow(const QString &text)
 {
-    QStringEncoder encoder(QStringConverter::System, QStringConverter::Flag::Default);
+    QStringEncoder encoder(QStringConverter::System, QStringConverter::Flag::Stateless);
     return encoder.encode(text);
 }
 
 QString FromNarrow(const QByteArray &bytes)
 {
-    QStringDecoder decoder(QStringConverter::System, QStringConverter::Flag::Default);
+    QStringDecoder decoder(QStringConverter::System, QStringConverter::Flag::Stateless);
     return decoder.decode(bytes);
 }
 

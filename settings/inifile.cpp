@@ -23,6 +23,33 @@ bool SameName(const QByteArray &a, const QByteArray &b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
+// Windows editors put one before the first line.
+const QByteArray kByteOrderMark = QByteArrayLiteral("\xEF\xBB\xBF");
+
+qsizetype ContentStart(const QByteArray &ini)
+{
+    return ini.startsWith(kByteOrderMark) ? kByteOrderMark.size() : 0;
+}
+
+// A line ends at CR LF, LF or a lone CR. The end of the line that starts at pos, and where the
+// next one starts.
+qsizetype LineEnd(const QByteArray &ini, qsizetype pos, qsizetype &next)
+{
+    const qsizetype size = ini.size();
+    for (qsizetype i = pos; i < size; ++i) {
+        if (ini[i] == '\n') {
+            next = i + 1;
+            return i;
+        }
+        if (ini[i] == '\r') {
+            next = i + 1 < size && ini[i + 1] == '\n' ? i + 2 : i + 1;
+            return i;
+        }
+    }
+    next = size;
+    return size;
+}
+
 struct Located
 {
     bool sectionFound = false;
@@ -35,14 +62,11 @@ Located Locate(const QByteArray &ini, const QByteArray &section, const QByteArra
 {
     Located found;
     bool inSection = false;
-    qsizetype pos = 0;
+    qsizetype pos = ContentStart(ini);
     const qsizetype size = ini.size();
     while (pos < size) {
-        qsizetype newline = ini.indexOf('\n', pos);
-        const qsizetype next = newline < 0 ? size : newline + 1;
-        qsizetype end = newline < 0 ? size : newline;
-        if (end > pos && ini[end - 1] == '\r')
-            --end;
+        qsizetype next = size;
+        const qsizetype end = LineEnd(ini, pos, next);
         qsizetype first = pos;
         while (first < end && IsBlank(ini[first]))
             ++first;
@@ -73,22 +97,22 @@ Located Locate(const QByteArray &ini, const QByteArray &section, const QByteArra
     return found;
 }
 
+// New lines take the file's first line end.
 QByteArray LineEndOf(const QByteArray &ini)
 {
-    const qsizetype newline = ini.indexOf('\n');
-    if (newline > 0 && ini[newline - 1] == '\r')
+    qsizetype next = 0;
+    const qsizetype end = LineEnd(ini, 0, next);
+    if (end == ini.size())
         return QByteArrayLiteral("\r\n");
-    if (newline >= 0)
-        return QByteArrayLiteral("\n");
-    return QByteArrayLiteral("\r\n");
+    return ini.mid(end, next - end);
 }
 
-// Ends the text's last line. A last line that already ends in CR only needs its LF.
+// Ends the text's last line, unless it is already ended (or there is none, the mark aside).
 void EndLastLine(QByteArray &text, const QByteArray &eol)
 {
-    if (text.isEmpty() || text.endsWith('\n'))
+    if (text.size() == ContentStart(text) || text.endsWith('\n') || text.endsWith('\r'))
         return;
-    text += text.endsWith('\r') && eol == "\r\n" ? QByteArray("\n") : eol;
+    text += eol;
 }
 
 QByteArray OnOneLine(QByteArray value)
@@ -119,11 +143,15 @@ QByteArray IniWithValue(const QByteArray &ini, const QByteArray &section, const 
         return ini.left(found.valueBegin) + oneLine + ini.mid(found.valueEnd);
 
     const QByteArray eol = LineEndOf(ini);
-    const QByteArray entry = key + '=' + oneLine + eol;
+    QByteArray entry = key + '=' + oneLine + eol;
     if (found.sectionFound) {
         QByteArray result = ini.left(found.insertAt);
         EndLastLine(result, eol);
-        return result + entry + ini.mid(found.insertAt);
+        const QByteArray rest = ini.mid(found.insertAt);
+        // A lone CR just before an LF would join it into one line end.
+        if (entry.endsWith('\r') && rest.startsWith('\n'))
+            entry += '\n';
+        return result + entry + rest;
     }
     QByteArray result = ini;
     EndLastLine(result, eol);

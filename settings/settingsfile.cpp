@@ -5,7 +5,6 @@
 #include "settings/inifile.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <optional>
@@ -15,15 +14,12 @@ namespace {
 const QByteArray kSection = QByteArrayLiteral("TEXT");
 const QByteArray kKey = QByteArrayLiteral("key1");
 
+// Far above any file the program writes; what is larger is not read, nor replaced.
+constexpr qint64 kMaxSettingsBytes = 16 * 1024 * 1024;
+
 std::optional<QByteArray> ReadWhole(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return bytes;
+    return ReadRegularFile(path, kMaxSettingsBytes);
 }
 
 } // namespace
@@ -49,15 +45,19 @@ QString LoadSampleText(const QString &directory)
 
 void EnsureSettingsFile(const QString &directory)
 {
+    RemoveLeftoverTemporaryFiles(SettingsFilePath(directory));
     CreateFileIfMissing(SettingsFilePath(directory), IniSectionLine(kSection));
 }
 
 void SaveSampleText(const QString &directory, const QString &text)
 {
     const QString path = SettingsFilePath(directory);
-    std::optional<QByteArray> ini = ReadWhole(path);
-    // Something there that cannot be read is not ours to replace.
-    if (!ini && QFileInfo::exists(path))
+    const FileKind kind = KindOfFile(path);
+    if (kind != FileKind::Regular && kind != FileKind::Missing)
+        return;
+    std::optional<QByteArray> ini = kind == FileKind::Missing ? QByteArray() : ReadWhole(path);
+    // A file that cannot be read, or that the user made read-only, is not ours to replace.
+    if (!ini || (kind == FileKind::Regular && !QFileInfo(path).isWritable()))
         return;
     try {
         WriteWholeFile(path, IniWithValue(ini.value_or(QByteArray()), kSection, kKey, ToNarrow(text)));

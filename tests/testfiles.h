@@ -18,3 +18,10 @@ inline bool WriteAll(const QString &path, const QByteArray &bytes)
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
+
+// The system's reasons in the messages (strerror) in one language on every machine. Called
+// before the application exists, which takes its locale from the environment.
+inline void UseEnglishSystemMessages()
+{
+    qputenv("LC_ALL", "C.UTF-8");
+}

@@ -57,16 +57,17 @@ private slots:
             << NameLine(1, "IPA明朝") + SampleLine("abc", "IPA明朝", "x");
         QTest::newRow("markup in the sample takes effect")
             << QStringList{"Serif"} << "20" << "<b>x</b>"
-            << NameLine(1, "Serif") + SampleLine("20", "Serif", "<b>x</b>");
+            << NameLine(1, "Serif") + SampleLine("20", "&quot;Serif&quot;", "<b>x</b>");
         QTest::newRow("numbered by slot")
             << QStringList{"A", "B"} << "15" << "t"
             << NameLine(1, "A") + SampleLine("15", "A", "t") + NameLine(2, "B") + SampleLine("15", "B", "t");
         QTest::newRow("apostrophe in a font name is escaped")
             << QStringList{"Rock'n Roll"} << "30" << "t"
-            << NameLine(1, "Rock&#39;n Roll") + SampleLine("30", "Rock&#39;n Roll", "t");
+            << NameLine(1, "Rock&#39;n Roll") + SampleLine("30", "&quot;Rock&#39;n Roll&quot;", "t");
         QTest::newRow("markup characters in a name are escaped")
             << QStringList{"A&B <x> \"q\""} << "30" << "t"
-            << NameLine(1, "A&amp;B &lt;x&gt; &quot;q&quot;") + SampleLine("30", "A&amp;B &lt;x&gt; &quot;q&quot;", "t");
+            << NameLine(1, "A&amp;B &lt;x&gt; &quot;q&quot;")
+                   + SampleLine("30", "&quot;A&amp;B &lt;x&gt; \\&quot;q\\&quot;&quot;", "t");
         QTest::newRow("size cannot end its attribute")
             << QStringList{"A"} << "30'><b" << "t"
             << NameLine(1, "A") + SampleLine("30&#39;&gt;&lt;b", "A", "t");
@@ -79,6 +80,57 @@ private slots:
         QFETCH(QString, sample);
         QFETCH(QString, expected);
         QCOMPARE(ComparisonPageText(Ticked(fonts), size, sample), expected);
+    }
+
+    // The face attribute is a CSS font-family list: a name that is not plain words goes in as a
+    // quoted CSS string, or the view would drop it. The name line shows the name as it is.
+    void faceOfTheSampleLine_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("nameLine");
+        QTest::addColumn<QString>("face");
+        const auto plain = [](const char *tag, const QString &name) {
+            QTest::newRow(tag) << name << name << name;
+        };
+        plain("one word", QStringLiteral("IPAexGothic"));
+        plain("words", QStringLiteral("Noto Sans CJK JP"));
+        plain("Japanese", QStringLiteral("ＭＳ 明朝"));
+        plain("Japanese and Latin in one word", QStringLiteral("IPA明朝"));
+        plain("hyphen, underscore and digits inside words", QStringLiteral("Source_Han-Sans2 -x"));
+        plain("a keyword after the first word", QStringLiteral("Noto Serif"));
+        QTest::newRow("a digit word") << "M PLUS 1" << "M PLUS 1" << "&quot;M PLUS 1&quot;";
+        QTest::newRow("starts with a digit") << "07Script" << "07Script" << "&quot;07Script&quot;";
+        QTest::newRow("Japanese and a digit word") << "源ノ角 2" << "源ノ角 2" << "&quot;源ノ角 2&quot;";
+        QTest::newRow("plus") << "M+ 1p" << "M+ 1p" << "&quot;M+ 1p&quot;";
+        QTest::newRow("semicolon") << "A;B" << "A;B" << "&quot;A;B&quot;";
+        QTest::newRow("apostrophe") << "Rock'n" << "Rock&#39;n" << "&quot;Rock&#39;n&quot;";
+        QTest::newRow("double quote") << "Say \"Hi\"" << "Say &quot;Hi&quot;" << "&quot;Say \\&quot;Hi\\&quot;&quot;";
+        QTest::newRow("backslash") << "Back\\Slash" << "Back\\Slash" << "&quot;Back\\\\Slash&quot;";
+        QTest::newRow("two spaces") << "A  B" << "A  B" << "&quot;A  B&quot;";
+        QTest::newRow("trailing space") << "A " << "A " << "&quot;A &quot;";
+        QTest::newRow("hyphen and digit") << "-1x" << "-1x" << "&quot;-1x&quot;";
+        QTest::newRow("a generic family first") << "Cursive Standard" << "Cursive Standard" << "&quot;Cursive Standard&quot;";
+        QTest::newRow("a CSS keyword") << "Inherit" << "Inherit" << "&quot;Inherit&quot;";
+        QTest::newRow("a line break") << "A\nB" << "A\nB" << "&quot;A\\a B&quot;";
+    }
+
+    void faceOfTheSampleLine()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, nameLine);
+        QFETCH(QString, face);
+        QCOMPARE(ComparisonPageText(Ticked({name}), QStringLiteral("30"), QStringLiteral("t")),
+                 NameLine(1, nameLine) + SampleLine(QStringLiteral("30"), face, QStringLiteral("t")));
+    }
+
+    void quotedNamesPageMatchesItsBytes()
+    {
+        QTemporaryDir dir;
+        WriteComparisonPage(dir.path(), Ticked({QStringLiteral("ＭＳ 明朝"), QStringLiteral("M PLUS 1"),
+                                                QStringLiteral("Rock'n \"Roll\"")}),
+                            QStringLiteral("30"), QStringLiteral("あいうえおABC"));
+        QCOMPARE(ReadAll(ComparisonPagePath(dir.path())),
+                 ReadAll(QStringLiteral(GLYVANTA_TEST_DATA "/page_quoted_names.html")));
     }
 
     void untickRenumbersOnNextWrite()
@@ -125,13 +177,15 @@ private slots:
     void failedWriteIsAnError_data()
     {
         QTest::addColumn<QString>("blocker");  // what stands in the way
-        QTest::newRow("a directory where the page should be") << "url.html/";
-        QTest::newRow("the folder is a regular file") << "folder";
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a directory where the page should be") << "url.html/" << "通常のファイルではなく、ディレクトリです";
+        QTest::newRow("the folder is a regular file") << "folder" << "Not a directory";
     }
 
     void failedWriteIsAnError()
     {
         QFETCH(QString, blocker);
+        QFETCH(QString, reason);
         QTemporaryDir dir;
         QString folder = dir.path();
         if (blocker.endsWith(QLatin1Char('/'))) {
@@ -155,9 +209,8 @@ private slots:
                     EmptyComparisonPage(folder);
                 QFAIL("a failed write was reported as success");
             } catch (const FileError &error) {
-                QCOMPARE(error.path, ComparisonPagePath(folder));
-                QVERIFY(!error.reason.isEmpty());
-                QVERIFY(error.message().contains(ComparisonPagePath(folder)));
+                QCOMPARE(error.message(),
+                         QStringLiteral("ファイルを書き込めません: %1 (%2)").arg(ComparisonPagePath(folder), reason));
             }
         }
         if (blocker.endsWith(QLatin1Char('/')))
@@ -168,9 +221,15 @@ private slots:
     {
         QTemporaryDir dir;
         const QString missing = QDir(dir.path()).filePath(QStringLiteral("no/such/folder"));
-        QVERIFY_THROWS_EXCEPTION(FileError, EnsureComparisonPage(missing));
+        try {
+            EnsureComparisonPage(missing);
+            QFAIL("a failed creation was reported as success");
+        } catch (const FileError &error) {
+            QCOMPARE(error.message(), QStringLiteral("ファイルを作成できません: %1 (No such file or directory)")
+                                          .arg(ComparisonPagePath(missing)));
+        }
     }
 };
 
-GLYVANTA_TEST_MAIN(ComparisonPageTest, QCoreApplication, (void)0)
+GLYVANTA_TEST_MAIN(ComparisonPageTest, QCoreApplication, UseEnglishSystemMessages())
 #include "tst_comparisonpage.moc"

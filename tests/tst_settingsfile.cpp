@@ -4,10 +4,17 @@
 #include "testfiles.h"
 #include "testmain.h"
 
+#include "core/comparisonpage.h"
+
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 namespace {
 
@@ -126,6 +133,13 @@ private slots:
             << Bytes("\xff\xfe[\0T\0E\0X\0T\0]\0\r\0\n\0k\0e\0y\0001\0=\0x\0") << fallback;
         QTest::newRow("undecodable bytes become replacement characters")
             << QByteArray("[TEXT]\r\nkey1=\x82\xa0!\r\n") << QStringLiteral("\uFFFD\uFFFD!");
+        QTest::newRow("a character cut short at the end of the value")
+            << QByteArray("[TEXT]\r\nkey1=ab\xe3\r\n") << QStringLiteral("ab\uFFFD");
+        QTest::newRow("a UTF-8 byte-order mark before the section")
+            << QByteArray("\xef\xbb\xbf[TEXT]\r\nkey1=bom\r\n") << "bom";
+        QTest::newRow("CR-only line ends") << QByteArray("[A]\rkey1=no\r[TEXT]\rkey1=cr\rx=1\r") << "cr";
+        QTest::newRow("a lone CR ends a line in a CR LF file")
+            << QByteArray("[TEXT]\r\nx=1\rkey1=mixed\r\n") << "mixed";
     }
 
     void load()
@@ -166,7 +180,17 @@ private slots:
         QTest::newRow("section without line end") << QByteArray("[TEXT]") << QByteArray("[TEXT]\r\nkey1=v\r\n");
         QTest::newRow("entry added at the end of its section")
             << QByteArray("[TEXT]\nk=1\n\n[B]\nx=2\n") << QByteArray("[TEXT]\nk=1\nkey1=v\n\n[B]\nx=2\n");
-        QTest::newRow("last line ends in a lone CR") << QByteArray("[TEXT]\r") << QByteArray("[TEXT]\r\nkey1=v\r\n");
+        QTest::newRow("last line ends in a lone CR") << QByteArray("[TEXT]\r") << QByteArray("[TEXT]\rkey1=v\r");
+        QTest::newRow("CR-only line ends kept")
+            << QByteArray("[TEXT]\rkey1=old\r[B]\r") << QByteArray("[TEXT]\rkey1=v\r[B]\r");
+        QTest::newRow("entry added with CR-only line ends")
+            << QByteArray("[TEXT]\rx=1\r[B]\r") << QByteArray("[TEXT]\rx=1\rkey1=v\r[B]\r");
+        QTest::newRow("a lone CR before an LF does not join it")
+            << QByteArray("[TEXT]\rx=1\r\n\n[B]") << QByteArray("[TEXT]\rx=1\r\nkey1=v\r\n\n[B]");
+        QTest::newRow("byte-order mark kept")
+            << QByteArray("\xef\xbb\xbf[TEXT]\r\nkey1=old\r\n") << QByteArray("\xef\xbb\xbf[TEXT]\r\nkey1=v\r\n");
+        QTest::newRow("byte-order mark alone")
+            << QByteArray("\xef\xbb\xbf") << QByteArray("\xef\xbb\xbf[TEXT]\r\nkey1=v\r\n");
         QTest::newRow("section added after the others")
             << QByteArray("[A]\r\nx=1") << QByteArray("[A]\r\nx=1\r\n[TEXT]\r\nkey1=v\r\n");
         QTest::newRow("value replaced in place, spelling of the name kept")
@@ -182,6 +206,212 @@ private slots:
         QFETCH(QByteArray, after);
         QCOMPARE(IniWithValue(before, "TEXT", "key1", "v"), after);
         QCOMPARE(IniValue(after, "TEXT", "key1"), std::optional<QByteArray>("v"));
+    }
+
+    // The texts meet the files as narrow text, converted in one go: what cannot be converted
+    // becomes a replacement character, at the end as anywhere else.
+    void narrowText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("readBack");
+        const QString high(QChar(0xD842));
+        QTest::newRow("whole") << "ab𠮷" << QByteArray("ab\xf0\xa0\xae\xb7") << "ab𠮷";
+        QTest::newRow("a lone surrogate at the end")
+            << QStringLiteral("ab") + high << QByteArray("ab\xef\xbf\xbd") << "ab\uFFFD";
+        QTest::newRow("a lone surrogate inside")
+            << QStringLiteral("a") + high + QStringLiteral("b") << QByteArray("a\xef\xbf\xbd" "b") << "a\uFFFDb";
+    }
+
+    void narrowText()
+    {
+        QFETCH(QString, text);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, readBack);
+        QCOMPARE(ToNarrow(text), bytes);
+        QCOMPARE(FromNarrow(bytes), readBack);
+        QTemporaryDir dir;
+        SaveSampleText(dir.path(), text);
+        QCOMPARE(ReadAll(SettingsFilePath(dir.path())), "[TEXT]\r\nkey1=" + bytes + "\r\n");
+    }
+
+    void narrowTextCutShortAtTheEnd_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("one byte of three") << QByteArray("ab\xe3") << QStringLiteral("ab\uFFFD");
+        // Each byte that cannot be read is one character, here as in the middle of a text.
+        QTest::newRow("two bytes of three") << QByteArray("ab\xe3\x81") << QStringLiteral("ab\uFFFD\uFFFD");
+        QTest::newRow("two bytes of three, inside") << QByteArray("ab\xe3\x81z") << QStringLiteral("ab\uFFFD\uFFFDz");
+        QTest::newRow("three bytes of four") << QByteArray("\xf0\xa0\xae") << QStringLiteral("\uFFFD\uFFFD\uFFFD");
+    }
+
+    void narrowTextCutShortAtTheEnd()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+        QCOMPARE(FromNarrow(bytes), text);
+    }
+
+    // What stands at set.ini is read, made or replaced only when it is a regular file: anything
+    // else gives the default text and is left as it was, without a word.
+    void settingsFileThatIsNotAFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("FIFO") << "fifo";
+        QTest::newRow("link to a device") << "device link";
+        QTest::newRow("dangling link") << "dangling link";
+        QTest::newRow("directory") << "directory";
+        QTest::newRow("link to a directory") << "directory link";
+        QTest::newRow("larger than 16 MiB") << "large";
+    }
+
+    void settingsFileThatIsNotAFile()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        const QString path = SettingsFilePath(dir.path());
+        const QString elsewhere = QDir(dir.path()).filePath(QStringLiteral("elsewhere"));
+        const QByteArray native = QFile::encodeName(path);
+        QByteArray large;
+        if (kind == QLatin1String("fifo")) {
+            QCOMPARE(::mkfifo(native.constData(), 0644), 0);
+        } else if (kind == QLatin1String("device link")) {
+            // A device of the test's own where it may make one: a fault would then replace that,
+            // not /dev/zero, which a user cannot replace anyway.
+            const QByteArray device = QFile::encodeName(elsewhere);
+            if (::mknod(device.constData(), S_IFCHR | 0666, makedev(1, 5)) != 0)
+                QVERIFY(QFile::link(QStringLiteral("/dev/zero"), elsewhere));
+            QVERIFY(QFile::link(elsewhere, path));
+        } else if (kind == QLatin1String("dangling link")) {
+            QVERIFY(QFile::link(elsewhere, path));
+        } else if (kind == QLatin1String("directory")) {
+            QVERIFY(QDir().mkdir(path));
+        } else if (kind == QLatin1String("directory link")) {
+            QVERIFY(QDir().mkdir(elsewhere));
+            QVERIFY(QFile::link(elsewhere, path));
+        } else {
+            large = "[TEXT]\r\nkey1=big\r\n" + QByteArray(16 * 1024 * 1024, 'x');
+            QVERIFY(WriteAll(path, large));
+        }
+        struct stat before;
+        QCOMPARE(::lstat(native.constData(), &before), 0);
+
+        QCOMPARE(LoadSampleText(dir.path()), QStringLiteral("あいうえおABC"));
+        EnsureSettingsFile(dir.path());
+        SaveSampleText(dir.path(), QStringLiteral("never written"));
+
+        struct stat after;
+        QCOMPARE(::lstat(native.constData(), &after), 0);
+        QCOMPARE(after.st_mode, before.st_mode);
+        QCOMPARE(after.st_ino, before.st_ino);
+        if (kind == QLatin1String("dangling link"))
+            QVERIFY(!QFileInfo::exists(elsewhere));
+        if (kind == QLatin1String("device link"))
+            QVERIFY(QFileInfo(elsewhere).isSymLink() || !QFileInfo(elsewhere).isFile());
+        if (kind == QLatin1String("large"))
+            QCOMPARE(ReadAll(path), large);
+        QStringList expected{QStringLiteral("set.ini")};
+        if (kind == QLatin1String("device link") || kind == QLatin1String("directory link"))
+            expected.prepend(QStringLiteral("elsewhere"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System), expected);
+    }
+
+    void linkToAFileIsFollowed()
+    {
+        QTemporaryDir dir;
+        const QString target = QDir(dir.path()).filePath(QStringLiteral("kept.ini"));
+        QVERIFY(WriteAll(target, "[TEXT]\r\nkey1=linked\r\n"));
+        QVERIFY(QFile::link(QStringLiteral("kept.ini"), SettingsFilePath(dir.path())));
+        QCOMPARE(LoadSampleText(dir.path()), QStringLiteral("linked"));
+        SaveSampleText(dir.path(), QStringLiteral("through the link"));
+        QVERIFY(QFileInfo(SettingsFilePath(dir.path())).isSymLink());
+        QCOMPARE(ReadAll(target), QByteArray("[TEXT]\r\nkey1=through the link\r\n"));
+    }
+
+    void readOnlyFileIsNotReplaced()
+    {
+        if (::geteuid() == 0)
+            QSKIP("root may write to any file");
+        QTemporaryDir dir;
+        const QString path = SettingsFilePath(dir.path());
+        QVERIFY(WriteAll(path, "[TEXT]\r\nkey1=frozen\r\n"));
+        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner));
+        SaveSampleText(dir.path(), QStringLiteral("changed"));
+        QCOMPARE(LoadSampleText(dir.path()), QStringLiteral("frozen"));
+    }
+
+    // A replaced file keeps its owner, group and mode, and its owner can always read it.
+    void replacedFileKeepsOwnerAndMode_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("modeAfter");
+        QTest::newRow("set.ini") << "set.ini" << 0640 << 0640;
+        QTest::newRow("url.html") << "url.html" << 0604 << 0604;
+        QTest::newRow("url.html that nobody may read") << "url.html" << 0 << 0400;
+    }
+
+    void replacedFileKeepsOwnerAndMode()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, mode);
+        QFETCH(int, modeAfter);
+        if (::geteuid() != 0)
+            QSKIP("only root may give a file to another user");
+        QTemporaryDir dir;
+        const QString path = QDir(dir.path()).filePath(file);
+        const QByteArray native = QFile::encodeName(path);
+        QVERIFY(WriteAll(path, "[TEXT]\r\nkey1=old\r\n"));
+        QCOMPARE(::chown(native.constData(), 4321, 4322), 0);
+        QCOMPARE(::chmod(native.constData(), mode_t(mode)), 0);
+        if (file == QLatin1String("set.ini")) {
+            SaveSampleText(dir.path(), QStringLiteral("new"));
+            QCOMPARE(LoadSampleText(dir.path()), QStringLiteral("new"));
+        } else {
+            EmptyComparisonPage(dir.path());
+            QCOMPARE(ReadAll(path), QByteArray("\r\n"));
+        }
+        struct stat st;
+        QCOMPARE(::stat(native.constData(), &st), 0);
+        QCOMPARE(st.st_uid, uid_t(4321));
+        QCOMPARE(st.st_gid, gid_t(4322));
+        QCOMPARE(int(st.st_mode & 07777), modeAfter);
+    }
+
+    // What a write cut short by a kill leaves, "set.ini.AbC123", goes at start-up once it is a
+    // minute old; a younger one may be another copy's write in progress.
+    void leftoversOfCutWrites_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("ageSeconds");
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("set.ini, two minutes old") << "set.ini.AbC123" << 120 << true;
+        QTest::newRow("url.html, two minutes old") << "url.html.x9Y8z7" << 120 << true;
+        QTest::newRow("set.ini, ten seconds old") << "set.ini.AbC123" << 10 << false;
+        QTest::newRow("url.html, ten seconds old") << "url.html.x9Y8z7" << 10 << false;
+        QTest::newRow("a name a person gave") << "set.ini.backup" << 120 << false;
+        QTest::newRow("not a temporary name") << "set.ini.Ab1" << 120 << false;
+        QTest::newRow("another file's") << "other.ini.AbC123" << 120 << false;
+    }
+
+    void leftoversOfCutWrites()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, ageSeconds);
+        QFETCH(bool, removed);
+        QTemporaryDir dir;
+        const QString leftover = QDir(dir.path()).filePath(name);
+        QVERIFY(WriteAll(leftover, "[TEXT]\r\nkey1=half"));
+        QFile file(leftover);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-ageSeconds),
+                                 QFileDevice::FileModificationTime));
+        file.close();
+        EnsureComparisonPage(dir.path());
+        EnsureSettingsFile(dir.path());
+        QCOMPARE(QFile::exists(leftover), !removed);
+        QCOMPARE(ReadAll(SettingsFilePath(dir.path())), QByteArray("[TEXT]"));
     }
 
     void cutSampleText_data()

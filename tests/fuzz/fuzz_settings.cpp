@@ -10,22 +10,36 @@
 
 namespace {
 
-// Lines as bytes, line ends left on them but for the '\n'.
+// The lines' contents, without their line ends (CR LF, LF or a lone CR); a byte-order mark
+// counts as a line of its own.
 QList<QByteArray> Lines(const QByteArray &bytes)
 {
-    return bytes.split('\n');
+    QList<QByteArray> lines;
+    qsizetype start = 0;
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        lines << bytes.left(3);
+        start = 3;
+    }
+    for (qsizetype i = start; i < bytes.size(); ++i) {
+        if (bytes[i] != '\r' && bytes[i] != '\n')
+            continue;
+        lines << bytes.mid(start, i - start);
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+            ++i;
+        start = i + 1;
+    }
+    lines << bytes.mid(start);
+    return lines;
 }
 
-// Whether every line of old but the one at skip stands in now, in order. A last line without
-// a line end may have been given one.
+// Whether every line of old but the one at skip stands in now, in order.
 bool KeptInOrder(const QList<QByteArray> &old, qsizetype skip, const QList<QByteArray> &now)
 {
     qsizetype at = 0;
     for (qsizetype i = 0; i < old.size(); ++i) {
         if (i == skip)
             continue;
-        const bool last = i == old.size() - 1;
-        while (at < now.size() && now[at] != old[i] && !(last && now[at] == old[i] + '\r'))
+        while (at < now.size() && now[at] != old[i])
             ++at;
         if (at == now.size())
             return false;
@@ -65,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QList<QByteArray> now = Lines(saved);
     bool kept = false;
     for (qsizetype skip = before ? 0 : -1; skip < old.size() && !kept; ++skip) {
-        if (skip >= 0 && !(old[skip].contains('=') && (old[skip].endsWith(*before) || old[skip].endsWith(*before + '\r'))))
+        if (skip >= 0 && !(old[skip].contains('=') && old[skip].endsWith(*before)))
             continue;
         kept = KeptInOrder(old, skip, now);
         if (!before)
