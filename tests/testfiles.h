@@ -1,8 +1,12 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QString>
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 // Whole files as bytes, for comparing with what the program wrote.
 inline QByteArray ReadAll(const QString &path)
@@ -24,4 +28,28 @@ inline bool WriteAll(const QString &path, const QByteArray &bytes)
 inline void UseEnglishSystemMessages()
 {
     qputenv("LC_ALL", "C.UTF-8");
+}
+
+// Puts something other than a regular file at path: "fifo", "device link", "dangling link",
+// "directory" or "directory link"; a link's target is made at elsewhere. The device is one of
+// the test's own where it may make one (a null device), else /dev/null, which only root could
+// harm: a fault then replaces the test's node, never the system's.
+inline bool MakeSpecialFile(const QString &kind, const QString &path, const QString &elsewhere)
+{
+    const QByteArray native = QFile::encodeName(path);
+    if (kind == QLatin1String("fifo"))
+        return ::mkfifo(native.constData(), 0644) == 0;
+    if (kind == QLatin1String("device link")) {
+        if (::mknod(QFile::encodeName(elsewhere).constData(), S_IFCHR | 0666, makedev(1, 3)) != 0
+            && !QFile::link(QStringLiteral("/dev/null"), elsewhere))
+            return false;
+        return QFile::link(elsewhere, path);
+    }
+    if (kind == QLatin1String("dangling link"))
+        return QFile::link(elsewhere, path);
+    if (kind == QLatin1String("directory"))
+        return QDir().mkdir(path);
+    if (kind == QLatin1String("directory link"))
+        return QDir().mkdir(elsewhere) && QFile::link(elsewhere, path);
+    return false;
 }

@@ -4,6 +4,7 @@
 #include "settings/inifile.h"
 #include "settings/settingsfile.h"
 #include "errorbox.h"
+#include "fixturefonts.h"
 #include "programcopy.h"
 #include "testfiles.h"
 #include "testmain.h"
@@ -11,7 +12,9 @@
 #include "ui/htmlview.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
+#include <QPainter>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -23,11 +26,17 @@
 #include <QStorageInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTimer>
 #include <QWebEngineView>
 
 #include <csignal>
 #include <memory>
+
+#include <cstdio>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -134,6 +143,93 @@ bool Gapless(const FontSelection &table)
     return true;
 }
 
+// What this process writes to standard error while the capture lives.
+class StandardErrorCapture
+{
+public:
+    StandardErrorCapture()
+    {
+        std::fflush(stderr);
+        m_saved = ::dup(STDERR_FILENO);
+        if (m_file.open())
+            ::dup2(m_file.handle(), STDERR_FILENO);
+    }
+    ~StandardErrorCapture() { Restore(); }
+    QString Text()
+    {
+        Restore();
+        return QString::fromUtf8(ReadAll(m_file.fileName()));
+    }
+
+private:
+    void Restore()
+    {
+        if (m_saved < 0)
+            return;
+        std::fflush(stderr);
+        ::dup2(m_saved, STDERR_FILENO);
+        ::close(m_saved);
+        m_saved = -1;
+    }
+    QTemporaryFile m_file;
+    int m_saved = -1;
+};
+
+// Rows and then columns of a picture that hold ink, for telling glyphs apart: the first glyph
+// of the band-th line of ink, or an empty size when there is no such line.
+QSize FirstGlyph(const QImage &image, int band)
+{
+    const auto dark = [&](int x, int y) { return qGray(image.pixel(x, y)) < 128; };
+    int top = -1;
+    int bottom = -1;
+    int found = -1;
+    for (int y = 0; y <= image.height() && found < band; ++y) {
+        bool ink = false;
+        for (int x = 0; y < image.height() && x < image.width() && !ink; ++x)
+            ink = dark(x, y);
+        if (ink && top < 0)
+            top = y;
+        if (!ink && top >= 0) {
+            if (++found == band)
+                bottom = y;
+            else
+                top = -1;
+        }
+    }
+    if (bottom < 0)
+        return QSize();
+    int left = -1;
+    for (int x = 0; x < image.width(); ++x) {
+        bool ink = false;
+        for (int y = top; y < bottom && !ink; ++y)
+            ink = dark(x, y);
+        if (ink && left < 0)
+            left = x;
+        if (!ink && left >= 0)
+            return QSize(x - left, bottom - top);
+    }
+    return QSize();
+}
+
+QSize GlyphDrawnByQt(const QString &family, int pixelSize)
+{
+    QImage image(3 * pixelSize, 3 * pixelSize, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    QFont font(family);
+    font.setPixelSize(pixelSize);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(QPoint(pixelSize / 2, 2 * pixelSize), QStringLiteral("a"));
+    painter.end();
+    return FirstGlyph(image, 0);
+}
+
+bool Near(const QSize &a, const QSize &b)
+{
+    return qAbs(a.width() - b.width()) <= 2 && qAbs(a.height() - b.height()) <= 2;
+}
+
 // Presses Enter in the program's message box, as a user would, through the X server. Without a
 // window manager xdotool reports errors about focus even when the key went through, so the
 // caller looks at what the program did instead.
@@ -167,6 +263,125 @@ private slots:
         QCOMPARE(ended.at(0).at(0).toInt(), 0);  // the save is skipped without a word
         QVERIFY(QFileInfo(SettingsFilePath(dir.path())).isDir());
         QCOMPARE(ReadAll(ComparisonPagePath(dir.path())), QByteArray("\r\n"));
+    }
+
+    // What stands at set.ini or url.html at start-up, and what the program makes of it: set.ini
+    // that is no regular file gives the default text and is neither read nor written; one that
+    // another editor wrote is read as meant and keeps its bytes; url.html that is no regular
+    // file is a run-time error before the view is pointed at it.
+    void filesThatAreNotWhatTheySeem_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("kind");  // for MakeSpecialFile, or "file" for the bytes below
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("error");  // after 実行時エラー, %1 the path; empty for none
+        QTest::addColumn<QByteArray>("after");  // set.ini after the exit; empty: untouched
+        const QString fallback = QStringLiteral("あいうえおABC");
+        for (const char *kind : {"device link", "fifo", "dangling link", "directory"})
+            QTest::addRow("set.ini, %s", kind) << "set.ini" << kind << QByteArray() << fallback << QString() << QByteArray();
+        QTest::newRow("set.ini with a byte-order mark")
+            << "set.ini" << "file" << QByteArray("\xef\xbb\xbf[TEXT]\r\nkey1=bom\r\n") << "bom" << QString()
+            << QByteArray("\xef\xbb\xbf[TEXT]\r\nkey1=saved at exit\r\n");
+        QTest::newRow("set.ini with CR-only line ends")
+            << "set.ini" << "file" << QByteArray("[TEXT]\rkey1=cr\r[B]\rx=1\r") << "cr" << QString()
+            << QByteArray("[TEXT]\rkey1=saved at exit\r[B]\rx=1\r");
+        QTest::newRow("url.html, fifo") << "url.html" << "fifo" << QByteArray() << fallback
+                                        << "ファイルを開けません: %1 (通常のファイルではなく、名前付きパイプです)" << QByteArray();
+        QTest::newRow("url.html, directory") << "url.html" << "directory" << QByteArray() << fallback
+                                             << "ファイルを開けません: %1 (通常のファイルではなく、ディレクトリです)" << QByteArray();
+    }
+
+    void filesThatAreNotWhatTheySeem()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, kind);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, shown);
+        QFETCH(QString, error);
+        QFETCH(QByteArray, after);
+        QTemporaryDir dir;
+        const QString path = QDir(dir.path()).filePath(file);
+        const QString elsewhere = QDir(dir.path()).filePath(QStringLiteral("elsewhere"));
+        if (kind == QLatin1String("file"))
+            QVERIFY(WriteAll(path, bytes));
+        else
+            QVERIFY(MakeSpecialFile(kind, path, elsewhere));
+        const QFileInfo before(path);
+        const QByteArray native = QFile::encodeName(path);
+        struct stat old;
+        QCOMPARE(::lstat(native.constData(), &old), 0);
+
+        ErrorBoxWatcher watcher;
+        Window w(dir.path());
+        if (!error.isEmpty()) {
+            QVERIFY(w.window->Ended());
+            QCOMPARE(w.window->ExitCode(), 1);
+            QCOMPARE(watcher.text, QStringLiteral("実行時エラー\n\n") + error.arg(path));
+            QVERIFY(w.view->url().isEmpty());
+            QVERIFY(!QFileInfo::exists(SettingsFilePath(dir.path())));
+        } else {
+            QCOMPARE(w.text1->text(), shown);
+            QVERIFY(w.ShowAndLoad());
+            w.text1->setText(QStringLiteral("saved at exit"));
+            QSignalSpy ended(w.window.get(), &frmMain::ProgramEnded);
+            w.Exit();
+            QCOMPARE(ended.count(), 1);
+            QCOMPARE(ended.at(0).at(0).toInt(), 0);
+            QVERIFY(watcher.text.isEmpty());
+        }
+        struct stat now;
+        QCOMPARE(::lstat(native.constData(), &now), 0);
+        if (after.isEmpty()) {
+            QCOMPARE(now.st_mode, old.st_mode);
+            QCOMPARE(now.st_ino, old.st_ino);
+            if (kind == QLatin1String("dangling link"))
+                QVERIFY(!QFileInfo::exists(elsewhere));
+            if (kind == QLatin1String("device link"))
+                QVERIFY(!QFileInfo(elsewhere).isFile() || QFileInfo(elsewhere).isSymLink());
+        } else {
+            QCOMPARE(ReadAll(path), after);
+        }
+    }
+
+    // The sample line must be drawn in the ticked font whatever its name. Every fixture font
+    // draws each character as a rectangle of its own size; the sample "a" is measured in the
+    // view and against the same text drawn by Qt in that font.
+    void sampleLineIsDrawnInItsOwnFont_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::newRow("a plain name") << "Fixture Latin";
+        QTest::newRow("starting with a digit") << "07Script";
+        QTest::newRow("with a digit word") << "Fixture PLUS 1";
+    }
+
+    void sampleLineIsDrawnInItsOwnFont()
+    {
+        QFETCH(QString, family);
+        QTemporaryDir dir;
+        Window w(dir.path(), {family, QStringLiteral("No Such Family")});
+        w.text1->setText(QStringLiteral("a"));
+        w.window->findChild<QComboBox *>(QStringLiteral("Combo1"))->setEditText(QStringLiteral("75"));  // 100 px
+        QVERIFY(w.ShowAndLoad());
+        const QSize expected = GlyphDrawnByQt(family, 100);
+        QVERIFY2(expected.width() > 20, qPrintable(family + QStringLiteral(" is not among the fonts")));
+
+        const auto sampleGlyph = [&] { return FirstGlyph(w.view->grab().toImage(), 1); };
+        QSignalSpy loaded(w.view, &QWebEngineView::loadFinished);
+        w.list->item(0)->setCheckState(Qt::Checked);
+        QVERIFY(loaded.wait(kViewTimeout));
+        QTRY_VERIFY2_WITH_TIMEOUT(Near(sampleGlyph(), expected),
+                                  qPrintable(QStringLiteral("drawn %1x%2, in the font %3x%4")
+                                                 .arg(sampleGlyph().width()).arg(sampleGlyph().height())
+                                                 .arg(expected.width()).arg(expected.height())),
+                                  kViewTimeout);
+
+        // The default font, where a dropped name ends up, draws otherwise: the test can tell.
+        w.list->item(0)->setCheckState(Qt::Unchecked);
+        w.list->item(1)->setCheckState(Qt::Checked);
+        QVERIFY(loaded.wait(kViewTimeout));
+        QTRY_VERIFY_WITH_TIMEOUT(!sampleGlyph().isEmpty() && !Near(sampleGlyph(), expected), kViewTimeout);
+        w.Exit();
     }
 
     void settingsFromElsewhere_data()
@@ -237,6 +452,7 @@ private slots:
         Fill(dir.path(), 48 * 1024);
 
         // Each tick writes a longer page, until the disk is full.
+        StandardErrorCapture errors;
         ErrorBoxWatcher watcher;
         QSignalSpy ended(w.window.get(), &frmMain::ProgramEnded);
         QByteArray lastGood;
@@ -247,8 +463,10 @@ private slots:
         }
         QTRY_COMPARE(ended.count(), 1);
         QCOMPARE(ended.at(0).at(0).toInt(), 1);
-        QVERIFY2(watcher.text.contains(QStringLiteral("実行時エラー")), qPrintable(watcher.text));
-        QVERIFY2(watcher.text.contains(ComparisonPagePath(dir.path())), qPrintable(watcher.text));
+        const QString reported = QStringLiteral("ファイルを書き込めません: %1 (No space left on device)")
+                                     .arg(ComparisonPagePath(dir.path()));
+        QCOMPARE(watcher.text, QStringLiteral("実行時エラー\n\n") + reported);
+        QCOMPARE(errors.Text(), QStringLiteral("Glyvanta: 実行時エラー  %1\n").arg(reported));
         // The page that was there stays whole, and so does the saved text.
         QCOMPARE(ReadAll(ComparisonPagePath(dir.path())), lastGood);
         QVERIFY(lastGood.endsWith("</font></SPAN><br>\r\n\r\n"));
@@ -384,5 +602,5 @@ private slots:
     }
 };
 
-GLYVANTA_TEST_MAIN(FaultsTest, QApplication, PrepareHtmlView())
+GLYVANTA_TEST_MAIN(FaultsTest, QApplication, PrepareHtmlView(); UseFixtureFonts(); UseEnglishSystemMessages())
 #include "tst_faults.moc"

@@ -13,7 +13,6 @@
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace {
@@ -274,25 +273,11 @@ private slots:
         const QString elsewhere = QDir(dir.path()).filePath(QStringLiteral("elsewhere"));
         const QByteArray native = QFile::encodeName(path);
         QByteArray large;
-        if (kind == QLatin1String("fifo")) {
-            QCOMPARE(::mkfifo(native.constData(), 0644), 0);
-        } else if (kind == QLatin1String("device link")) {
-            // A device of the test's own where it may make one: a fault would then replace that,
-            // not /dev/zero, which a user cannot replace anyway.
-            const QByteArray device = QFile::encodeName(elsewhere);
-            if (::mknod(device.constData(), S_IFCHR | 0666, makedev(1, 5)) != 0)
-                QVERIFY(QFile::link(QStringLiteral("/dev/zero"), elsewhere));
-            QVERIFY(QFile::link(elsewhere, path));
-        } else if (kind == QLatin1String("dangling link")) {
-            QVERIFY(QFile::link(elsewhere, path));
-        } else if (kind == QLatin1String("directory")) {
-            QVERIFY(QDir().mkdir(path));
-        } else if (kind == QLatin1String("directory link")) {
-            QVERIFY(QDir().mkdir(elsewhere));
-            QVERIFY(QFile::link(elsewhere, path));
-        } else {
+        if (kind == QLatin1String("large")) {
             large = "[TEXT]\r\nkey1=big\r\n" + QByteArray(16 * 1024 * 1024, 'x');
             QVERIFY(WriteAll(path, large));
+        } else {
+            QVERIFY(MakeSpecialFile(kind, path, elsewhere));
         }
         struct stat before;
         QCOMPARE(::lstat(native.constData(), &before), 0);
