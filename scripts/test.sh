@@ -9,15 +9,15 @@ install_packages "${RUN_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 
 # The libraries without a window, under AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitizers="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
-build build-asan -DGLYVANTA_GUI=OFF -DBUILD_TESTING=ON "-DCMAKE_CXX_FLAGS=$sanitizers"
+build build-asan -DGLYVANTA_GUI=OFF -DBUILD_TESTING=ON -DGLYVANTA_STRICT_WARNINGS=ON "-DCMAKE_CXX_FLAGS=$sanitizers"
 LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp" ctest --test-dir build-asan --output-on-failure
 
 # A bounded run of each fuzz target.
-CC=clang CXX=clang++ build build-fuzz -DGLYVANTA_GUI=OFF -DBUILD_TESTING=OFF -DGLYVANTA_FUZZ=ON \
+CC=clang CXX=clang++ build build-fuzz -DGLYVANTA_GUI=OFF -DBUILD_TESTING=OFF -DGLYVANTA_FUZZ=ON -DGLYVANTA_STRICT_WARNINGS=ON \
     "-DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined"
 ctest --test-dir build-fuzz --output-on-failure
 
 # Everything, the window and the whole program included.
-build build -DBUILD_TESTING=ON
+build build -DBUILD_TESTING=ON -DGLYVANTA_STRICT_WARNINGS=ON
 start_xvfb
 ctest --test-dir build --output-on-failure
