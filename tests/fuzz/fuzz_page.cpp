@@ -36,6 +36,44 @@ QString Unescaped(QString text)
         .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
 }
 
+// The family a face attribute names: a CSS string, read with its escapes, or plain words that
+// a font-family list reads as they stand.
+QString FamilyOf(const QString &face)
+{
+    if (!face.startsWith(QLatin1Char('"'))) {
+        for (const QChar c : face)
+            Check(c.unicode() >= 0x80 || c.isLetterOrNumber() || c == QLatin1Char('_')
+                  || c == QLatin1Char('-') || c == QLatin1Char(' '));
+        for (const QString &word : face.split(QLatin1Char(' '))) {
+            Check(!word.isEmpty());
+            const QChar first = word[word.startsWith(QLatin1Char('-')) && word.size() > 1 ? 1 : 0];
+            Check(!(first >= QLatin1Char('0') && first <= QLatin1Char('9')) && first != QLatin1Char('-'));
+        }
+        return face;
+    }
+    QString family;
+    qsizetype i = 1;
+    for (; i < face.size() && face[i] != QLatin1Char('"'); ++i) {
+        if (face[i] != QLatin1Char('\\')) {
+            Check(face[i].unicode() >= 0x20 && face[i].unicode() != 0x7F);
+            family += face[i];
+            continue;
+        }
+        Check(++i < face.size());
+        qsizetype hex = i;
+        while (hex < face.size() && hex - i < 6 && QStringLiteral("0123456789abcdefABCDEF").contains(face[hex]))
+            ++hex;
+        if (hex == i) {
+            family += face[i];
+            continue;
+        }
+        family += QChar(char16_t(face.mid(i, hex - i).toUInt(nullptr, 16)));
+        i = hex < face.size() && face[hex] == QLatin1Char(' ') ? hex : hex - 1;
+    }
+    Check(i == face.size() - 1);
+    return family;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -75,8 +113,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             for (const QChar c : {QLatin1Char('<'), QLatin1Char('>'), QLatin1Char('"')})
                 Check(!value.contains(c));
         Check(sampleLine.endsWith(sample + QStringLiteral("</font></SPAN><br>")));
-        Check(Unescaped(face) == ticked[i]);
-        Check(name.contains(QChar(0x3000) + face + QStringLiteral("</SPAN>")));
+        Check(FamilyOf(Unescaped(face)) == ticked[i]);
+        const qsizetype shown = name.indexOf(QChar(0x3000)) + 1;
+        const QString nameText = name.mid(shown, name.size() - shown - 11);
+        for (const QChar c : {QLatin1Char('<'), QLatin1Char('>'), QLatin1Char('"'), QLatin1Char('\'')})
+            Check(!nameText.contains(c));
+        Check(Unescaped(nameText) == ticked[i]);
         Check(Unescaped(style.mid(13, style.size() - 13 - 5)) == sizeText);
     }
     return 0;
