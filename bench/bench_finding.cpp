@@ -54,6 +54,23 @@ void MissingToolTip(benchmark::State &state)
 }
 BENCHMARK(MissingToolTip)->Unit(benchmark::kMicrosecond);
 
+// What the window adds to its start-up for finding fonts: every family's details and the keys
+// of its names.
+void SearchEntries(benchmark::State &state)
+{
+    const FontconfigSource source;
+    const int count = source.FontCount();
+    for (auto _ : state) {
+        QList<FamilySearch> entries;
+        entries.reserve(count);
+        for (int i = 0; i < count; ++i)
+            entries.append(SearchEntry(source.Details(source.FontName(i))));
+        benchmark::DoNotOptimize(entries);
+    }
+    state.counters["families"] = double(count);
+}
+BENCHMARK(SearchEntries)->Unit(benchmark::kMillisecond);
+
 void SampleCharacters(benchmark::State &state)
 {
     const QString sample = Sample(QLatin1Char('x'));
