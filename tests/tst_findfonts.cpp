@@ -277,6 +277,23 @@ private slots:
         QCOMPARE(SelectedFontCount(w.window->Selection()), 2);
     }
 
+    void theCurrentItemStaysClearOfTheField()
+    {
+        QTemporaryDir dir;
+        FixtureWindow w(dir.path());
+        QVERIFY(w.ShowAndLoad());
+        QVERIFY(w.FocusList());
+        FixtureWindow::Type(QStringLiteral("filler"));
+        QCOMPARE(w.Visible().size(), 40);
+        const int fieldTop = w.list->viewport()->mapFrom(w.window.get(), w.bar->pos()).y();
+        // Down to the last rows but two: the list can scroll that far.
+        for (int i = 0; i < 37; ++i) {
+            QTest::keyClick(w.field, Qt::Key_Down);
+            QVERIFY2(w.list->visualItemRect(w.list->currentItem()).bottom() < fieldTop,
+                     qPrintable(w.list->currentItem()->text()));
+        }
+    }
+
     void inputMethodTextGoesIntoTheField()
     {
         QTemporaryDir dir;

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QSignalBlocker>
 
@@ -50,8 +51,10 @@ ListFinder::ListFinder(QListWidget *list, QWidget *window) : QObject(window), m_
     // Japanese typed into the list through an input method goes to the field. The view turns
     // input methods off whenever the current item changes, its items not being editable.
     list->setAttribute(Qt::WA_InputMethodEnabled);
-    connect(list->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [list] { list->setAttribute(Qt::WA_InputMethodEnabled); });
+    connect(list->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+        m_list->setAttribute(Qt::WA_InputMethodEnabled);
+        KeepClearOfField();
+    });
     list->installEventFilter(this);
     m_field->installEventFilter(this);
 }
@@ -129,8 +132,23 @@ void ListFinder::Apply()
         const QSignalBlocker blocker(m_list);
         m_list->setCurrentItem(firstShown, QItemSelectionModel::NoUpdate);
     }
-    if (current && !current->isHidden())
+    current = m_list->currentItem();
+    if (current && !current->isHidden()) {
         m_list->scrollToItem(current);
+        KeepClearOfField();
+    }
+}
+
+void ListFinder::KeepClearOfField()
+{
+    // The field covers the list's last rows: the current item is scrolled up from under it.
+    const QListWidgetItem *current = m_list->currentItem();
+    if (!IsOpen() || !current || current->isHidden())
+        return;
+    const int fieldTop = m_list->viewport()->mapFrom(m_bar->parentWidget(), m_bar->pos()).y();
+    QScrollBar *bar = m_list->verticalScrollBar();
+    while (m_list->visualItemRect(current).bottom() >= fieldTop && bar->value() < bar->maximum())
+        bar->setValue(bar->value() + 1);
 }
 
 bool ListFinder::ListKey(QEvent *event)

@@ -30,6 +30,7 @@ protected:
 private:
     void Apply();
     void Place();
+    void KeepClearOfField();
     bool ListKey(QEvent *event);
     bool FieldKey(QEvent *event);
 
