@@ -7,6 +7,7 @@
 #include "fonts/fontfinding.h"
 #include "settings/settingsfile.h"
 #include "ui/appicon.h"
+#include "ui/desktop.h"
 #include "ui/fontfitter.h"
 #include "ui/htmlview.h"
 #include "ui/layout.h"
@@ -111,7 +112,8 @@ void frmMain::CreateControls()
     WebBrowser1 = Place(new ComparisonPageView(this), QStringLiteral("WebBrowser1"), design::kWebBrowser1);
     // The view draws through OpenGL. Said before the window exists, so that the window is made
     // for that at once, rather than made again (and flashing) when the view starts.
-    (new QOpenGLWidget(this))->hide();
+    if (PlatformDrawsOpenGL())
+        (new QOpenGLWidget(this))->hide();
 
     Command3 = Place(new QPushButton(QStringLiteral("クリア"), this), QStringLiteral("Command3"), design::kCommand3);
 
