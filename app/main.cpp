@@ -12,8 +12,11 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("glyvanta"));
     UseJapaneseQtTexts();
 
+    const std::optional<QString> directory = ProgramDirectory();
+    if (!directory)
+        return 1;
     FontconfigSource fonts;
-    frmMain window(ProgramDirectory(), fonts);
+    frmMain window(*directory, fonts);
     if (window.Ended())
         return window.ExitCode();
     QObject::connect(&window, &frmMain::ProgramEnded, app.get(), [](int code) { QCoreApplication::exit(code); });

@@ -2,6 +2,14 @@
 
 #include <QString>
 
+#include <optional>
+
 // Where the two files live: beside the program when it runs from a folder of its own that it may
-// write to (the portable use), else the user's data folder, made when missing.
-QString ProgramDirectory();
+// write to (the portable use), else the user's data folder, made when missing. Where there is no
+// home folder for that, the run-time error has been reported and the caller ends with code 1.
+std::optional<QString> ProgramDirectory();
+
+// The user's data folder by the XDG rules: XDG_DATA_HOME when it is an absolute path, else
+// .local/share in the home folder, which is HOME when that is an absolute path and else the one
+// in the user database. Empty when there is no home folder.
+QString DataHome(const QString &xdgDataHome, const QString &home, const QString &userDatabaseHome);

@@ -1,0 +1,288 @@
+#include "programcopy.h"
+#include "testfiles.h"
+#include "testmain.h"
+#include "testprocess.h"
+#include "ui/programdirectory.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <pwd.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kTimeout = 60000;
+const QByteArray kNeedsDesktop =
+    QStringLiteral("Glyvanta にはグラフィカルなデスクトップが必要です。 / Glyvanta needs a graphical desktop.\n").toUtf8();
+
+// A session in which no window system is named.
+QProcessEnvironment WithoutDisplay()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "QT_LOGGING_RULES", "XDG_DATA_HOME"})
+        env.remove(QString::fromLatin1(name));
+    return env;
+}
+
+QString UnusedDisplay()
+{
+    for (int number = 900;; ++number)
+        if (!QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)))
+            return QStringLiteral(":%1").arg(number);
+}
+
+// The browser engine's helper processes are started by the view, after the window's first paint.
+bool HasEngineChild(qint64 pid)
+{
+    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        const QByteArray stat = ReadAll(QStringLiteral("/proc/%1/stat").arg(entry));
+        const qsizetype open = stat.indexOf('('), close = stat.lastIndexOf(')');
+        if (open < 0 || close < open)
+            continue;
+        const QList<QByteArray> rest = stat.mid(close + 2).split(' ');
+        if (stat.mid(open + 1, close - open - 1) == "QtWebEngineProc" && rest.size() > 1
+            && rest.at(1).toLongLong() == pid)
+            return true;
+    }
+    return false;
+}
+
+// The desktop entry where an installation puts it makes the copy keep its files in the user's
+// data folder, as an installed program does.
+bool LookInstalled(const QTemporaryDir &dir)
+{
+    const QString applications = QDir(dir.path()).filePath(QStringLiteral("share/applications"));
+    return QDir().mkpath(applications)
+           && WriteAll(QDir(applications).filePath(QStringLiteral(GLYVANTA_APP_ID ".desktop")), QByteArray());
+}
+
+uid_t UnknownUser()
+{
+    uid_t uid = 54321;
+    while (::getpwuid(uid))
+        ++uid;
+    return uid;
+}
+
+// Starts the program as another user, which needs root.
+QStringList AsUser(uid_t uid, const QString &program)
+{
+    return {QStringLiteral("--reuid=%1").arg(uid), QStringLiteral("--regid=%1").arg(uid),
+            QStringLiteral("--clear-groups"), program};
+}
+
+} // namespace
+
+class EnvironmentTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void dataHome_data()
+    {
+        QTest::addColumn<QString>("xdgDataHome");
+        QTest::addColumn<QString>("home");
+        QTest::addColumn<QString>("userDatabaseHome");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("XDG_DATA_HOME") << "/data/u" << "/home/u" << "/home/db" << "/data/u";
+        QTest::newRow("XDG_DATA_HOME without HOME") << "/data/u/" << "" << "" << "/data/u";
+        QTest::newRow("relative XDG_DATA_HOME") << "data" << "/home/u" << "/home/db" << "/home/u/.local/share";
+        QTest::newRow("dotted XDG_DATA_HOME") << "./data" << "/home/u" << "/home/db" << "/home/u/.local/share";
+        QTest::newRow("empty XDG_DATA_HOME") << "" << "/home/u" << "/home/db" << "/home/u/.local/share";
+        QTest::newRow("no HOME") << "" << "" << "/home/db" << "/home/db/.local/share";
+        QTest::newRow("relative HOME") << "" << "home/u" << "/home/db" << "/home/db/.local/share";
+        QTest::newRow("HOME of the root") << "" << "/" << "/home/db" << "/.local/share";
+        QTest::newRow("no home at all") << "" << "" << "" << "";
+        QTest::newRow("relative home in the database") << "data" << "" << "home/db" << "";
+    }
+
+    void dataHome()
+    {
+        QFETCH(QString, xdgDataHome);
+        QFETCH(QString, home);
+        QFETCH(QString, userDatabaseHome);
+        QFETCH(QString, expected);
+        QCOMPARE(DataHome(xdgDataHome, home, userDatabaseHome), expected);
+    }
+
+    void noDisplay_data()
+    {
+        QTest::addColumn<QString>("variable");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("onlyTheLine");
+        QTest::newRow("none named") << QString() << QString() << true;
+        QTest::newRow("an X display that is not there") << "DISPLAY" << UnusedDisplay() << false;
+        QTest::newRow("a Wayland display that is not there") << "WAYLAND_DISPLAY" << "glyvanta-none" << false;
+        QTest::newRow("a platform that is not there") << "QT_QPA_PLATFORM" << "glyvanta-none" << false;
+    }
+
+    void noDisplay()
+    {
+        QFETCH(QString, variable);
+        QFETCH(QString, value);
+        QFETCH(bool, onlyTheLine);
+        QTemporaryDir dir;
+        const ProgramCopy copy(dir);
+        QVERIFY(copy.copied);
+        QProcessEnvironment env = WithoutDisplay();
+        if (!variable.isEmpty())
+            env.insert(variable, value);
+        const RunResult run = Run(copy.program, {}, env);
+        QCOMPARE(run.code, 1);
+        if (onlyTheLine)
+            QCOMPARE(run.output, kNeedsDesktop);
+        else  // Qt's own reasons follow: which display, which plugin
+            QVERIFY2(run.output.startsWith(kNeedsDesktop) && run.output.size() > kNeedsDesktop.size(),
+                     run.output.constData());
+        QCOMPARE(QDir(copy.folder).entryList(QDir::Files), QStringList{QStringLiteral("glyvanta")});
+    }
+
+    void platformWithoutOpenGL_data()
+    {
+        QTest::addColumn<QString>("platform");
+        QTest::addColumn<QString>("rules");
+        QTest::addColumn<bool>("engineReport");
+        QTest::newRow("offscreen") << "offscreen" << QString() << false;
+        QTest::newRow("minimal") << "minimal" << QString() << false;
+        QTest::newRow("offscreen, engine report asked for") << "offscreen" << "qt.webenginecontext.info=true" << true;
+    }
+
+    void platformWithoutOpenGL()
+    {
+        QFETCH(QString, platform);
+        QFETCH(QString, rules);
+        QFETCH(bool, engineReport);
+        QTemporaryDir dir;
+        const ProgramCopy copy(dir);
+        QVERIFY(copy.copied);
+        QProcessEnvironment env = WithoutDisplay();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+        if (!rules.isEmpty())
+            env.insert(QStringLiteral("QT_LOGGING_RULES"), rules);
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.setProcessChannelMode(QProcess::MergedChannels);
+        program.start(copy.program, {});
+        QVERIFY(program.waitForStarted());
+        // The window has been painted and the view has started its engine.
+        QTRY_VERIFY_WITH_TIMEOUT(HasEngineChild(program.processId()) || program.state() != QProcess::Running, kTimeout);
+        QByteArray output;
+        QTRY_VERIFY_WITH_TIMEOUT((output += program.readAll()).contains("Init Parameters") == engineReport
+                                     || program.state() != QProcess::Running, kTimeout);
+        QTest::qWait(1000);
+        output += program.readAll();
+        QVERIFY2(program.state() == QProcess::Running, output.constData());
+        QCOMPARE(output.contains("qt.webenginecontext"), engineReport);
+        QCOMPARE(ReadAll(QDir(copy.folder).filePath(QStringLiteral("set.ini"))), QByteArray("[TEXT]"));
+        QCOMPARE(ReadAll(QDir(copy.folder).filePath(QStringLiteral("url.html"))), QByteArray());
+        program.terminate();
+        QVERIFY(program.waitForFinished(kTimeout));
+    }
+
+    void installedCopyFindsTheDataFolder_data()
+    {
+        QTest::addColumn<QString>("xdgDataHome");
+        QTest::addColumn<bool>("relative");
+        QTest::addColumn<QString>("files");
+        QTest::newRow("absolute XDG_DATA_HOME") << "data" << false << "data/glyvanta";
+        QTest::newRow("relative XDG_DATA_HOME") << "share" << true << "home/.local/share/glyvanta";
+    }
+
+    void installedCopyFindsTheDataFolder()
+    {
+        QFETCH(QString, xdgDataHome);
+        QFETCH(bool, relative);
+        QFETCH(QString, files);
+        QTemporaryDir dir;
+        const ProgramCopy copy(dir);
+        QVERIFY(copy.copied && LookInstalled(dir));
+        const QDir root(dir.path());
+        QVERIFY(root.mkdir(QStringLiteral("home")) && root.mkdir(QStringLiteral("cwd")));
+        QProcessEnvironment env = WithoutDisplay();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("HOME"), root.filePath(QStringLiteral("home")));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), relative ? xdgDataHome : root.filePath(xdgDataHome));
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.setWorkingDirectory(root.filePath(QStringLiteral("cwd")));
+        program.start(copy.program, {});
+        QVERIFY(program.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(root.filePath(files + QStringLiteral("/url.html")))
+                                     || program.state() != QProcess::Running, kTimeout);
+        QCOMPARE(ReadAll(root.filePath(files + QStringLiteral("/set.ini"))), QByteArray("[TEXT]"));
+        QCOMPARE(QDir(root.filePath(QStringLiteral("cwd"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+        QCOMPARE(QDir(copy.folder).entryList(QDir::Files), QStringList{QStringLiteral("glyvanta")});
+        program.terminate();
+        QVERIFY(program.waitForFinished(kTimeout));
+    }
+
+    void withoutHomeTheUserDatabaseNamesIt()
+    {
+        if (::geteuid() != 0)
+            QSKIP("starting the program as another user needs root");
+        const passwd *nobody = ::getpwnam("nobody");
+        if (!nobody || QFileInfo::exists(QFile::decodeName(nobody->pw_dir)))
+            QSKIP("needs the user nobody with a home folder that is not there");
+        const QString home = QFile::decodeName(nobody->pw_dir);
+        const uid_t uid = nobody->pw_uid;
+        QTemporaryDir dir;
+        QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                                      | QFileDevice::ReadOther | QFileDevice::ExeOther));
+        const ProgramCopy copy(dir);
+        QVERIFY(copy.copied && LookInstalled(dir));
+        QProcessEnvironment env = WithoutDisplay();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.remove(QStringLiteral("HOME"));
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.start(QStringLiteral("setpriv"), AsUser(uid, copy.program));
+        QVERIFY(program.waitForStarted());
+        QByteArray errors;
+        QTRY_VERIFY_WITH_TIMEOUT((errors += program.readAllStandardError()).contains("実行時エラー")
+                                     || program.state() != QProcess::Running, kTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT((errors += program.readAllStandardError()).endsWith("\n"), kTimeout);
+        // Its home folder is not there, so the page cannot be made in it; the box then waits.
+        QVERIFY2(errors.contains("実行時エラー") && errors.contains((home + QStringLiteral("/.local/share/glyvanta/url.html")).toUtf8()),
+                 errors.constData());
+        program.kill();
+        program.waitForFinished(kTimeout);
+    }
+
+    void withoutAnyHomeTheRunTimeError()
+    {
+        if (::geteuid() != 0)
+            QSKIP("starting the program as another user needs root");
+        QTemporaryDir dir;
+        QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                                      | QFileDevice::ReadOther | QFileDevice::ExeOther));
+        const ProgramCopy copy(dir);
+        QVERIFY(copy.copied && LookInstalled(dir));
+        QProcessEnvironment env = WithoutDisplay();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.remove(QStringLiteral("HOME"));
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.setWorkingDirectory(dir.path());
+        program.start(QStringLiteral("setpriv"), AsUser(UnknownUser(), copy.program));
+        QVERIFY(program.waitForStarted());
+        QByteArray errors;
+        QTRY_VERIFY_WITH_TIMEOUT((errors += program.readAllStandardError()).contains("実行時エラー")
+                                     || program.state() != QProcess::Running, kTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT((errors += program.readAllStandardError()).endsWith("\n"), kTimeout);
+        const qsizetype start = errors.indexOf("Glyvanta: 実行時エラー");
+        const QByteArray line = errors.mid(start, errors.indexOf('\n', start) + 1 - start);
+        QCOMPARE(line, QStringLiteral("Glyvanta: 実行時エラー  ファイルを置くフォルダーが決まりません (HOME が設定されて"
+                                      "おらず、利用者データベースにもホームフォルダーがありません)\n").toUtf8());
+        QVERIFY(program.state() == QProcess::Running);  // the box waits for the user
+        program.kill();
+        program.waitForFinished(kTimeout);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 (QStringList{QStringLiteral("program"), QStringLiteral("share")}));
+    }
+};
+
+GLYVANTA_TEST_MAIN(EnvironmentTest, QCoreApplication, (void)0)
+#include "tst_environment.moc"
