@@ -25,3 +25,6 @@ FONTCONFIG_FILE="$PWD/build-bench/generated-fonts/fonts.conf" QT_QPA_PLATFORM=of
 echo
 echo "Marks and search over the installed and generated families:"
 FONTCONFIG_FILE="$PWD/build-bench/generated-fonts/fonts.conf" QT_QPA_PLATFORM=offscreen build-bench/bench/bench_finding
+echo
+echo "A long session of ticks (resident memory of the window's process):"
+build-bench/bench/bench_session 10000

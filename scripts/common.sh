@@ -10,11 +10,11 @@ RUN_PACKAGES=(
     fontconfig fonts-ipafont-gothic fonts-ipafont-mincho fonts-dejavu-core
     qt6-translations-l10n
 )
-# Tests: a display of their own and a way to press keys on it, fontTools for the tests' own fonts,
-# clang for the fuzzers, the sanitizers' runtime, and the checkers of the desktop files and the
-# Debian package, and poppler's tools that read the PDFs the window saves.
+# Tests: a display of their own, a window manager and a way to press keys on it, fontTools for
+# the tests' own fonts, clang for the fuzzers, the sanitizers' runtime, the checkers of the
+# desktop files and the Debian package, and poppler's tools that read the PDFs the window saves.
 TEST_PACKAGES=(
-    xvfb xauth xdotool python3 python3-fonttools
+    xvfb xauth xdotool openbox x11-utils python3 python3-fonttools
     clang libclang-rt-14-dev
     desktop-file-utils appstream dpkg-dev file
     poppler-utils
@@ -55,8 +55,8 @@ install_packages() {
 build() {
     local dir=$1
     shift
-    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
-    cmake --build "$dir" -j"$(nproc)"
+    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" &&
+        cmake --build "$dir" -j"$(nproc)"
 }
 
 # A display of the tests' own, on the first free number, gone when the script ends.

@@ -26,6 +26,8 @@ struct FixtureFamily
     QStringList coverage{QStringLiteral("latin")};  // of "latin", "kana", "kanji"
     QStringList styles{QStringLiteral("Regular")};
     QString extra;  // single characters covered besides, each with a glyph of its own
+    QString secondJapaneseName{};  // as some fonts carry, in a Mac Roman record marked Japanese
+    bool bitmap = false;  // a bitmap face with the Latin letters, not an outline font
 };
 
 // Japanese families with and without a Japanese name, one without kana, and names that a CSS
@@ -55,6 +57,14 @@ inline QString &FixtureFontsDirectory()
     return directory;
 }
 
+// The font configuration the process was started with, before UseFixtureFonts (empty: fontconfig's
+// default), for a test of the installed fonts.
+inline QByteArray &InstalledFontconfigFile()
+{
+    static QByteArray file;
+    return file;
+}
+
 // Makes the fonts and has fontconfig serve them and nothing else, for this process and the
 // processes it starts (the HTML view's among them). Call it before the application object exists:
 // Qt reads the font configuration once.
@@ -69,7 +79,9 @@ inline bool UseFixtureFonts(const QList<FixtureFamily> &families = StandardFixtu
                            {QStringLiteral("japanese"), f.japaneseName},
                            {QStringLiteral("coverage"), QJsonArray::fromStringList(f.coverage)},
                            {QStringLiteral("styles"), QJsonArray::fromStringList(f.styles)},
-                           {QStringLiteral("extra"), f.extra}};
+                           {QStringLiteral("extra"), f.extra},
+                           {QStringLiteral("japanese2"), f.secondJapaneseName},
+                           {QStringLiteral("bitmap"), f.bitmap}};
         list.append(object);
     }
     const QString familiesFile = root.filePath(QStringLiteral("families.json"));
@@ -89,6 +101,7 @@ inline bool UseFixtureFonts(const QList<FixtureFamily> &families = StandardFixtu
         std::fprintf(stderr, "could not make the fixture fonts with %s\n", script.constData());
         return false;
     }
+    InstalledFontconfigFile() = qgetenv("FONTCONFIG_FILE");
     qputenv("FONTCONFIG_FILE", QFile::encodeName(root.filePath(QStringLiteral("fonts.conf"))));
     FixtureFontsDirectory() = root.filePath(QStringLiteral("fonts"));
     return true;

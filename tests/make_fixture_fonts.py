@@ -7,6 +7,8 @@ usage: make_fixture_fonts.py DIR FAMILIES.json   (writes DIR/fonts/*.ttf, DIR/fo
 FAMILIES.json is a list of objects:
   {"family": "Fixture Mincho", "japanese": "フィクスチャ明朝", "coverage": ["latin", "kana", "kanji"],
    "styles": ["Regular", "Bold"]}
+Optional: "japanese2", a second Japanese family name, in a Mac Roman record as some fonts carry
+one; "bitmap": true for a bitmap face (BDF) with the Latin letters instead of an outline font.
 Every character a family covers draws one rectangle whose size is the family's own (and thicker
 in its bold face), so that a test can tell from the pixels which font drew a text.
 """
@@ -71,6 +73,8 @@ def make_face(path, index, wanted, style):
         names["familyName"] = {"en": family, "ja": wanted["japanese"]}
         names["fullName"] = {"en": names["fullName"], "ja": "%s %s" % (wanted["japanese"], style)}
     builder.setupNameTable(names)
+    if wanted.get("japanese2"):
+        builder.font["name"].setName(wanted["japanese2"], 1, 1, 0, 11)
     selection = 0x20 if bold else 0x40
     if "Italic" in style:
         selection |= 0x01
@@ -80,6 +84,20 @@ def make_face(path, index, wanted, style):
     builder.font["head"].macStyle = (1 if bold else 0) | (2 if "Italic" in style else 0)
     builder.setupPost()
     builder.save(path)
+
+
+def make_bitmap(path, wanted, style):
+    glyphs = []
+    for code in range(0x21, 0x7F):
+        glyphs.append("STARTCHAR U+%04X\nENCODING %d\nSWIDTH 600 0\nDWIDTH 6 0\nBBX 6 10 0 -2\n"
+                      "BITMAP\n%s\nENDCHAR\n" % (code, code, "\n".join(["FC"] * 10)))
+    with open(path, "w", encoding="ascii") as bdf:
+        bdf.write("STARTFONT 2.1\nFONT -fixture-%s-%s-r-normal--10-100-75-75-c-60-iso10646-1\n"
+                  "SIZE 10 75 75\nFONTBOUNDINGBOX 6 10 0 -2\nSTARTPROPERTIES 6\n"
+                  "FAMILY_NAME \"%s\"\nWEIGHT_NAME \"%s\"\nFONT_ASCENT 8\nFONT_DESCENT 2\n"
+                  "CHARSET_REGISTRY \"ISO10646\"\nCHARSET_ENCODING \"1\"\nENDPROPERTIES\n"
+                  "CHARS %d\n%sENDFONT\n"
+                  % (wanted["family"], style.lower(), wanted["family"], style, len(glyphs), "".join(glyphs)))
 
 
 def main():
@@ -92,7 +110,10 @@ def main():
     os.makedirs(cache, exist_ok=True)
     for index, wanted in enumerate(families):
         for number, style in enumerate(wanted.get("styles", ["Regular"])):
-            make_face(os.path.join(fonts, "fixture%03d-%d.ttf" % (index, number)), index, wanted, style)
+            if wanted.get("bitmap"):
+                make_bitmap(os.path.join(fonts, "fixture%03d-%d.bdf" % (index, number)), wanted, style)
+            else:
+                make_face(os.path.join(fonts, "fixture%03d-%d.ttf" % (index, number)), index, wanted, style)
     with open(os.path.join(root, "fonts.conf"), "w", encoding="utf-8") as conf:
         conf.write('<?xml version="1.0"?>\n<!DOCTYPE fontconfig SYSTEM "fonts.dtd">\n<fontconfig>\n'
                    '  <dir>%s</dir>\n  <cachedir>%s</cachedir>\n</fontconfig>\n'

@@ -34,6 +34,15 @@ inline QString ViewText(QWebEngineView *view)
     return done ? text.trimmed() : QStringLiteral("<no answer>");
 }
 
+// Names enough to fill the list, for tests where what the names are does not matter.
+inline QStringList NumberedFonts(int count)
+{
+    QStringList names;
+    for (int i = 0; i < count; ++i)
+        names << QStringLiteral("Fixture Font %1").arg(i, 3, 10, QLatin1Char('0'));
+    return names;
+}
+
 class Window
 {
 public:
@@ -79,21 +88,28 @@ public:
         return window->findChild<QPushButton *>(QString::fromLatin1(name));
     }
 
-    void ClickCheckBox(int row)
+    void Exit() { QTest::mouseClick(Button("Command2"), Qt::LeftButton); }
+
+    QRect CheckBox(int row) const
     {
         QListWidgetItem *item = list->item(row);
-        list->scrollToItem(item);
         QStyleOptionViewItem option;
         option.initFrom(list);
         option.rect = list->visualItemRect(item);
         option.features |= QStyleOptionViewItem::HasCheckIndicator;
         option.checkState = item->checkState();
-        const QRect box = list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, box.center());
+        return list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list);
+    }
+
+    void ClickCheckBox(int row)
+    {
+        list->scrollToItem(list->item(row));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, CheckBox(row).center());
     }
 
     void ClickText(int row)
     {
+        list->scrollToItem(list->item(row));
         const QRect rect = list->visualItemRect(list->item(row));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(rect.right() - 5, rect.center().y()));
     }

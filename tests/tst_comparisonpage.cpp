@@ -1,6 +1,7 @@
 #include "core/comparisonpage.h"
 #include "core/filewrite.h"
 #include "testfiles.h"
+#include "testpage.h"
 #include "testmain.h"
 
 #include <QCoreApplication>
@@ -16,17 +17,6 @@ FontSelection Ticked(const QStringList &names)
     for (const QString &name : names)
         ApplyFontCheck(table, name, true);
     return table;
-}
-
-QString NameLine(int number, const QString &face)
-{
-    return QStringLiteral("<SPAN STYLE=' FONT-SIZE : 10PT ; '>%1\u3000%2</SPAN><br>\r\n").arg(number).arg(face);
-}
-
-QString SampleLine(const QString &size, const QString &face, const QString &sample)
-{
-    return QStringLiteral("<SPAN STYLE=' FONT-SIZE : %1PT ; '><font face='%2'>%3</font></SPAN><br>\r\n")
-        .arg(size, face, sample);
 }
 
 } // namespace

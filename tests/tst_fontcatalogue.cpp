@@ -1,47 +1,73 @@
 #include "fonts/fontcatalogue.h"
 #include "fonts/fontconfigsource.h"
 #include "fonts/fontmatch.h"
+#include "fixturefonts.h"
 #include "testmain.h"
 
 #include <QCollator>
 #include <QCoreApplication>
+#include <QFile>
 #include <QLocale>
 #include <QProcess>
 #include <QSet>
 
+#include <fontconfig/fontconfig.h>
+
 namespace {
 
-// fc-list's view of the installed families: every name of every outline family, and the
-// Japanese-named ones.
-struct FcListFamilies
+// The standard fixtures, and two that the catalogue must handle: a font with a second Japanese
+// family name (some carry one in a Mac record), and a bitmap font.
+QList<FixtureFamily> CatalogueFixtures()
 {
-    QSet<QString> allNames;
-    QSet<QString> japaneseNames;
-};
+    QList<FixtureFamily> families = StandardFixtureFonts();
+    FixtureFamily maru{QStringLiteral("Fixture Maru"), QStringLiteral("フィクスチャ丸"),
+                       {QStringLiteral("latin"), QStringLiteral("kana"), QStringLiteral("kanji")},
+                       {QStringLiteral("Regular")}, {}};
+    maru.secondJapaneseName = QStringLiteral("ÉtÉBÉNÉ`ÉÉä€");
+    FixtureFamily bitmap{QStringLiteral("Fixture Bitmap"), {}, {QStringLiteral("latin")}, {QStringLiteral("Regular")}, {}};
+    bitmap.bitmap = true;
+    return families << maru << bitmap;
+}
 
-FcListFamilies RunFcList()
+// fc-list's names of the installed outline families under the user's own configuration.
+QSet<QString> InstalledFamilyNames()
 {
     QProcess process;
-    process.start(QStringLiteral("fc-list"),
-                  {QStringLiteral(":scalable=true"), QStringLiteral("family"), QStringLiteral("familylang")});
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("FONTCONFIG_FILE"));
+    if (!InstalledFontconfigFile().isEmpty())
+        env.insert(QStringLiteral("FONTCONFIG_FILE"), QFile::decodeName(InstalledFontconfigFile()));
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral("fc-list"), {QStringLiteral(":scalable=true"), QStringLiteral("family")});
     process.waitForFinished();
-    FcListFamilies result;
-    for (const QString &line : QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'))) {
-        // family[,family...]:familylang=en[,ja...]
-        const QStringList parts = line.split(QStringLiteral(":familylang="));
-        if (parts.size() != 2)
-            continue;
-        const QStringList families = parts[0].split(QLatin1Char(','));
-        const QStringList langs = parts[1].split(QLatin1Char(','));
-        for (int i = 0; i < families.size(); ++i) {
-            QString family = families[i];
+    QSet<QString> names;
+    for (const QString &line : QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        for (QString family : line.split(QLatin1Char(','))) {
             family.replace(QStringLiteral("\\-"), QStringLiteral("-"));
-            result.allNames.insert(family);
-            if (i < langs.size() && langs[i] == QLatin1String("ja"))
-                result.japaneseNames.insert(family);
+            names.insert(family);
         }
-    }
-    return result;
+    return names;
+}
+
+// FontconfigFamilies() under the user's own configuration rather than the fixtures'.
+QStringList InstalledFamilies()
+{
+    const QByteArray fixture = qgetenv("FONTCONFIG_FILE");
+    if (InstalledFontconfigFile().isEmpty())
+        qunsetenv("FONTCONFIG_FILE");
+    else
+        qputenv("FONTCONFIG_FILE", InstalledFontconfigFile());
+    FcConfig *installed = FcInitLoadConfigAndFonts();
+    qputenv("FONTCONFIG_FILE", fixture);
+    if (!installed)
+        return {QStringLiteral("<no configuration>")};
+    FcConfig *fixtures = FcConfigReference(nullptr);
+    FcConfigSetCurrent(installed);
+    const QStringList families = FontconfigFamilies();
+    FcConfigSetCurrent(fixtures);
+    FcConfigDestroy(fixtures);
+    FcConfigDestroy(installed);
+    return families;
 }
 
 } // namespace
@@ -50,6 +76,11 @@ class FontCatalogueTest : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase()
+    {
+        QVERIFY2(!FixtureFontsDirectory().isEmpty(), "the fixture fonts could not be made");
+    }
+
     void listInstalledFonts_data()
     {
         QTest::addColumn<QStringList>("source");
@@ -95,26 +126,30 @@ private slots:
         QCOMPARE(ListInstalledFonts(ListFontSource(names)).size(), 40000);
     }
 
-    void systemFamiliesMatchFcList()
+    void familiesOnePerFamilyByTheirJapaneseNameOutlinesOnlyCollated()
     {
-        const QStringList families = FontconfigFamilies();
-        const FcListFamilies fcList = RunFcList();
-        QVERIFY2(!families.isEmpty(), "no outline font is installed");
+        // Two faces of the Mincho and three of the Latin family; Maru has two Japanese names;
+        // the bitmap font is left out. Digits, then Latin, then kana, then kanji.
+        QCOMPARE(FontconfigFamilies(),
+                 (QStringList{"07Script", "Fixture Kana", "Fixture Latin", "Fixture PLUS 1",
+                              "フィクスチャゴシック", "フィクスチャ丸", "フィクスチャ明朝"}));
+        QCOMPARE(FontconfigFamilies(), FontconfigFamilies());
+    }
 
+    void installedFamiliesAreListedOnceInOrder()
+    {
+        // The user's own fonts, whatever they are: only what holds for any valid set.
+        const QStringList families = InstalledFamilies();
+        const QSet<QString> names = InstalledFamilyNames();
         QCOMPARE(QSet<QString>(families.begin(), families.end()).size(), families.size());
         for (const QString &family : families)
-            QVERIFY2(fcList.allNames.contains(family), qPrintable(family));
-
+            QVERIFY2(names.contains(family), qPrintable(family));
+        QCOMPARE(families.isEmpty(), names.isEmpty());
+        QVERIFY(families.size() <= names.size());
         QCollator collator{QLocale(QLocale::Japanese, QLocale::Japan)};
         for (int i = 1; i < families.size(); ++i)
             QVERIFY2(collator.compare(families[i - 1], families[i]) <= 0,
                      qPrintable(families[i - 1] + QStringLiteral(" > ") + families[i]));
-
-        QVERIFY2(!fcList.japaneseNames.isEmpty(), "no family with a Japanese name is installed");
-        for (const QString &japanese : fcList.japaneseNames)
-            QVERIFY2(families.contains(japanese), qPrintable(japanese));
-
-        QCOMPARE(FontconfigFamilies(), families);
     }
 
     void familyCovers_data()
@@ -122,12 +157,13 @@ private slots:
         QTest::addColumn<QString>("family");
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("covers");
-        QTest::newRow("Japanese font, Japanese and Latin") << "IPAGothic" << "あいうえおABC" << true;
-        QTest::newRow("by its Japanese name") << "IPAゴシック" << "漢字かな" << true;
-        QTest::newRow("Latin font, Japanese text") << "DejaVu Sans" << "あ" << false;
-        QTest::newRow("Latin font, Latin text") << "DejaVu Sans" << "Hello" << true;
+        QTest::newRow("Japanese font, Japanese and Latin") << "Fixture Gothic" << "あいうえおABC" << true;
+        QTest::newRow("by its Japanese name") << "フィクスチャゴシック" << "漢字かな" << true;
+        QTest::newRow("kana but no kanji") << "Fixture Kana" << "かな漢字" << false;
+        QTest::newRow("Latin font, Japanese text") << "Fixture Latin" << "あ" << false;
+        QTest::newRow("Latin font, Latin text") << "Fixture Latin" << "Hello" << true;
         QTest::newRow("a family that is not installed") << "No Such Family 42" << "A" << false;
-        QTest::newRow("a character outside the BMP") << "IPAGothic" << "𠮷" << false;
+        QTest::newRow("a character outside the BMP") << "Fixture Gothic" << "𠮷" << false;
     }
 
     void familyCovers()
@@ -143,7 +179,7 @@ private slots:
             const QString family = JapaneseSubstitute(design);
             QVERIFY2(FamilyCovers(family, QStringLiteral("あいうえお漢字")), qPrintable(family));
         }
-        QCOMPARE(JapaneseSubstitute(QStringLiteral("IPAMincho")), QStringLiteral("IPAMincho"));
+        QCOMPARE(JapaneseSubstitute(QStringLiteral("Fixture Latin")), QStringLiteral("Fixture Latin"));
     }
 
     void systemSourceServesTheSameList()
@@ -155,5 +191,5 @@ private slots:
     }
 };
 
-GLYVANTA_TEST_MAIN(FontCatalogueTest, QCoreApplication, (void)0)
+GLYVANTA_TEST_MAIN(FontCatalogueTest, QCoreApplication, UseFixtureFonts(CatalogueFixtures()))
 #include "tst_fontcatalogue.moc"

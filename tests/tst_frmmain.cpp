@@ -3,6 +3,7 @@
 #include "settings/settingsfile.h"
 #include "errorbox.h"
 #include "testfiles.h"
+#include "testpage.h"
 #include "testmain.h"
 #include "testwindow.h"
 #include "ui/frmmain.h"
@@ -11,6 +12,9 @@
 #include "ui/qttexts.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -32,28 +36,12 @@
 
 namespace {
 
+const QStringList kSixFonts{QStringLiteral("Alpha One"), QStringLiteral("Beta Two"), QStringLiteral("Gamma Three"),
+                            QStringLiteral("Delta Four"), QStringLiteral("Epsilon Five"), QStringLiteral("Zeta Six")};
+
 const QStringList kFixtureFonts{QStringLiteral("IPA明朝"), QStringLiteral("@IPA明朝"),
                                 QStringLiteral("IPAゴシック"), QStringLiteral("DejaVu Serif"),
                                 QStringLiteral("DejaVu Sans")};
-
-QString Repeat(const QString &piece, int times)
-{
-    QString text;
-    for (int i = 0; i < times; ++i)
-        text += piece;
-    return text;
-}
-
-QString PageLines(const QStringList &fonts, const QString &size, const QString &sample)
-{
-    QString page;
-    for (int i = 0; i < fonts.size(); ++i)
-        page += QStringLiteral("<SPAN STYLE=' FONT-SIZE : 10PT ; '>%1\u3000%2</SPAN><br>\r\n"
-                               "<SPAN STYLE=' FONT-SIZE : %3PT ; '><font face='%2'>%4</font></SPAN><br>\r\n")
-                    .arg(i + 1).arg(fonts[i], size, sample);
-    return page + QStringLiteral("\r\n");
-}
-
 
 } // namespace
 
@@ -123,7 +111,7 @@ private slots:
         QVERIFY(w.AndReload([&] { w.ClickCheckBox(0); }));
         QCOMPARE(w.list->item(0)->checkState(), Qt::Checked);
         QCOMPARE(ReadAll(ComparisonPagePath(dir.path())),
-                 PageLines({"IPA明朝"}, "30", "あいうえおABC").toUtf8());
+                 PageFile({"IPA明朝"}, "30", "あいうえおABC").toUtf8());
         QTRY_COMPARE_WITH_TIMEOUT(ViewText(w.view), QStringLiteral("1　IPA明朝\nあいうえおABC"), kViewTimeout);
 
         w.list->setFocus();
@@ -131,7 +119,7 @@ private slots:
         QVERIFY(w.AndReload([&] { QTest::keyClick(w.list, Qt::Key_Space); }));
         QCOMPARE(w.list->item(2)->checkState(), Qt::Checked);
         QCOMPARE(ReadAll(ComparisonPagePath(dir.path())),
-                 PageLines({"IPA明朝", "DejaVu Serif"}, "30", "あいうえおABC").toUtf8());
+                 PageFile({"IPA明朝", "DejaVu Serif"}, "30", "あいうえおABC").toUtf8());
         QTRY_COMPARE_WITH_TIMEOUT(ViewText(w.view),
                                   QStringLiteral("1　IPA明朝\nあいうえおABC\n2　DejaVu Serif\nあいうえおABC"),
                                   kViewTimeout);
@@ -147,7 +135,7 @@ private slots:
         w.text1->setText(QStringLiteral("<b>x</b>"));
         QCOMPARE(ReadAll(ComparisonPagePath(dir.path())), QByteArray());  // not rebuilt on a change
         QVERIFY(w.AndReload([&] { w.list->item(1)->setCheckState(Qt::Checked); }));
-        QCOMPARE(ReadAll(ComparisonPagePath(dir.path())), PageLines({"IPAゴシック"}, "abc", "<b>x</b>").toUtf8());
+        QCOMPARE(ReadAll(ComparisonPagePath(dir.path())), PageFile({"IPAゴシック"}, "abc", "<b>x</b>").toUtf8());
         QTRY_COMPARE_WITH_TIMEOUT(ViewText(w.view), QStringLiteral("1　IPAゴシック\nx"), kViewTimeout);
     }
 
@@ -181,11 +169,11 @@ private slots:
 
         QVERIFY(w.AndReload([&] { QTest::mouseClick(w.Button("Command1"), Qt::LeftButton); }));
         QCOMPARE(ReadAll(ComparisonPagePath(dir.path())),
-                 PageLines({"IPA明朝", "IPAゴシック"}, "30", "あいうえおABC").toUtf8());
+                 PageFile({"IPA明朝", "IPAゴシック"}, "30", "あいうえおABC").toUtf8());
 
         QVERIFY(w.AndReload([&] { w.ClickCheckBox(0); }));
         QCOMPARE(ReadAll(ComparisonPagePath(dir.path())),
-                 PageLines({"IPA明朝", "IPAゴシック", "IPA明朝"}, "30", "あいうえおABC").toUtf8());
+                 PageFile({"IPA明朝", "IPAゴシック", "IPA明朝"}, "30", "あいうえおABC").toUtf8());
         QTRY_VERIFY_WITH_TIMEOUT(ViewText(w.view).startsWith(QStringLiteral("1　IPA明朝")), kViewTimeout);
         QTRY_VERIFY_WITH_TIMEOUT(ViewText(w.view).contains(QStringLiteral("3　IPA明朝")), kViewTimeout);
     }
@@ -272,24 +260,136 @@ private slots:
         QVERIFY2(undo.contains(QStringLiteral("元に戻す")), qPrintable(undo));
     }
 
-    void tabOrder()
+    void tabCyclesTheEightStops_data()
+    {
+        QTest::addColumn<Qt::Key>("key");
+        QTest::addColumn<QStringList>("order");
+        QTest::newRow("Tab") << Qt::Key_Tab
+                             << QStringList{"List1", "Text1", "Command1", "WebBrowser1", "Text2", "Combo1",
+                                            "Command2", "Command3", "List1"};
+        QTest::newRow("Shift+Tab") << Qt::Key_Backtab
+                                   << QStringList{"List1", "Command3", "Command2", "Combo1", "Text2",
+                                                  "WebBrowser1", "Command1", "Text1", "List1"};
+    }
+
+    void tabCyclesTheEightStops()
+    {
+        QFETCH(Qt::Key, key);
+        QFETCH(QStringList, order);
+        QTemporaryDir dir;
+        Window w(dir.path(), kFixtureFonts);
+        QVERIFY(w.ShowAndLoad());
+        QStringList visited;
+        for (int i = 0; i < order.size(); ++i) {
+            QWidget *widget = QApplication::focusWidget();
+            while (widget && widget->objectName().isEmpty())
+                widget = widget->parentWidget();
+            visited << (widget ? widget->objectName() : QStringLiteral("<none>"));
+            if (i + 1 == order.size())
+                break;
+            QSignalSpy focused(qApp, &QApplication::focusChanged);
+            QTest::keyClick(QApplication::focusWidget(), key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+            QTRY_VERIFY(focused.count() > 0);
+        }
+        QCOMPARE(visited, order);
+    }
+
+    void mouseTickMakesTheItemCurrent()
+    {
+        QTemporaryDir dir;
+        Window w(dir.path(), kSixFonts);
+        QVERIFY(w.ShowAndLoad());
+        w.ClickText(0);
+        QVERIFY(w.AndReload([&] { w.ClickCheckBox(3); }));
+        QCOMPARE(w.list->item(3)->checkState(), Qt::Checked);
+        QCOMPARE(w.list->currentRow(), 3);
+        QCOMPARE(w.list->selectedItems(), QList<QListWidgetItem *>{w.list->item(3)});
+        QCOMPARE(w.text2->font().family(), kSixFonts[3]);
+        QCOMPARE(QApplication::focusWidget(), w.list);
+        QTest::keyClick(w.list, Qt::Key_Down);
+        QVERIFY(w.AndReload([&] { QTest::keyClick(w.list, Qt::Key_Space); }));
+        QCOMPARE(w.list->item(4)->checkState(), Qt::Checked);
+        QCOMPARE(ReadAll(ComparisonPagePath(dir.path())), PageFile({kSixFonts[3], kSixFonts[4]}, "30", "あいうえおABC").toUtf8());
+        QCOMPARE(w.text2->font().family(), kSixFonts[4]);
+    }
+
+    void startUpLeavesThePreviewAlone()
+    {
+        QTemporaryDir dir;
+        Window w(dir.path(), kSixFonts);
+        const QString design = w.text2->font().family();
+        QVERIFY(w.ShowAndLoad());
+        QCOMPARE(QApplication::focusWidget(), w.list);
+        QTest::qWait(200);
+        QCOMPARE(w.text2->font().family(), design);
+        QVERIFY(w.list->selectedItems().isEmpty());
+        // Moving by the keyboard is the user's doing.
+        QTest::keyClick(w.list, Qt::Key_Down);
+        QCOMPARE(w.text2->font().family(), kSixFonts[1]);
+        QTest::keyClick(w.list, Qt::Key_Up);
+        QCOMPARE(w.text2->font().family(), kSixFonts[0]);
+    }
+
+    void sampleMenuActsOnTheSelection_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("copy") << "&Copy" << "ABC" << "あいうえおABC";
+        QTest::newRow("delete") << "Delete" << "" << "あいうえお";
+    }
+
+    void sampleMenuActsOnTheSelection()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, clipboard);
+        QFETCH(QString, text);
+        QTemporaryDir dir;
+        Window w(dir.path(), kFixtureFonts);
+        QVERIFY(w.ShowAndLoad());
+        w.text2->setText(QStringLiteral("preview"));
+        QTest::mouseClick(w.text1, Qt::LeftButton, {}, QPoint(5, w.text1->height() / 2));
+        QCOMPARE(QApplication::focusWidget(), w.text1);
+        w.text1->setSelection(5, 3);
+        QApplication::clipboard()->clear();
+
+        const QPoint at(w.text1->width() / 2, w.text1->height() / 2);
+        QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, w.text1->mapToGlobal(at));
+        QApplication::sendEvent(w.text1, &menuEvent);
+        QTRY_VERIFY(qobject_cast<QMenu *>(QApplication::activePopupWidget()));
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QAction *item = nullptr;
+        for (QAction *candidate : menu->actions())
+            if (candidate->text().section(QLatin1Char('\t'), 0, 0) == QCoreApplication::translate("QLineEdit", qPrintable(action)))
+                item = candidate;
+        QVERIFY(item);
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+        QTRY_COMPARE(QApplication::focusWidget(), w.text1);
+        QCOMPARE(QApplication::clipboard()->text(), clipboard);
+        QCOMPARE(w.text1->text(), text);
+        QCOMPARE(w.text2->text(), QStringLiteral("preview"));
+    }
+
+    void anotherWindowLeavesTheSampleAsItWas()
     {
         QTemporaryDir dir;
         Window w(dir.path(), kFixtureFonts);
         QVERIFY(w.ShowAndLoad());
-        QStringList order;
-        QWidget *widget = w.list;
-        for (int i = 0; i < 8; ++i) {
-            order << widget->objectName();
-            QSignalSpy focused(qApp, &QApplication::focusChanged);
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            QTRY_VERIFY(focused.count() > 0);
-            widget = QApplication::focusWidget();
-            while (widget->objectName().isEmpty() && widget->parentWidget())
-                widget = widget->parentWidget();
-        }
-        QCOMPARE(order, (QStringList{"List1", "Text1", "Command1", "WebBrowser1", "Text2", "Combo1",
-                                     "Command2", "Command3"}));
+        w.text2->setText(QStringLiteral("preview"));
+        QTest::mouseClick(w.text1, Qt::LeftButton, {}, QPoint(5, w.text1->height() / 2));
+        QCOMPARE(QApplication::focusWidget(), w.text1);
+        w.text1->setSelection(5, 3);
+
+        QWidget other;
+        other.resize(200, 100);
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        w.window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
+        QCOMPARE(QApplication::focusWidget(), w.text1);
+        QCOMPARE(w.text1->selectedText(), QStringLiteral("ABC"));
+        QCOMPARE(w.text2->text(), QStringLiteral("preview"));
     }
 
     void leavingTheSampleCopiesItToThePreview()
@@ -311,10 +411,10 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("saved");
-        QTest::newRow("256 characters kept") << Repeat(QStringLiteral("字"), 256) << Repeat(QStringLiteral("字"), 256);
-        QTest::newRow("257 cut to 256") << Repeat(QStringLiteral("字"), 257) << Repeat(QStringLiteral("字"), 256);
+        QTest::newRow("256 characters kept") << QStringLiteral("字").repeated(256) << QStringLiteral("字").repeated(256);
+        QTest::newRow("257 cut to 256") << QStringLiteral("字").repeated(257) << QStringLiteral("字").repeated(256);
         QTest::newRow("pair on the cut stays whole")
-            << Repeat(QStringLiteral("a"), 255) + QStringLiteral("𠮷𠮷") << Repeat(QStringLiteral("a"), 255) + QStringLiteral("𠮷");
+            << QStringLiteral("a").repeated(255) + QStringLiteral("𠮷𠮷") << QStringLiteral("a").repeated(255) + QStringLiteral("𠮷");
     }
 
     void exitSavesAndEmpties()
@@ -357,7 +457,7 @@ private slots:
         }
         QCOMPARE(ReadAll(SettingsFilePath(dir.path())), QByteArray("[TEXT]"));
         QCOMPARE(ReadAll(ComparisonPagePath(dir.path())),
-                 PageLines({"IPA明朝"}, "30", "あいうえおABC").toUtf8());
+                 PageFile({"IPA明朝"}, "30", "あいうえおABC").toUtf8());
         Window again(dir.path(), kFixtureFonts);
         QCOMPARE(SelectedFontCount(again.window->Selection()), 0);
         QVERIFY(again.ShowAndLoad());
@@ -366,30 +466,63 @@ private slots:
 
     void resizeFitsTheViewAndTheList_data()
     {
-        QTest::addColumn<QSize>("change");
-        QTest::newRow("wider") << QSize(200, 0);
-        QTest::newRow("taller") << QSize(0, 100);
-        QTest::newRow("too small") << QSize(-800, -650);
+        // The client size here is the outer size: no window manager frames the window.
+        QTest::addColumn<QSize>("client");
+        QTest::addColumn<QSize>("view");
+        QTest::addColumn<int>("uncutList");
+        QTest::newRow("design size") << QSize(940, 711) << QSize(694, 529) << 625;
+        QTest::newRow("wider by 60") << QSize(1000, 711) << QSize(754, 529) << 625;
+        QTest::newRow("taller by 50") << QSize(940, 761) << QSize(694, 579) << 675;
+        QTest::newRow("too small") << QSize(200, 150) << QSize(0, 0) << 64;
     }
 
     void resizeFitsTheViewAndTheList()
     {
-        QFETCH(QSize, change);
+        QFETCH(QSize, client);
+        QFETCH(QSize, view);
+        QFETCH(int, uncutList);
         QTemporaryDir dir;
-        Window w(dir.path(), kFixtureFonts);
+        Window w(dir.path(), NumberedFonts(120));
         QVERIFY(w.ShowAndLoad());
-        const QSize before = w.window->size();
-        w.window->resize(before + change);
-        QTRY_COMPARE(w.window->size(), (before + change).expandedTo(w.window->minimumSize()));
+        w.window->resize(client);
+        QTRY_COMPARE(w.window->size(), client);
+        QCOMPARE(w.window->frameGeometry().size(), client);
 
-        const QSize outer = w.window->frameGeometry().size();
-        const FittedSizes sizes = FitToWindow(outer.width() * kTwipsPerPixel, outer.height() * kTwipsPerPixel);
-        QCOMPARE(w.view->size(), QSize(ToPixels(sizes.viewWidth), ToPixels(sizes.viewHeight)));
-        QCOMPARE(w.list->height(), ToPixels(sizes.listHeight));
-        QCOMPARE(w.view->pos(), ToPixels(design::kWebBrowser1).topLeft());
-        QCOMPARE(w.list->geometry().topLeft(), ToPixels(design::kList1).topLeft());
-        QCOMPARE(w.list->width(), ToPixels(design::kList1).width());
-        QCOMPARE(w.text2->geometry(), ToPixels(design::kText2));
+        QCOMPARE(w.view->size(), view);
+        QCOMPARE(w.view->pos(), QPoint(232, 128));
+        QCOMPARE(w.list->pos(), QPoint(8, 32));
+        QCOMPARE(w.list->width(), 217);
+        QCOMPARE(w.text2->geometry(), QRect(232, 72, 705, 42));
+        // The list is cut to whole rows, so at most a row shorter than the rule's height.
+        const int row = w.list->sizeHintForRow(0);
+        QVERIFY(row > 0);
+        QVERIFY2(w.list->height() <= uncutList && w.list->height() > uncutList - row,
+                 qPrintable(QStringLiteral("%1 for %2").arg(w.list->height()).arg(uncutList)));
+        QCOMPARE(w.list->viewport()->height() % row, 0);
+    }
+
+    void listShowsNoHalfRow_data()
+    {
+        QTest::addColumn<int>("height");
+        for (int height = 700; height < 720; height += 3)
+            QTest::addRow("%d", height) << height;
+    }
+
+    void listShowsNoHalfRow()
+    {
+        QFETCH(int, height);
+        QTemporaryDir dir;
+        Window w(dir.path(), NumberedFonts(120));
+        QVERIFY(w.ShowAndLoad());
+        w.window->resize(940, height);
+        QTRY_COMPARE(w.window->height(), height);
+        const int row = w.list->sizeHintForRow(0);
+        const QRect shown = w.list->viewport()->rect();
+        // The last row that shows ends at the viewport's bottom edge.
+        const int last = w.list->indexAt(QPoint(5, shown.bottom())).row();
+        QVERIFY(last > 0);
+        QCOMPARE(w.list->visualItemRect(w.list->item(last)).bottom(), shown.bottom());
+        QCOMPARE(shown.height() % row, 0);
     }
 
     void failureAtStartUpIsReported()

@@ -1,4 +1,6 @@
+#include "testfiles.h"
 #include "testmain.h"
+#include "testprocess.h"
 #include "ui/layout.h"
 
 #include <QCoreApplication>
@@ -11,29 +13,6 @@ namespace {
 
 constexpr int kTimeout = 60000;
 const QString kAppId = QStringLiteral(GLYVANTA_APP_ID);
-
-struct Result
-{
-    int code = -1;
-    QByteArray output;
-};
-
-Result Run(const QString &program, const QStringList &arguments, const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment())
-{
-    QProcess process;
-    process.setProcessEnvironment(env);
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, arguments);
-    if (!process.waitForFinished(kTimeout) || process.exitStatus() != QProcess::NormalExit)
-        return {};
-    return {process.exitCode(), process.readAll()};
-}
-
-QByteArray ReadAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
 
 } // namespace
 
@@ -48,7 +27,7 @@ private slots:
     void initTestCase()
     {
         m_prefix = m_work.filePath(QStringLiteral("prefix"));
-        const Result install = Run(QStringLiteral(GLYVANTA_CMAKE),
+        const RunResult install = Run(QStringLiteral(GLYVANTA_CMAKE),
                                    {QStringLiteral("--install"), QStringLiteral(GLYVANTA_BUILD_DIR),
                                     QStringLiteral("--prefix"), m_prefix});
         QVERIFY2(install.code == 0, install.output.constData());
@@ -57,7 +36,7 @@ private slots:
     void desktopEntryIsValid()
     {
         const QString entry = m_prefix + QStringLiteral("/share/applications/") + kAppId + QStringLiteral(".desktop");
-        const Result check = Run(QStringLiteral("desktop-file-validate"), {entry});
+        const RunResult check = Run(QStringLiteral("desktop-file-validate"), {entry});
         QVERIFY2(check.code == 0 && check.output.trimmed().isEmpty(), check.output.constData());
         const QByteArray text = ReadAll(entry);
         QVERIFY(text.contains("\nName=Glyvanta\n"));
@@ -68,7 +47,7 @@ private slots:
     void metainfoIsValid()
     {
         const QString metainfo = m_prefix + QStringLiteral("/share/metainfo/") + kAppId + QStringLiteral(".metainfo.xml");
-        const Result check = Run(QStringLiteral("appstreamcli"), {QStringLiteral("validate"), QStringLiteral("--no-net"), metainfo});
+        const RunResult check = Run(QStringLiteral("appstreamcli"), {QStringLiteral("validate"), QStringLiteral("--no-net"), metainfo});
         QVERIFY2(check.code == 0, check.output.constData());
     }
 
@@ -95,7 +74,7 @@ private slots:
 
         // 終了, clicked through the X server as a user would.
         const QRect button = ToPixels(design::kCommand2);
-        const Result window = Run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--all"),
+        const RunResult window = Run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--all"),
                                                               QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
                                                               QStringLiteral("--pid"), QString::number(program.processId()),
                                                               QStringLiteral("--name"), QStringLiteral("^Glyvanta$")});

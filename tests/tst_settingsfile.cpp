@@ -22,14 +22,6 @@ template <std::size_t N> QByteArray Bytes(const char (&literal)[N])
     return QByteArray(literal, N - 1);
 }
 
-QString Repeat(const QString &piece, int times)
-{
-    QString text;
-    for (int i = 0; i < times; ++i)
-        text += piece;
-    return text;
-}
-
 } // namespace
 
 class SettingsFileTest : public QObject
@@ -58,7 +50,7 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("ascii") << "Hello";
         QTest::newRow("japanese") << "日本語のテキスト";
-        QTest::newRow("256 japanese characters") << Repeat(QStringLiteral("漢"), 256);
+        QTest::newRow("256 japanese characters") << QStringLiteral("漢").repeated(256);
         QTest::newRow("comma") << "a, b";
         QTest::newRow("equals sign") << "a=b=c";
         QTest::newRow("leading and trailing spaces") << "  spaced  ";
@@ -126,7 +118,7 @@ private slots:
         QTest::newRow("LF line ends") << QByteArray("[TEXT]\nkey1=lf\n") << "lf";
         QTest::newRow("no final line end") << QByteArray("[TEXT]\r\nkey1=end") << "end";
         QTest::newRow("long value comes back whole")
-            << (QByteArray("[TEXT]\r\nkey1=") + Repeat(QStringLiteral("漢"), 256).toUtf8()) << Repeat(QStringLiteral("漢"), 256);
+            << (QByteArray("[TEXT]\r\nkey1=") + QStringLiteral("漢").repeated(256).toUtf8()) << QStringLiteral("漢").repeated(256);
         QTest::newRow("binary garbage") << Bytes("\x00\xff\x01[\x80\x00=\n\n\r\r") << fallback;
         QTest::newRow("UTF-16 from another system")
             << Bytes("\xff\xfe[\0T\0E\0X\0T\0]\0\r\0\n\0k\0e\0y\0001\0=\0x\0") << fallback;
@@ -403,12 +395,12 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("256 kept whole") << Repeat(QStringLiteral("a"), 256) << Repeat(QStringLiteral("a"), 256);
-        QTest::newRow("257 cut to 256") << Repeat(QStringLiteral("あ"), 257) << Repeat(QStringLiteral("あ"), 256);
+        QTest::newRow("256 kept whole") << QStringLiteral("a").repeated(256) << QStringLiteral("a").repeated(256);
+        QTest::newRow("257 cut to 256") << QStringLiteral("あ").repeated(257) << QStringLiteral("あ").repeated(256);
         QTest::newRow("a surrogate pair counts once")
-            << Repeat(QStringLiteral("𠮷"), 257) << Repeat(QStringLiteral("𠮷"), 256);
+            << QStringLiteral("𠮷").repeated(257) << QStringLiteral("𠮷").repeated(256);
         QTest::newRow("pair at the boundary is not split")
-            << Repeat(QStringLiteral("a"), 255) + QStringLiteral("𠮷b") << Repeat(QStringLiteral("a"), 255) + QStringLiteral("𠮷");
+            << QStringLiteral("a").repeated(255) + QStringLiteral("𠮷b") << QStringLiteral("a").repeated(255) + QStringLiteral("𠮷");
         QTest::newRow("short text untouched") << "abc" << "abc";
     }
 

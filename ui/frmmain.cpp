@@ -22,6 +22,8 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QFocusEvent>
+#include <QHelpEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -30,13 +32,16 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QScreen>
 #include <QShortcut>
 #include <QStandardPaths>
 #include <QToolTip>
 #include <QHelpEvent>
 #include <QWebEngineProfile>
+#include <QWindow>
 
+#include <algorithm>
 #include <exception>
 #include <limits>
 
@@ -172,6 +177,31 @@ void frmMain::SetTabOrder()
         QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
+bool frmMain::focusNextPrevChild(bool next)
+{
+    // The view is one stop, whatever widgets it holds, and the last stop leads back to the first.
+    const std::array<QWidget *, 8> stops{List1, Text1, Command1, WebBrowser1, Text2, Combo1, Command2, Command3};
+    const QWidget *focus = QApplication::focusWidget();
+    const auto at = std::find_if(stops.begin(), stops.end(), [&](const QWidget *stop) {
+        return focus && (stop == focus || stop->isAncestorOf(focus));
+    });
+    if (at == stops.end())
+        return QWidget::focusNextPrevChild(next);
+    const int here = int(at - stops.begin());
+    const int count = int(stops.size());
+    for (int step = 1; step < count; ++step) {
+        QWidget *stop = stops[(here + (next ? step : count - step)) % count];
+        QWidget *target = stop;
+        while (target->focusProxy())
+            target = target->focusProxy();
+        if (stop->isVisible() && stop->isEnabled() && (target->focusPolicy() & Qt::TabFocus)) {
+            stop->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return true;
+}
+
 template <typename Handler> void frmMain::Guarded(Handler handler)
 {
     if (m_ended)
@@ -215,6 +245,12 @@ void frmMain::Form_Load()
             List1->addItem(item);
         }
         m_finder->SetFamilies(std::move(search));
+        {
+            // Qt makes the first item current when the list first gets the focus, and the row hook
+            // would then show its font before the user has done anything.
+            const QSignalBlocker quiet(List1);
+            List1->selectionModel()->setCurrentIndex(List1->model()->index(0, 0), QItemSelectionModel::NoUpdate);
+        }
         connect(List1, &QListWidget::itemChanged, this, &frmMain::List1_ItemCheck);
 
         EnsureComparisonPage(m_directory);
@@ -242,11 +278,43 @@ void frmMain::Form_Load()
 void frmMain::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (!m_centred && !parentWidget()) {
-        m_centred = true;
-        if (const QScreen *screen = this->screen())
-            move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    if (!m_placed && !parentWidget()) {
+        m_placed = true;
+        // The frame comes later than the first resize, and without an event of its own.
+        if (QWindow *window = windowHandle())
+            window->installEventFilter(this);
+        PlaceOnScreen();
     }
+}
+
+void frmMain::PlaceOnScreen()
+{
+    if (const QScreen *screen = this->screen())
+        setGeometry(FirstClientGeometry(QSize(ToPixels(design::kClientWidth), ToPixels(design::kClientHeight)),
+                                        m_frame.isNull() ? DesignFrame() : m_frame, screen->availableGeometry()));
+}
+
+void frmMain::FrameMayHaveChanged()
+{
+    const QRect outer = frameGeometry();
+    const QRect inner = geometry();
+    const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
+                         outer.right() - inner.right(), outer.bottom() - inner.bottom());
+    if (frame == m_frame)
+        return;
+    m_frame = frame;
+    if (!m_placedInFrame && !frame.isNull() && windowState() == Qt::WindowNoState) {
+        m_placedInFrame = true;
+        PlaceOnScreen();
+    }
+    LayOutWindow();
+}
+
+bool frmMain::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate || event->type() == QEvent::Move)
+        FrameMayHaveChanged();
+    return QWidget::event(event);
 }
 
 void frmMain::StartHtmlView()
@@ -269,7 +337,10 @@ void frmMain::LayOutWindow()
     const QSize outer = frameGeometry().size();
     const FittedSizes sizes = FitToWindow(outer.width() * kTwipsPerPixel, outer.height() * kTwipsPerPixel);
     WebBrowser1->resize(ToPixels(sizes.viewWidth), ToPixels(sizes.viewHeight));
-    List1->resize(List1->width(), ToPixels(sizes.listHeight));
+    const QScrollBar *bar = List1->horizontalScrollBar();
+    const int overhead = 2 * List1->frameWidth() + (bar->isVisibleTo(List1) ? bar->height() : 0);
+    List1->resize(List1->width(), WholeRowsHeight(ToPixels(sizes.listHeight), overhead,
+                                                  List1->count() > 0 ? List1->sizeHintForRow(0) : 0));
 }
 
 void frmMain::Redisplay()
@@ -411,6 +482,23 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
         m_painted = true;
         // The window and its list are on the screen: now the slow engine may start.
         QMetaObject::invokeMethod(this, &frmMain::StartHtmlView, Qt::QueuedConnection);
+    }
+    if (watched == windowHandle() && event->type() == QEvent::Expose)
+        FrameMayHaveChanged();
+    if (watched == List1->viewport() && event->type() == QEvent::MouseButtonPress) {
+        // A press on an item's check box makes it the current item too, as on its text.
+        const auto *press = static_cast<QMouseEvent *>(event);
+        QListWidgetItem *item = List1->itemAt(press->position().toPoint());
+        if (press->button() == Qt::LeftButton && item && item != List1->currentItem())
+            List1->setCurrentItem(item);
+    }
+    if (watched == Text1 && !m_ended
+        && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        // A context menu or another window takes the focus only for a while: the focus has not
+        // moved inside the window.
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
+            return QWidget::eventFilter(watched, event);
     }
     if (watched == Text1 && !m_ended) {
         switch (event->type()) {

@@ -3,6 +3,7 @@
 #include "core/selectedfonts.h"
 #include "fonts/fontsource.h"
 
+#include <QMargins>
 #include <QString>
 #include <QWidget>
 
@@ -41,9 +42,11 @@ signals:
     void ProgramEnded(int exitCode);
 
 protected:
+    bool event(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void CreateControls();
@@ -56,6 +59,8 @@ private:
     void ShowItemToolTip(const QHelpEvent *event);
     void SavePdf();
     void PrintPage();
+    void PlaceOnScreen();
+    void FrameMayHaveChanged();
     void LayOutWindow();
     void Command1_Click();
     void Command2_Click();
@@ -80,7 +85,9 @@ private:
     std::unique_ptr<QWebEngineProfile> m_profile;
     bool m_ended = false;
     int m_exitCode = 0;
-    bool m_centred = false;
+    bool m_placed = false;
+    bool m_placedInFrame = false;
+    QMargins m_frame;  // as last laid out; none until the window manager has framed the window
     bool m_swallowPress = false;
     bool m_painted = false;
 

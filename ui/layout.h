@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QMargins>
 #include <QRect>
+#include <QSize>
 
 // Lengths in the window's design are in twips (1/1440 inch); 15 of them make one
 // device-independent pixel, and Qt's high-DPI scaling does the rest.
@@ -46,3 +48,15 @@ struct FittedSizes
 
 // From the window's outer size in twips. Nothing comes out below zero.
 FittedSizes FitToWindow(int outerWidth, int outerHeight);
+
+// The frame the design counts with until the window manager has put its own round the window:
+// 60 twips at the sides and below, 450 above.
+QMargins DesignFrame();
+
+// Where the window first stands: the design's client size, or the largest that fits the free
+// area of the screen with the frame round it; the framed window centred in that area, and never
+// above or left of it, where its caption could not be reached.
+QRect FirstClientGeometry(const QSize &designClient, const QMargins &frame, const QRect &available);
+
+// A list's height cut to its frame (and scroll bar) and a whole number of rows.
+int WholeRowsHeight(int height, int overhead, int rowHeight);
