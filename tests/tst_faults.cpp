@@ -265,7 +265,7 @@ private slots:
         QCOMPARE(::lstat(native.constData(), &old), 0);
 
         ErrorBoxWatcher watcher;
-        Window w(dir.path());
+        Window w(dir.path(), NumberedFonts(4));
         if (!error.isEmpty()) {
             QVERIFY(w.window->Ended());
             QCOMPARE(w.window->ExitCode(), 1);
