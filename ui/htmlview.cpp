@@ -8,10 +8,18 @@
 #include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineUrlRequestInfo>
 
+#include <functional>
+
 #include <unistd.h>
 
 namespace {
 
+bool SamePage(const QUrl &url, const QUrl &home)
+{
+    return !home.isEmpty() && url.adjusted(QUrl::RemoveFragment) == home;
+}
+
+// Every page of the profile: nothing from the network.
 class LocalOnlyInterceptor : public QWebEngineUrlRequestInterceptor
 {
 public:
@@ -24,21 +32,77 @@ public:
     }
 };
 
+class ComparisonWebPage;
+
+class PageInterceptor : public QWebEngineUrlRequestInterceptor
+{
+public:
+    explicit PageInterceptor(ComparisonWebPage *page);
+    void interceptRequest(QWebEngineUrlRequestInfo &info) override;
+
+private:
+    ComparisonWebPage *m_page;
+};
+
 class ComparisonWebPage : public QWebEnginePage
 {
 public:
-    using QWebEnginePage::QWebEnginePage;
+    ComparisonWebPage(QWebEngineProfile *profile, QObject *parent) : QWebEnginePage(profile, parent)
+    {
+        setUrlRequestInterceptor(new PageInterceptor(this));
+    }
     QUrl home;
+    std::function<void(const QUrl &)> refused;
 
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType, bool isMainFrame) override
     {
-        // A link in the sample text must not take the view away from the page.
-        return !isMainFrame || url == home;
+        // A link or a frame in the sample text must not show anything but the page.
+        if (MayNavigate(url, home, isMainFrame))
+            return true;
+        refused(url);
+        return false;
     }
 };
 
+PageInterceptor::PageInterceptor(ComparisonWebPage *page) : QWebEngineUrlRequestInterceptor(page), m_page(page) {}
+
+void PageInterceptor::interceptRequest(QWebEngineUrlRequestInfo &info)
+{
+    if (MayLoad(info.requestUrl(), info.resourceType(), m_page->home))
+        return;
+    info.block(true);
+    m_page->refused(info.requestUrl());
+}
+
 } // namespace
+
+bool MayNavigate(const QUrl &url, const QUrl &home, bool isMainFrame)
+{
+    if (SamePage(url, home))
+        return true;
+    if (isMainFrame)
+        return false;
+    return url == QUrl(QStringLiteral("about:blank")) || url.scheme() == QLatin1String("data");
+}
+
+bool MayLoad(const QUrl &url, QWebEngineUrlRequestInfo::ResourceType type, const QUrl &home)
+{
+    if (url.scheme() == QLatin1String("data"))
+        return true;
+    if (url.scheme() != QLatin1String("file"))
+        return false;
+    switch (type) {
+    case QWebEngineUrlRequestInfo::ResourceTypeMainFrame:
+    case QWebEngineUrlRequestInfo::ResourceTypeSubFrame:
+        return SamePage(url, home);
+    case QWebEngineUrlRequestInfo::ResourceTypeImage:
+    case QWebEngineUrlRequestInfo::ResourceTypeFontResource:
+        return true;
+    default:
+        return false;
+    }
+}
 
 void PrepareHtmlView()
 {
@@ -76,6 +140,7 @@ void ComparisonPageView::Start(QWebEngineProfile *profile)
     m_started = true;
     auto *page = new ComparisonWebPage(profile, this);
     page->home = m_home;
+    page->refused = [this](const QUrl &url) { emit Refused(url); };
     setPage(page);
     if (!m_home.isEmpty())
         load(m_home);

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QUrl>
 #include <QWebEnginePage>
+#include <QWebEngineUrlRequestInfo>
 #include <QWebEngineView>
 
 class QWebEngineProfile;
@@ -10,6 +11,14 @@ class QWebEngineProfile;
 // Must run before the QApplication is made. Chromium will not start as root with its sandbox,
 // so only then is the sandbox turned off.
 void PrepareHtmlView();
+
+// Whether a frame of the page at home may go to url: the main frame only to the page itself, any
+// other frame also to an empty page or to markup carried in the address.
+bool MayNavigate(const QUrl &url, const QUrl &home, bool isMainFrame);
+
+// Whether the view may load url: nothing from the network, and of local files only the page
+// itself and the images and fonts that the user's markup names.
+bool MayLoad(const QUrl &url, QWebEngineUrlRequestInfo::ResourceType type, const QUrl &home);
 
 // A profile that keeps nothing on disk, loads nothing from the network and runs no script.
 QWebEngineProfile *NewComparisonProfile(QObject *parent = nullptr);
@@ -29,6 +38,8 @@ public:
     void Refresh();
 
 signals:
+    // A frame was kept from going to url, or url was kept from loading.
+    void Refused(const QUrl &url);
     // The widget that takes the view's keyboard focus came later than the view; the window's
     // tab order has to take it in.
     void FocusWidgetAdded();

@@ -1,0 +1,191 @@
+#include "testfiles.h"
+#include "testmain.h"
+#include "ui/htmlview.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QWebEngineProfile>
+
+#include <memory>
+
+namespace {
+
+constexpr int kTimeout = 20000;
+const QUrl kHome = QUrl::fromLocalFile(QStringLiteral("/tmp/program/url.html"));
+
+using Type = QWebEngineUrlRequestInfo::ResourceType;
+
+// The spot that every case below paints, or would paint if the view let it.
+const QPoint kSpot(40, 40);
+
+// Every page also shows a green mark away from the spot: once it is on the screen, the page has
+// been drawn.
+const QString kDrawn = QStringLiteral("<div style='position:absolute;left:300px;top:240px;width:40px;"
+                                      "height:40px;background:#0f0'></div>");
+const QPoint kDrawnSpot(320, 260);
+
+QColor At(QWidget *view, QPoint point)
+{
+    return view->screen()->grabWindow(view->winId()).toImage().pixelColor(point);
+}
+
+bool SpotIsRed(QWidget *view)
+{
+    return At(view, kSpot) == QColor(0xFF, 0x00, 0x00);
+}
+
+} // namespace
+
+class HtmlViewTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void mayNavigate_data()
+    {
+        QTest::addColumn<QUrl>("url");
+        QTest::addColumn<bool>("mainFrame");
+        QTest::addColumn<bool>("allowed");
+        const QUrl other = QUrl::fromLocalFile(QStringLiteral("/etc/os-release"));
+        const QUrl markup(QStringLiteral("data:text/html,<b>x</b>"));
+        const QUrl blank(QStringLiteral("about:blank"));
+        const QUrl web(QStringLiteral("https://example.com/"));
+        QTest::newRow("page") << kHome << true << true;
+        QTest::newRow("page, at an anchor") << QUrl(kHome.toString() + QStringLiteral("#top")) << true << true;
+        QTest::newRow("page with a query") << QUrl(kHome.toString() + QStringLiteral("?x")) << true << false;
+        QTest::newRow("another local file") << other << true << false;
+        QTest::newRow("markup in the address") << markup << true << false;
+        QTest::newRow("empty page") << blank << true << false;
+        QTest::newRow("the network") << web << true << false;
+        QTest::newRow("frame: page") << kHome << false << true;
+        QTest::newRow("frame: another local file") << other << false << false;
+        QTest::newRow("frame: the folder") << QUrl::fromLocalFile(QStringLiteral("/tmp/program/")) << false << false;
+        QTest::newRow("frame: markup in the address") << markup << false << true;
+        QTest::newRow("frame: empty page") << blank << false << true;
+        QTest::newRow("frame: the network") << web << false << false;
+    }
+
+    void mayNavigate()
+    {
+        QFETCH(QUrl, url);
+        QFETCH(bool, mainFrame);
+        QFETCH(bool, allowed);
+        QCOMPARE(MayNavigate(url, kHome, mainFrame), allowed);
+    }
+
+    void mayLoad_data()
+    {
+        QTest::addColumn<QUrl>("url");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("allowed");
+        const QUrl local = QUrl::fromLocalFile(QStringLiteral("/home/u/file"));
+        const QUrl web(QStringLiteral("http://example.com/file"));
+        QTest::newRow("the page") << kHome << int(Type::ResourceTypeMainFrame) << true;
+        QTest::newRow("the page in a frame") << kHome << int(Type::ResourceTypeSubFrame) << true;
+        QTest::newRow("a local file as the page") << local << int(Type::ResourceTypeMainFrame) << false;
+        QTest::newRow("a local file in a frame") << local << int(Type::ResourceTypeSubFrame) << false;
+        QTest::newRow("a local image") << local << int(Type::ResourceTypeImage) << true;
+        QTest::newRow("a local font") << local << int(Type::ResourceTypeFontResource) << true;
+        QTest::newRow("a local stylesheet") << local << int(Type::ResourceTypeStylesheet) << false;
+        QTest::newRow("a local script") << local << int(Type::ResourceTypeScript) << false;
+        QTest::newRow("a local object") << local << int(Type::ResourceTypeObject) << false;
+        QTest::newRow("local media") << local << int(Type::ResourceTypeMedia) << false;
+        QTest::newRow("a local file read by the page") << local << int(Type::ResourceTypeXhr) << false;
+        QTest::newRow("a local something else") << local << int(Type::ResourceTypeUnknown) << false;
+        QTest::newRow("an image from the network") << web << int(Type::ResourceTypeImage) << false;
+        QTest::newRow("a font from the network") << web << int(Type::ResourceTypeFontResource) << false;
+        QTest::newRow("a page from the network") << web << int(Type::ResourceTypeMainFrame) << false;
+        QTest::newRow("an image in the address")
+            << QUrl(QStringLiteral("data:image/png;base64,AAAA")) << int(Type::ResourceTypeImage) << true;
+    }
+
+    void mayLoad()
+    {
+        QFETCH(QUrl, url);
+        QFETCH(int, type);
+        QFETCH(bool, allowed);
+        QCOMPARE(MayLoad(url, Type(type), kHome), allowed);
+    }
+
+    // Each page would paint the spot red if the view showed what it names. %1 is the folder's
+    // address, which holds red.html, red.png and red.css.
+    void viewShowsOnlyThePage_data()
+    {
+        QTest::addColumn<QString>("markup");
+        QTest::addColumn<bool>("click");
+        QTest::addColumn<QString>("refused");
+        QTest::addColumn<bool>("red");
+        const QString frame = QStringLiteral("<iframe %1 style='position:absolute;left:0;top:0;width:200px;"
+                                             "height:200px;border:0'></iframe>");
+        const QString link = QStringLiteral("<a href='%1/red.html' %2 style='position:absolute;left:0;top:0;"
+                                            "width:200px;height:200px;display:block'>link</a>");
+        QTest::newRow("a frame of a local file")
+            << frame.arg(QStringLiteral("src='%1/red.html'")) << false << "red.html" << false;
+        QTest::newRow("a frame of markup")
+            << frame.arg(QStringLiteral("src='data:text/html,<body style=\"background:red\">'")) << false << QString() << true;
+        QTest::newRow("a local image")
+            << QStringLiteral("<img src='%1/red.png' style='position:absolute;left:0;top:0'>") << false << QString() << true;
+        QTest::newRow("a local stylesheet")
+            << QStringLiteral("<link rel='stylesheet' href='%1/red.css'>") << false << "red.css" << false;
+        QTest::newRow("a link into a frame")
+            << link.arg(QStringLiteral("%1"), QStringLiteral("target='f'")) + frame.arg(QStringLiteral("name='f'")).replace(
+                   QStringLiteral("left:0;top:0"), QStringLiteral("left:0;top:0;pointer-events:none"))
+            << true << "red.html" << false;
+        QTest::newRow("a link in the page") << link.arg(QStringLiteral("%1"), QString()) << true << "red.html" << false;
+    }
+
+    void viewShowsOnlyThePage()
+    {
+        QFETCH(QString, markup);
+        QFETCH(bool, click);
+        QFETCH(QString, refused);
+        QFETCH(bool, red);
+        QTemporaryDir dir;
+        const QDir folder(dir.path());
+        const QString address = QUrl::fromLocalFile(dir.path()).toString();
+        QVERIFY(WriteAll(folder.filePath(QStringLiteral("red.html")), "<body style='margin:0;background:#f00'>"));
+        QVERIFY(WriteAll(folder.filePath(QStringLiteral("red.css")), "body { background: #f00 }"));
+        QImage image(200, 200, QImage::Format_RGB32);
+        image.fill(QColor(0xFF, 0x00, 0x00));
+        QVERIFY(image.save(folder.filePath(QStringLiteral("red.png"))));
+        const QString page = folder.filePath(QStringLiteral("url.html"));
+        QVERIFY(WriteAll(page, (markup.arg(address) + kDrawn).toUtf8()));
+
+        const std::unique_ptr<QWebEngineProfile> profile(NewComparisonProfile());
+        {
+            ComparisonPageView view(nullptr);
+            view.resize(400, 300);
+            QSignalSpy loaded(&view, &QWebEngineView::loadFinished);
+            QSignalSpy refusals(&view, &ComparisonPageView::Refused);
+            view.Navigate(page);
+            view.Start(profile.get());
+            QVERIFY(QTest::qWaitForWindowExposed(&view));
+            QVERIFY(loaded.wait(kTimeout));
+            QCOMPARE(loaded.at(0).at(0).toBool(), true);
+            QTRY_COMPARE_WITH_TIMEOUT(At(&view, kDrawnSpot), QColor(0x00, 0xFF, 0x00), kTimeout);
+            if (click) {
+                QVERIFY(view.focusProxy());
+                QTest::mouseClick(view.focusProxy(), Qt::LeftButton, {}, kSpot);
+            }
+            const QUrl refusedUrl(address + QLatin1Char('/') + refused);
+            if (red) {
+                QTRY_VERIFY_WITH_TIMEOUT(SpotIsRed(&view), kTimeout);
+            } else {
+                QTRY_VERIFY_WITH_TIMEOUT(refusals.contains(QVariantList{refusedUrl}) || SpotIsRed(&view), kTimeout);
+                // And left so for a while: what the engine would show has come by then.
+                for (int i = 0; i < 10; ++i) {
+                    QVERIFY(!SpotIsRed(&view));
+                    QTest::qWait(100);
+                }
+                QVERIFY(refusals.contains(QVariantList{refusedUrl}));
+            }
+            QCOMPARE(view.url(), QUrl::fromLocalFile(page));
+        }
+    }
+};
+
+GLYVANTA_TEST_MAIN(HtmlViewTest, QApplication, PrepareHtmlView())
+#include "tst_htmlview.moc"
