@@ -16,7 +16,7 @@ RUN_PACKAGES=(
 TEST_PACKAGES=(
     xvfb xauth xdotool openbox x11-utils python3 python3-fonttools
     clang libclang-rt-14-dev
-    desktop-file-utils appstream dpkg-dev file
+    desktop-file-utils appstream dpkg-dev file lintian
     poppler-utils
 )
 # Benchmarks: Google Benchmark, the X libraries of the screen watcher, ImageMagick to compare its
