@@ -53,10 +53,20 @@ bool IsIdentifier(QStringView word)
     return true;
 }
 
-bool IsKeyword(QStringView word, std::initializer_list<const char *> keywords)
+const QLatin1String kCssWideKeywords[] = {
+    QLatin1String("inherit"), QLatin1String("initial"), QLatin1String("unset"),
+    QLatin1String("revert"), QLatin1String("revert-layer"), QLatin1String("default")};
+const QLatin1String kGenericFamilies[] = {
+    QLatin1String("serif"), QLatin1String("sans-serif"), QLatin1String("cursive"),
+    QLatin1String("fantasy"), QLatin1String("monospace"), QLatin1String("system-ui"),
+    QLatin1String("math"), QLatin1String("emoji"), QLatin1String("fangsong"),
+    QLatin1String("ui-serif"), QLatin1String("ui-sans-serif"), QLatin1String("ui-monospace"),
+    QLatin1String("ui-rounded"), QLatin1String("-webkit-body"), QLatin1String("-webkit-pictograph")};
+
+template <std::size_t N> bool IsKeyword(QStringView word, const QLatin1String (&keywords)[N])
 {
-    for (const char *keyword : keywords)
-        if (word.compare(QLatin1String(keyword), Qt::CaseInsensitive) == 0)
+    for (const QLatin1String keyword : keywords)
+        if (word.size() == keyword.size() && word.compare(keyword, Qt::CaseInsensitive) == 0)
             return true;
     return false;
 }
@@ -65,16 +75,18 @@ bool IsKeyword(QStringView word, std::initializer_list<const char *> keywords)
 // identifiers, one space apart, and no word the list would take for a keyword.
 bool IsPlainFamilyName(const QString &name)
 {
-    const QList<QStringView> words = QStringView(name).split(QLatin1Char(' '));
-    for (const QStringView word : words) {
-        if (!IsIdentifier(word)
-            || IsKeyword(word, {"inherit", "initial", "unset", "revert", "revert-layer", "default"}))
+    for (qsizetype start = 0;;) {
+        qsizetype end = name.indexOf(QLatin1Char(' '), start);
+        if (end < 0)
+            end = name.size();
+        const QStringView word = QStringView(name).mid(start, end - start);
+        if (!IsIdentifier(word) || IsKeyword(word, kCssWideKeywords)
+            || (start == 0 && IsKeyword(word, kGenericFamilies)))
             return false;
+        if (end == name.size())
+            return true;
+        start = end + 1;
     }
-    return !IsKeyword(words.first(), {"serif", "sans-serif", "cursive", "fantasy", "monospace",
-                                      "system-ui", "math", "emoji", "fangsong", "ui-serif",
-                                      "ui-sans-serif", "ui-monospace", "ui-rounded",
-                                      "-webkit-body", "-webkit-pictograph"});
 }
 
 // The name as a CSS string, for a face attribute.
