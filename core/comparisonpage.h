@@ -15,5 +15,6 @@ QString ComparisonPageText(const FontSelection &selectedFonts, const QString &si
 void WriteComparisonPage(const QString &directory, const FontSelection &selectedFonts,
                          const QString &sizeText, const QString &sampleText);
 void EmptyComparisonPage(const QString &directory);
-// At start-up: an empty page file unless one is there already.
+// At start-up: an empty page file unless one is there already. Something there that is not a
+// regular file throws FileError before the view is pointed at it. Removes what cut writes left.
 void EnsureComparisonPage(const QString &directory);
