@@ -10,9 +10,9 @@
 #include <mutex>
 #include <vector>
 
-const char kNeedsDesktop[] = "Glyvanta にはグラフィカルなデスクトップが必要です。 / Glyvanta needs a graphical desktop.\n";
-
 namespace {
+
+const char kNeedsDesktop[] = "Glyvanta にはグラフィカルなデスクトップが必要です。 / Glyvanta needs a graphical desktop.\n";
 
 struct Message
 {

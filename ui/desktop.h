@@ -4,13 +4,10 @@
 
 #include <memory>
 
-// The line printed, on standard error, when no window system can be reached.
-extern const char kNeedsDesktop[];
-
 // Makes the application, named as its desktop entry is. Where no window system can be reached
-// the program prints kNeedsDesktop (and, when a display was named, Qt's reasons) and ends with
-// exit code 1, where Qt would abort. The engine's start-up report stays off the terminal unless
-// QT_LOGGING_RULES asks for it.
+// the program says in one line that it needs a graphical desktop (followed by Qt's reasons when
+// a display was named) and ends with exit code 1, where Qt would abort. The engine's start-up
+// report stays off the terminal unless QT_LOGGING_RULES asks for it.
 std::unique_ptr<QApplication> StartApplication(int &argc, char **argv);
 
 // Whether widgets that draw through OpenGL work here: not on the offscreen or minimal platforms.
