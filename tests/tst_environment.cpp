@@ -75,6 +75,26 @@ QStringList AsUser(uid_t uid, const QString &program)
             QStringLiteral("--clear-groups"), program};
 }
 
+// A copy laid out as installed, started as another user without HOME, until it has written a
+// whole line about a run-time error (or ended).
+void StartWithoutHome(const QTemporaryDir &dir, uid_t uid, QProcess &program, QByteArray &errors)
+{
+    QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                                  | QFileDevice::ReadOther | QFileDevice::ExeOther));
+    const ProgramCopy copy(dir);
+    QVERIFY(copy.copied && LookInstalled(dir));
+    QProcessEnvironment env = WithoutDisplay();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.remove(QStringLiteral("HOME"));
+    program.setProcessEnvironment(env);
+    program.setWorkingDirectory(dir.path());
+    program.start(QStringLiteral("setpriv"), AsUser(uid, copy.program));
+    QVERIFY(program.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT((errors += program.readAllStandardError()).contains("実行時エラー")
+                                 || program.state() != QProcess::Running, kTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT((errors += program.readAllStandardError()).endsWith("\n"), kTimeout);
+}
+
 } // namespace
 
 class EnvironmentTest : public QObject
@@ -227,23 +247,12 @@ private slots:
         if (!nobody || QFileInfo::exists(QFile::decodeName(nobody->pw_dir)))
             QSKIP("needs the user nobody with a home folder that is not there");
         const QString home = QFile::decodeName(nobody->pw_dir);
-        const uid_t uid = nobody->pw_uid;
         QTemporaryDir dir;
-        QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                                                      | QFileDevice::ReadOther | QFileDevice::ExeOther));
-        const ProgramCopy copy(dir);
-        QVERIFY(copy.copied && LookInstalled(dir));
-        QProcessEnvironment env = WithoutDisplay();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.remove(QStringLiteral("HOME"));
         QProcess program;
-        program.setProcessEnvironment(env);
-        program.start(QStringLiteral("setpriv"), AsUser(uid, copy.program));
-        QVERIFY(program.waitForStarted());
         QByteArray errors;
-        QTRY_VERIFY_WITH_TIMEOUT((errors += program.readAllStandardError()).contains("実行時エラー")
-                                     || program.state() != QProcess::Running, kTimeout);
-        QTRY_VERIFY_WITH_TIMEOUT((errors += program.readAllStandardError()).endsWith("\n"), kTimeout);
+        StartWithoutHome(dir, nobody->pw_uid, program, errors);
+        if (QTest::currentTestFailed())
+            return;
         // Its home folder is not there, so the page cannot be made in it; the box then waits.
         QVERIFY2(errors.contains("実行時エラー") && errors.contains((home + QStringLiteral("/.local/share/glyvanta/url.html")).toUtf8()),
                  errors.constData());
@@ -256,22 +265,11 @@ private slots:
         if (::geteuid() != 0)
             QSKIP("starting the program as another user needs root");
         QTemporaryDir dir;
-        QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                                                      | QFileDevice::ReadOther | QFileDevice::ExeOther));
-        const ProgramCopy copy(dir);
-        QVERIFY(copy.copied && LookInstalled(dir));
-        QProcessEnvironment env = WithoutDisplay();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.remove(QStringLiteral("HOME"));
         QProcess program;
-        program.setProcessEnvironment(env);
-        program.setWorkingDirectory(dir.path());
-        program.start(QStringLiteral("setpriv"), AsUser(UnknownUser(), copy.program));
-        QVERIFY(program.waitForStarted());
         QByteArray errors;
-        QTRY_VERIFY_WITH_TIMEOUT((errors += program.readAllStandardError()).contains("実行時エラー")
-                                     || program.state() != QProcess::Running, kTimeout);
-        QTRY_VERIFY_WITH_TIMEOUT((errors += program.readAllStandardError()).endsWith("\n"), kTimeout);
+        StartWithoutHome(dir, UnknownUser(), program, errors);
+        if (QTest::currentTestFailed())
+            return;
         const qsizetype start = errors.indexOf("Glyvanta: 実行時エラー");
         const QByteArray line = errors.mid(start, errors.indexOf('\n', start) + 1 - start);
         QCOMPARE(line, QStringLiteral("Glyvanta: 実行時エラー  ファイルを置くフォルダーが決まりません (HOME が設定されて"

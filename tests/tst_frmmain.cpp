@@ -43,6 +43,17 @@ const QStringList kFixtureFonts{QStringLiteral("IPA明朝"), QStringLiteral("@IP
                                 QStringLiteral("IPAゴシック"), QStringLiteral("DejaVu Serif"),
                                 QStringLiteral("DejaVu Sans")};
 
+// The sample selected in part by the user, with a preview of its own to tell a copy from it.
+void SelectABCOfTheSample(Window &w)
+{
+    QVERIFY(w.ShowAndLoad());
+    w.text2->setText(QStringLiteral("preview"));
+    QTest::mouseClick(w.text1, Qt::LeftButton, {}, QPoint(5, w.text1->height() / 2));
+    QCOMPARE(QApplication::focusWidget(), w.text1);
+    w.text1->setSelection(5, 3);
+    QCOMPARE(w.text1->selectedText(), QStringLiteral("ABC"));
+}
+
 } // namespace
 
 class FrmMainTest : public QObject
@@ -346,11 +357,9 @@ private slots:
         QFETCH(QString, text);
         QTemporaryDir dir;
         Window w(dir.path(), kFixtureFonts);
-        QVERIFY(w.ShowAndLoad());
-        w.text2->setText(QStringLiteral("preview"));
-        QTest::mouseClick(w.text1, Qt::LeftButton, {}, QPoint(5, w.text1->height() / 2));
-        QCOMPARE(QApplication::focusWidget(), w.text1);
-        w.text1->setSelection(5, 3);
+        SelectABCOfTheSample(w);
+        if (QTest::currentTestFailed())
+            return;
         QApplication::clipboard()->clear();
 
         const QPoint at(w.text1->width() / 2, w.text1->height() / 2);
@@ -374,11 +383,9 @@ private slots:
     {
         QTemporaryDir dir;
         Window w(dir.path(), kFixtureFonts);
-        QVERIFY(w.ShowAndLoad());
-        w.text2->setText(QStringLiteral("preview"));
-        QTest::mouseClick(w.text1, Qt::LeftButton, {}, QPoint(5, w.text1->height() / 2));
-        QCOMPARE(QApplication::focusWidget(), w.text1);
-        w.text1->setSelection(5, 3);
+        SelectABCOfTheSample(w);
+        if (QTest::currentTestFailed())
+            return;
 
         QWidget other;
         other.resize(200, 100);
