@@ -321,8 +321,16 @@ void frmMain::StartHtmlView()
 {
     if (m_ended || WebBrowser1->Started())
         return;
-    m_profile.reset(NewComparisonProfile());
-    WebBrowser1->Start(m_profile.get());
+    // One step a turn of the event loop: a click waits for one step, not for the whole start.
+    const QList<QFont::StyleHint> hints = EngineStyleHints();
+    if (m_startStep < hints.size())
+        ResolveDefaultFamily(hints[m_startStep++]);
+    else if (!m_profile)
+        m_profile.reset(NewComparisonProfile());
+    else
+        WebBrowser1->Start(m_profile.get());
+    if (!WebBrowser1->Started())
+        QMetaObject::invokeMethod(this, &frmMain::StartHtmlView, Qt::QueuedConnection);
 }
 
 void frmMain::resizeEvent(QResizeEvent *event)

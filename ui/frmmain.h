@@ -83,6 +83,7 @@ private:
     QString m_markedFor;             // the sample's characters the marks were made for
     FontSelection SelectedFonts;
     std::unique_ptr<QWebEngineProfile> m_profile;
+    int m_startStep = 0;  // of the engine's start
     bool m_ended = false;
     int m_exitCode = 0;
     bool m_placed = false;

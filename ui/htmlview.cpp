@@ -110,6 +110,18 @@ void PrepareHtmlView()
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
 }
 
+QList<QFont::StyleHint> EngineStyleHints()
+{
+    return {QFont::Serif, QFont::SansSerif, QFont::Monospace, QFont::Cursive, QFont::Fantasy};
+}
+
+void ResolveDefaultFamily(QFont::StyleHint hint)
+{
+    QFont font;
+    font.setStyleHint(hint);
+    (void)font.defaultFamily();
+}
+
 QWebEngineProfile *NewComparisonProfile(QObject *parent)
 {
     auto *profile = new QWebEngineProfile(parent);  // off the record: nothing written to disk

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QFont>
+#include <QList>
 #include <QString>
 #include <QUrl>
 #include <QWebEnginePage>
@@ -19,6 +21,12 @@ bool MayNavigate(const QUrl &url, const QUrl &home, bool isMainFrame);
 // Whether the view may load url: nothing from the network, and of local files only the page
 // itself and the images and fonts that the user's markup names.
 bool MayLoad(const QUrl &url, QWebEngineUrlRequestInfo::ResourceType type, const QUrl &home);
+
+// The style hints whose default families the engine asks Qt for when it makes a profile's
+// settings. Qt keeps each answer, and with thousands of fonts each takes a while: asked one at a
+// time beforehand, they no longer add up in the one call that makes the profile.
+QList<QFont::StyleHint> EngineStyleHints();
+void ResolveDefaultFamily(QFont::StyleHint hint);
 
 // A profile that keeps nothing on disk, loads nothing from the network and runs no script.
 QWebEngineProfile *NewComparisonProfile(QObject *parent = nullptr);
