@@ -155,19 +155,25 @@ int AppStart(const QString &dir, qint64 t0)
     return 0;
 }
 
+// A bare view of the program's view's size, showing the page.
+void ShowBare(QWebEngineView &view, const QString &page)
+{
+    view.resize(705, 577);
+    view.load(QUrl::fromLocalFile(page));
+    view.show();
+}
+
 int BareStart(const QString &page, qint64 t0)
 {
     PrepareHtmlView();
     QApplication app(g_argc, g_argv);
     QWebEngineView view;
-    view.resize(705, 577);
     qint64 loaded = 0;
     QObject::connect(&view, &QWebEngineView::loadFinished, [&] {
         if (!loaded)
             loaded = NowNs();
     });
-    view.load(QUrl::fromLocalFile(page));
-    view.show();
+    ShowBare(view, page);
     while (!loaded)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     Print("page_loaded_s", (loaded - t0) / 1e9);
@@ -268,9 +274,7 @@ int BareShow(const QString &page)
     PrepareHtmlView();
     QApplication app(g_argc, g_argv);
     QWebEngineView view;
-    view.resize(705, 577);
-    view.load(QUrl::fromLocalFile(page));
-    view.show();
+    ShowBare(view, page);
     return app.exec();
 }
 
@@ -279,9 +283,7 @@ int BareReload(const QString &page, int samples)
     PrepareHtmlView();
     QApplication app(g_argc, g_argv);
     QWebEngineView view;
-    view.resize(705, 577);
-    view.load(QUrl::fromLocalFile(page));
-    view.show();
+    ShowBare(view, page);
     WaitForLoad(&view);
     // As many loads as the program's view has behind it when its ticks are timed.
     for (int i = 0; i < 199; ++i) {

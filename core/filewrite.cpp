@@ -210,33 +210,31 @@ void WriteWholeFile(const QString &path, const QByteArray &bytes, Durability dur
     const int fd = OpenTemporaryBeside(target, temporary, error);
     if (fd < 0)
         throw FileError(kCannotWrite, path, SystemReason(error));
-    const auto fail = [&](int why) {
-        ::close(fd);
+    const auto discard = [&](int why) {
         ::unlink(Native(temporary).constData());
         throw FileError(kCannotWrite, path, SystemReason(why));
+    };
+    const auto fail = [&](int why) {
+        ::close(fd);
+        discard(why);
     };
     if (!WriteAllBytes(fd, bytes, error))
         fail(error);
     if (replacing) {
         // As careful editors do. Only root may give a file away: a user's copy becomes the
         // user's, with the mode kept.
-        const bool ownerKept = ::fchown(fd, old.st_uid, old.st_gid) == 0;
-        Q_UNUSED(ownerKept);
+        if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
+            // not a failure: the new file stays the writer's
+        }
         if (::fchmod(fd, (old.st_mode & 07777) | S_IRUSR) != 0)
             fail(errno);
     }
     if (durability == Durability::Durable && ::fsync(fd) != 0)
         fail(errno);
-    if (::close(fd) != 0) {
-        const int why = errno;
-        ::unlink(Native(temporary).constData());
-        throw FileError(kCannotWrite, path, SystemReason(why));
-    }
-    if (::rename(Native(temporary).constData(), Native(target).constData()) != 0) {
-        const int why = errno;
-        ::unlink(Native(temporary).constData());
-        throw FileError(kCannotWrite, path, SystemReason(why));
-    }
+    if (::close(fd) != 0)
+        discard(errno);
+    if (::rename(Native(temporary).constData(), Native(target).constData()) != 0)
+        discard(errno);
 }
 
 bool CreateFileIfMissing(const QString &path, const QByteArray &bytes)

@@ -37,7 +37,6 @@
 #include <QShortcut>
 #include <QStandardPaths>
 #include <QToolTip>
-#include <QHelpEvent>
 #include <QWebEngineProfile>
 #include <QWindow>
 
@@ -135,8 +134,6 @@ void frmMain::CreateControls()
                            static_cast<QWidget *>(Label1[2]), static_cast<QWidget *>(Label1[3]),
                            static_cast<QWidget *>(Label1[4]), static_cast<QWidget *>(Label2)})
         label->setFocusPolicy(Qt::NoFocus);
-    SetTabOrder();
-    connect(WebBrowser1, &ComparisonPageView::FocusWidgetAdded, this, &frmMain::SetTabOrder);
     List1->setFocus();
 
     connect(Command1, &QPushButton::clicked, this, &frmMain::Command1_Click);
@@ -168,18 +165,10 @@ void frmMain::CreateMenusAndKeys()
     key(QKeySequence(Qt::Key_F5), &frmMain::Command1_Click);
 }
 
-void frmMain::SetTabOrder()
-{
-    // The view takes the focus through a widget of its own.
-    QWidget *view = WebBrowser1->focusProxy() ? WebBrowser1->focusProxy() : WebBrowser1;
-    const std::array<QWidget *, 8> order{List1, Text1, Command1, view, Text2, Combo1, Command2, Command3};
-    for (std::size_t i = 1; i < order.size(); ++i)
-        QWidget::setTabOrder(order[i - 1], order[i]);
-}
-
 bool frmMain::focusNextPrevChild(bool next)
 {
-    // The view is one stop, whatever widgets it holds, and the last stop leads back to the first.
+    // Tab is the window's own: the view is one stop, whatever widgets it holds, and the last stop
+    // leads back to the first.
     const std::array<QWidget *, 8> stops{List1, Text1, Command1, WebBrowser1, Text2, Combo1, Command2, Command3};
     const QWidget *focus = QApplication::focusWidget();
     const auto at = std::find_if(stops.begin(), stops.end(), [&](const QWidget *stop) {

@@ -50,7 +50,6 @@ protected:
 
 private:
     void CreateControls();
-    void SetTabOrder();
     void StartHtmlView();
     void ShowPreviewFont(const QString &family);
     void Form_Load();

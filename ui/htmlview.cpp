@@ -2,7 +2,6 @@
 
 #include "core/narrowtext.h"
 
-#include <QEvent>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestInterceptor>
@@ -157,14 +156,6 @@ void ComparisonPageView::Start(QWebEngineProfile *profile)
     if (!m_home.isEmpty())
         load(m_home);
     show();
-}
-
-bool ComparisonPageView::event(QEvent *event)
-{
-    const bool handled = QWebEngineView::event(event);
-    if (event->type() == QEvent::ChildPolished)
-        emit FocusWidgetAdded();
-    return handled;
 }
 
 void ComparisonPageView::Navigate(const QString &path)

@@ -48,12 +48,6 @@ public:
 signals:
     // A frame was kept from going to url, or url was kept from loading.
     void Refused(const QUrl &url);
-    // The widget that takes the view's keyboard focus came later than the view; the window's
-    // tab order has to take it in.
-    void FocusWidgetAdded();
-
-protected:
-    bool event(QEvent *event) override;
 
 private:
     QUrl m_home;
