@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QWebEngineView>
 
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -42,6 +43,29 @@ inline QStringList NumberedFonts(int count)
         names << QStringLiteral("Fixture Font %1").arg(i, 3, 10, QLatin1Char('0'));
     return names;
 }
+
+// Calls a function whenever an object gets an event of a type, before the object handles it.
+class EventWatch : public QObject
+{
+public:
+    EventWatch(QObject *watched, QEvent::Type type, std::function<void()> seen)
+        : m_type(type), m_seen(std::move(seen))
+    {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == m_type)
+            m_seen();
+        return false;
+    }
+
+private:
+    QEvent::Type m_type;
+    std::function<void()> m_seen;
+};
 
 class Window
 {

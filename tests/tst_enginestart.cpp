@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QWebEngineProfile>
 
+#include <future>
 #include <memory>
 
 // The engine asks for its default families once a process, with the first profile: this test
@@ -18,8 +19,11 @@ private slots:
     {
         const QList<QFont::StyleHint> hints = EngineStyleHints();
         int before = QtFallbackQueries();
-        for (const QFont::StyleHint hint : hints)
-            ResolveDefaultFamily(hint);
+        // On another thread, as the window does while it is made.
+        std::async(std::launch::async, [&] {
+            for (const QFont::StyleHint hint : hints)
+                ResolveDefaultFamily(hint);
+        }).wait();
         QCOMPARE(QtFallbackQueries() - before, int(hints.size()));  // each one a search of its own
 
         before = QtFallbackQueries();

@@ -30,9 +30,11 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWebEngineProfile>
 #include <QWebEngineView>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -322,6 +324,23 @@ private slots:
         QCOMPARE(w.list->item(4)->checkState(), Qt::Checked);
         QCOMPARE(ReadAll(ComparisonPagePath(dir.path())), PageFile({kSixFonts[3], kSixFonts[4]}, "30", "あいうえおABC").toUtf8());
         QCOMPARE(w.text2->font().family(), kSixFonts[4]);
+    }
+
+    void engineHasStartedWhenTheWindowAppears()
+    {
+        // The engine's start holds up the window for a while: before the window appears, never
+        // while a click on it waits.
+        QTemporaryDir dir;
+        Window w(dir.path(), kSixFonts);
+        bool firstPaint = true;
+        bool started = false;
+        EventWatch watch(w.list->viewport(), QEvent::Paint, [&] {
+            if (std::exchange(firstPaint, false))
+                started = w.window->findChild<QWebEngineProfile *>() != nullptr;
+        });
+        QVERIFY(w.ShowAndLoad());
+        QVERIFY(!firstPaint);
+        QVERIFY(started);
     }
 
     void startUpLeavesThePreviewAlone()

@@ -59,6 +59,12 @@ Widget *Place(Widget *widget, const QString &name, const TwipRect &rect)
 frmMain::frmMain(const QString &programDirectory, const FontSource &fonts, QWidget *parent)
     : QWidget(parent), m_directory(programDirectory), m_fonts(fonts)
 {
+    // With thousands of fonts these take a while, and Qt's font database may be asked from any
+    // thread: they are done while the window is made, for the engine's start to find them.
+    m_defaultFamilies = std::async(std::launch::async, [] {
+        for (const QFont::StyleHint hint : EngineStyleHints())
+            ResolveDefaultFamily(hint);
+    });
     m_fitter = new FontFitter(fonts, this);
     CreateControls();
     CreateMenusAndKeys();
@@ -267,6 +273,12 @@ void frmMain::Form_Load()
 void frmMain::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    if (!m_profile && !m_ended) {
+        // The engine's start is one call that waits for the engine's helper processes. Made
+        // before the window is on the screen, it holds up no click on it.
+        m_defaultFamilies.wait();
+        m_profile = NewComparisonProfile(this);
+    }
     if (!m_placed && !parentWidget()) {
         m_placed = true;
         // The frame comes later than the first resize, and without an event of its own.
@@ -308,18 +320,9 @@ bool frmMain::event(QEvent *event)
 
 void frmMain::StartHtmlView()
 {
-    if (m_ended || WebBrowser1->Started())
+    if (m_ended || !m_profile || WebBrowser1->Started())
         return;
-    // One step a turn of the event loop: a click waits for one step, not for the whole start.
-    const QList<QFont::StyleHint> hints = EngineStyleHints();
-    if (m_startStep < hints.size())
-        ResolveDefaultFamily(hints[m_startStep++]);
-    else if (!m_profile)
-        m_profile.reset(NewComparisonProfile());
-    else
-        WebBrowser1->Start(m_profile.get());
-    if (!WebBrowser1->Started())
-        QMetaObject::invokeMethod(this, &frmMain::StartHtmlView, Qt::QueuedConnection);
+    WebBrowser1->Start(m_profile);
 }
 
 void frmMain::resizeEvent(QResizeEvent *event)
@@ -477,7 +480,7 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
     }
     if (watched == List1->viewport() && event->type() == QEvent::Paint && !m_painted) {
         m_painted = true;
-        // The window and its list are on the screen: now the slow engine may start.
+        // The window and its list are on the screen: now the view may get its page.
         QMetaObject::invokeMethod(this, &frmMain::StartHtmlView, Qt::QueuedConnection);
     }
     if (watched == windowHandle() && event->type() == QEvent::Expose)

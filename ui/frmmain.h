@@ -8,7 +8,7 @@
 #include <QWidget>
 
 #include <array>
-#include <memory>
+#include <future>
 
 class ComparisonPageView;
 class FontFitter;
@@ -81,8 +81,8 @@ private:
     QList<FamilyDetails> m_details;  // one per row of the list
     QString m_markedFor;             // the sample's characters the marks were made for
     FontSelection SelectedFonts;
-    std::unique_ptr<QWebEngineProfile> m_profile;
-    int m_startStep = 0;  // of the engine's start
+    QWebEngineProfile *m_profile = nullptr;
+    std::future<void> m_defaultFamilies;  // the engine's, resolved beforehand
     bool m_ended = false;
     int m_exitCode = 0;
     bool m_placed = false;

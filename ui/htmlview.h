@@ -23,8 +23,8 @@ bool MayNavigate(const QUrl &url, const QUrl &home, bool isMainFrame);
 bool MayLoad(const QUrl &url, QWebEngineUrlRequestInfo::ResourceType type, const QUrl &home);
 
 // The style hints whose default families the engine asks Qt for when it makes a profile's
-// settings. Qt keeps each answer, and with thousands of fonts each takes a while: asked one at a
-// time beforehand, they no longer add up in the one call that makes the profile.
+// settings. Qt keeps each answer, and with thousands of fonts each takes a while: asked
+// beforehand, on another thread, they no longer add up in the one call that makes the profile.
 QList<QFont::StyleHint> EngineStyleHints();
 void ResolveDefaultFamily(QFont::StyleHint hint);
 
