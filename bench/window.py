@@ -16,11 +16,12 @@ import tempfile
 
 here = os.path.dirname(os.path.abspath(__file__))
 
-# The font list in the window (design twips / 15) and two of its rows.
+# The font list in the window (design twips / 15) and two of its rows; clicks every 50 ms in the
+# first second, while the engine starts, then less often.
 LIST_AREA = "8,32,217,670"
 ROW_A = "60,42"
 ROW_B = "60,62"
-CLICK_OFFSETS = "100,200,350,500,750,1000,1500,2000,3000,4000,6000"
+CLICK_OFFSETS = ",".join([str(ms) for ms in range(50, 1001, 50)] + ["1250", "1500", "2000", "3000", "4000", "6000"])
 
 # Text that every font draws in part only: the page and the preview need fallback fonts.
 MIXED = "あいうえおABC漢字ΩЖ"
@@ -118,6 +119,8 @@ class Bench:
         progs = self.programs()
         settle = {label: [] for label, _ in progs}
         clicks = {label: [] for label, _ in progs if label.startswith("Glyvanta")}
+        for _, start in progs:  # unmeasured: Mesa's shader cache filled, as after a user's first start
+            self.watch_run(["settle"], start, env)
         for run in range(runs):  # alternated, and each run in another order, so that all see the same machine
             turn = progs[run % len(progs):] + progs[:run % len(progs)]
             for label, start in turn:
@@ -132,7 +135,8 @@ class Bench:
             med = lambda key: statistics.median(r[key] for r in settle[label])
             rows[label] = {"mapped": med("mapped_s"), "settled": med("settled_s"), "rss": med("peak_rss_mib"),
                            "pss": med("peak_pss_mib"),
-                           "click": max(clicks[label]) if label in clicks else None}
+                           "click": max(clicks[label]) if label in clicks else None,
+                           "click_median": statistics.median(clicks[label]) if label in clicks else None}
 
         ticks = {}
         tick_runs = max(1, runs // 2)
@@ -188,6 +192,9 @@ def main():
     bench = Bench(build, work, before)
     env = dict(os.environ)
     env.pop("FONTCONFIG_FILE", None)
+    # Each run has a home of its own, but Mesa's shader cache lasts the series, as it lasts on a
+    # user's machine (Mesa keeps it under the password file's home unless told otherwise).
+    env["MESA_SHADER_CACHE_DIR"] = os.path.join(work, "mesa-shader-cache")
 
     generated = os.path.join(build, "generated-fonts")
     subprocess.run([sys.executable, os.path.join(here, "make_fonts.py"), generated, str(families)], check=True)
@@ -201,17 +208,19 @@ def main():
 
     base = results[0][2]
     print()
-    print("Seen from outside (medians of %d runs; click: the slowest answer of all runs):" % runs)
+    print("Seen from outside (medians of %d runs; clicks: the slowest answer of a run, its median over "
+          "the runs and the slowest of all runs):" % runs)
     print()
     print("| fonts | families | program | window mapped (s) | page on screen (s) | × installed | × GNOME Fonts "
-          "| peak RSS (MiB) | peak PSS (MiB) | slowest click answer (ms) |")
-    print("|---|---|---|---|---|---|---|---|---|---|")
+          "| peak RSS (MiB) | peak PSS (MiB) | slowest click answer, median (ms) | slowest of all (ms) |")
+    print("|---|---|---|---|---|---|---|---|---|---|---|")
     for name, count, rows, _ in results:
         gnome = rows.get("GNOME Fonts", {}).get("settled")
         for label, r in rows.items():
-            print("| %s | %d | %s | %.3f | %.3f | %.2f | %s | %.0f | %.0f | %s |" % (
+            print("| %s | %d | %s | %.3f | %.3f | %.2f | %s | %.0f | %.0f | %s | %s |" % (
                 name, count, label, r["mapped"], r["settled"], r["settled"] / base[label]["settled"],
                 "%.2f" % (r["settled"] / gnome) if gnome else "-", r["rss"], r["pss"],
+                "%.0f" % r["click_median"] if r["click_median"] is not None else "-",
                 "%.0f" % r["click"] if r["click"] is not None else "-"))
     print()
     print("In the process (medians): 200 fonts ticked, a tick until the page has reloaded, with the "
