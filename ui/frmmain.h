@@ -23,7 +23,8 @@ class QListWidgetItem;
 class QPushButton;
 class QWebEngineProfile;
 
-// The program's one window. It runs its start-up when made; the two files live in
+// The program's one window. It runs its start-up when made, and starts the browser engine when
+// first shown, before it is on the screen; the two files live in
 // programDirectory.
 class frmMain : public QWidget
 {
