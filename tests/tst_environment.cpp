@@ -10,7 +10,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -126,6 +128,70 @@ private slots:
         QFETCH(QString, userDatabaseHome);
         QFETCH(QString, expected);
         QCOMPARE(DataHome(xdgDataHome, home, userDatabaseHome), expected);
+    }
+
+    void executableFolder_data()
+    {
+        QTest::addColumn<QByteArray>("executable");
+        QTest::addColumn<QString>("expected");  // empty: none
+        QTest::newRow("a folder") << QByteArray("/opt/tools/glyvanta") << "/opt/tools";
+        QTest::newRow("UTF-8 Japanese") << QByteArray("/home/u/\xe6\xaf\x94\xe8\xbc\x83/glyvanta") << "/home/u/比較";
+        QTest::newRow("the root folder") << QByteArray("/glyvanta") << "/";
+        QTest::newRow("a program deleted while it runs") << QByteArray("/opt/g/glyvanta (deleted)") << "/opt/g";
+        QTest::newRow("Shift_JIS from an old archive") << QByteArray("/home/u/\x94\xe4\x8a\x72/glyvanta") << QString();
+        QTest::newRow("a Shift_JIS folder further up") << QByteArray("/home/\x94\xe4/tools/glyvanta") << QString();
+        QTest::newRow("nothing") << QByteArray() << QString();
+        QTest::newRow("relative") << QByteArray("tools/glyvanta") << QString();
+    }
+
+    void executableFolder()
+    {
+        QFETCH(QByteArray, executable);
+        QFETCH(QString, expected);
+        QCOMPARE(ExecutableFolder(executable).value_or(QString()), expected);
+    }
+
+    // A copy in a folder whose name is not UTF-8 (Shift_JIS, from an old archive) keeps its files
+    // in the data folder, never in the folder it was started from.
+    void programFolderNotInUtf8UsesTheDataFolder()
+    {
+        QTemporaryDir dir;
+        const QByteArray root = QFile::encodeName(dir.path());
+        const QByteArray folder = root + "/\x94\xe4\x8a\x72";
+        const QByteArray program = folder + "/glyvanta";
+        QCOMPARE(::mkdir(folder.constData(), 0755), 0);
+        const QByteArray image = ReadAll(QStringLiteral(GLYVANTA_PROGRAM));
+        QFile copy;
+        const int fd = ::open(program.constData(), O_WRONLY | O_CREAT | O_EXCL, 0755);
+        QVERIFY(fd >= 0 && copy.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle));
+        QCOMPARE(copy.write(image), image.size());
+        copy.close();
+        const QString start = QDir(dir.path()).filePath(QStringLiteral("start"));
+        QCOMPARE(::symlink(program.constData(), QFile::encodeName(start).constData()), 0);
+        const QDir top(dir.path());
+        QVERIFY(top.mkdir(QStringLiteral("cwd")));
+        const QString foreign = top.filePath(QStringLiteral("cwd/url.html"));
+        QVERIFY(WriteAll(foreign, "someone else's page"));
+
+        QProcessEnvironment env = WithoutDisplay();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), top.filePath(QStringLiteral("data")));
+        QProcess process;
+        process.setProcessEnvironment(env);
+        process.setWorkingDirectory(top.filePath(QStringLiteral("cwd")));
+        process.start(start, {});
+        QVERIFY(process.waitForStarted());
+        const QString files = top.filePath(QStringLiteral("data/glyvanta"));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(files + QStringLiteral("/url.html")) || process.state() != QProcess::Running, kTimeout);
+        QVERIFY(process.state() == QProcess::Running);
+        QCOMPARE(ReadAll(files + QStringLiteral("/set.ini")), QByteArray("[TEXT]"));
+        QCOMPARE(ReadAll(foreign), QByteArray("someone else's page"));
+        QCOMPARE(QDir(top.filePath(QStringLiteral("cwd"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList{QStringLiteral("url.html")});
+        QVERIFY(::access((folder + "/set.ini").constData(), F_OK) != 0);
+        QVERIFY(::access((folder + "/url.html").constData(), F_OK) != 0);
+        process.terminate();
+        QVERIFY(process.waitForFinished(kTimeout));
     }
 
     void noDisplay_data()

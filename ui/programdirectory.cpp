@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <pwd.h>
@@ -18,10 +19,28 @@ bool IsInstalledCopy(const QDir &executableDirectory)
     return QFileInfo::exists(executableDirectory.filePath(QStringLiteral(GLYVANTA_DESKTOP_ENTRY_FROM_BIN)));
 }
 
+// A path as Qt holds it, or empty where that would lose bytes: a name that is not valid in the
+// system's encoding (Shift_JIS from an old archive) would lead somewhere else.
+QString UsableName(const QByteArray &bytes)
+{
+    const QString name = QFile::decodeName(bytes);
+    return QFile::encodeName(name) == bytes ? name : QString();
+}
+
 QString UserDatabaseHome()
 {
     const passwd *entry = ::getpwuid(::getuid());
-    return entry && entry->pw_dir ? QFile::decodeName(entry->pw_dir) : QString();
+    return entry && entry->pw_dir ? UsableName(entry->pw_dir) : QString();
+}
+
+QByteArray ExecutablePath()
+{
+    QByteArray path(4096, Qt::Uninitialized);
+    const ssize_t length = ::readlink("/proc/self/exe", path.data(), size_t(path.size()));
+    if (length < 0 || length >= path.size())
+        return QByteArray();
+    path.truncate(qsizetype(length));
+    return path;
 }
 
 bool IsAbsolute(const QString &path)
@@ -42,13 +61,23 @@ QString DataHome(const QString &xdgDataHome, const QString &home, const QString 
     return QDir::cleanPath(base + QStringLiteral("/.local/share"));
 }
 
+std::optional<QString> ExecutableFolder(const QByteArray &executable)
+{
+    const qsizetype slash = executable.lastIndexOf('/');
+    if (!executable.startsWith('/') || slash < 0)
+        return std::nullopt;
+    const QString folder = UsableName(slash == 0 ? QByteArrayLiteral("/") : executable.left(slash));
+    if (folder.isEmpty())
+        return std::nullopt;
+    return folder;
+}
+
 std::optional<QString> ProgramDirectory()
 {
-    const QDir executableDirectory(QCoreApplication::applicationDirPath());
-    if (!IsInstalledCopy(executableDirectory)
-        && QFileInfo(executableDirectory.absolutePath()).isWritable())
-        return executableDirectory.absolutePath();
-    const QString dataHome = DataHome(qEnvironmentVariable("XDG_DATA_HOME"), qEnvironmentVariable("HOME"),
+    const std::optional<QString> folder = ExecutableFolder(ExecutablePath());
+    if (folder && !IsInstalledCopy(QDir(*folder)) && QFileInfo(*folder).isWritable())
+        return *folder;
+    const QString dataHome = DataHome(UsableName(qgetenv("XDG_DATA_HOME")), UsableName(qgetenv("HOME")),
                                       UserDatabaseHome());
     if (dataHome.isEmpty()) {
         ShowRuntimeError(nullptr, QStringLiteral("ファイルを置くフォルダーが決まりません (HOME が設定されておらず、"
