@@ -34,6 +34,9 @@ const QString kCannotOpen = QStringLiteral("ファイルを開けません");
 
 constexpr int kTemporarySuffixLength = 6;
 const char kTemporarySuffixCharacters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+const QString kTemporaryMark = QStringLiteral(".glyvanta-");
+constexpr int kMaxLinks = 40;  // as the kernel follows
+constexpr qsizetype kMaxNameBytes = 255;
 
 QString SystemReason(int error)
 {
@@ -68,6 +71,7 @@ QString WhyNotRegular(FileKind kind)
     case FileKind::Device: return QStringLiteral("通常のファイルではなく、デバイスです");
     case FileKind::Socket: return QStringLiteral("通常のファイルではなく、ソケットです");
     case FileKind::DanglingLink: return QStringLiteral("リンク先のファイルがありません");
+    case FileKind::ForeignLink: return QStringLiteral("他の利用者が共有フォルダーに置いたリンクです");
     default: return QStringLiteral("通常のファイルではありません");
     }
 }
@@ -91,12 +95,15 @@ bool WriteAllBytes(int fd, const QByteArray &bytes, int &error)
     return true;
 }
 
-// Random suffixes mix capitals, small letters and digits; a name a person gives, such as
-// "set.ini.backup", seldom does. Only such names are taken for leftovers.
-bool LooksRandom(const QString &suffix)
+// What the writer of versions before the hidden names left: "set.ini.Ab3xYz", a suffix that
+// mixes capitals, small letters and digits. A person may give a file such a name too, and a
+// copy of the file kept by hand reads as one, so only an empty one, which holds nothing to
+// lose, is taken.
+bool IsOldFormLeftover(const QString &name, const QString &fileName, const struct stat &st)
 {
     static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9]{%1}$").arg(kTemporarySuffixLength));
-    if (!pattern.match(suffix).hasMatch())
+    const QString suffix = name.mid(fileName.size() + 1);
+    if (st.st_size != 0 || !name.startsWith(fileName + QLatin1Char('.')) || !pattern.match(suffix).hasMatch())
         return false;
     bool lower = false, upper = false, digit = false;
     for (const QChar c : suffix) {
@@ -107,18 +114,20 @@ bool LooksRandom(const QString &suffix)
     return int(lower) + int(upper) + int(digit) >= 2;
 }
 
-// A new file beside the one it will replace, so that rename(2) can put it in place.
-int OpenTemporaryBeside(const QString &target, QString &temporary, int &error)
+bool IsLeftoverName(const QString &name, const QString &fileName)
 {
+    static const QRegularExpression suffix(QStringLiteral("^[A-Za-z0-9]{%1}$").arg(kTemporarySuffixLength));
+    const QString prefix = QLatin1Char('.') + fileName + kTemporaryMark;
+    return name.startsWith(prefix) && suffix.match(name.mid(prefix.size())).hasMatch();
+}
+
+// A new file beside the one it will replace, so that rename(2) can put it in place.
+int OpenTemporaryBeside(const QByteArray &target, QByteArray &temporary, int &error)
+{
+    const QString path = QFile::decodeName(target);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        QString suffix(kTemporarySuffixLength, QLatin1Char('X'));
-        do {
-            for (QChar &c : suffix)
-                c = QLatin1Char(kTemporarySuffixCharacters[QRandomGenerator::global()->bounded(
-                    int(sizeof kTemporarySuffixCharacters - 1))]);
-        } while (!LooksRandom(suffix));
-        temporary = target + QLatin1Char('.') + suffix;
-        const int fd = ::open(Native(temporary).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        temporary = Native(TemporaryFileBeside(path));
+        const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) {
             error = errno;
             return fd;
@@ -128,35 +137,97 @@ int OpenTemporaryBeside(const QString &target, QString &temporary, int &error)
     return -1;
 }
 
-// The file that a write of path replaces: path itself, or where its links lead.
-QString ReplacedFile(const QString &path)
+QByteArray FolderOf(const QByteArray &path)
 {
-    struct stat st;
-    if (::lstat(Native(path).constData(), &st) != 0 || !S_ISLNK(st.st_mode))
-        return path;
-    const QString target = QFileInfo(path).canonicalFilePath();
-    if (target.isEmpty())
-        throw FileError(kCannotWrite, path, WhyNotRegular(FileKind::DanglingLink));
-    return target;
+    const qsizetype slash = path.lastIndexOf('/');
+    if (slash < 0)
+        return QByteArrayLiteral(".");
+    return slash == 0 ? QByteArrayLiteral("/") : path.left(slash);
+}
+
+// The kernel's rule for links in shared folders (fs.protected_symlinks), kept whether or not
+// the system enforces it: in a sticky folder that anyone may write, only a link of the user's
+// own or of the folder's owner is followed.
+bool MayFollow(const QByteArray &link, const struct stat &linkStat)
+{
+    if (linkStat.st_uid == ::geteuid())
+        return true;
+    struct stat folder;
+    if (::stat(FolderOf(link).constData(), &folder) != 0)
+        return false;
+    const mode_t shared = S_ISVTX | S_IWOTH;
+    return (folder.st_mode & shared) != shared || folder.st_uid == linkStat.st_uid;
+}
+
+struct Followed
+{
+    QByteArray path;  // what the links lead to, or the link that was not followed
+    FileKind refusal = FileKind::Missing;  // Missing when nothing stood in the way
+    int error = 0;
+};
+
+// Follows the links at path one by one, as the kernel would, to the file they lead to.
+Followed FollowLinks(const QByteArray &start)
+{
+    Followed result{start};
+    for (int hops = 0;; ++hops) {
+        struct stat st;
+        if (::lstat(result.path.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return result;
+        if (hops == kMaxLinks) {
+            result.error = ELOOP;
+            return result;
+        }
+        if (!MayFollow(result.path, st)) {
+            result.refusal = FileKind::ForeignLink;
+            return result;
+        }
+        QByteArray target(qsizetype(st.st_size > 0 ? st.st_size : 4096) + 1, Qt::Uninitialized);
+        const ssize_t length = ::readlink(result.path.constData(), target.data(), size_t(target.size()));
+        if (length < 0 || length >= target.size()) {
+            result.error = length < 0 ? errno : ENAMETOOLONG;
+            return result;
+        }
+        target.truncate(qsizetype(length));
+        result.path = target.startsWith('/') ? target : FolderOf(result.path) + '/' + target;
+    }
 }
 
 } // namespace
 
+QString TemporaryFileBeside(const QString &target)
+{
+    const QFileInfo file(target);
+    QString suffix(kTemporarySuffixLength, QLatin1Char('X'));
+    for (QChar &c : suffix)
+        c = QLatin1Char(kTemporarySuffixCharacters[QRandomGenerator::global()->bounded(
+            int(sizeof kTemporarySuffixCharacters - 1))]);
+    QString name = QLatin1Char('.') + file.fileName() + kTemporaryMark + suffix;
+    // A long name the user chose still leaves room for the writer's own.
+    if (Native(name).size() > kMaxNameBytes)
+        name = kTemporaryMark + suffix;
+    const qsizetype slash = target.lastIndexOf(QLatin1Char('/'));
+    return slash < 0 ? name : target.left(slash + 1) + name;
+}
+
 FileKind KindOfFile(const QString &path)
 {
-    const QByteArray native = Native(path);
+    const Followed followed = FollowLinks(Native(path));
+    if (followed.refusal != FileKind::Missing)
+        return followed.refusal;
     struct stat st;
-    if (::lstat(native.constData(), &st) != 0)
-        return FileKind::Missing;
-    if (!S_ISLNK(st.st_mode))
-        return KindOfMode(st.st_mode);
-    if (::stat(native.constData(), &st) != 0)
+    if (::lstat(followed.path.constData(), &st) != 0)
+        return followed.path == Native(path) && followed.error == 0 ? FileKind::Missing : FileKind::DanglingLink;
+    if (followed.error != 0)
         return FileKind::DanglingLink;
     return KindOfMode(st.st_mode);
 }
 
 void RequireRegularOrMissing(const QString &path)
 {
+    const Followed followed = FollowLinks(Native(path));
+    if (followed.refusal != FileKind::Missing)
+        throw FileError(kCannotOpen, QFile::decodeName(followed.path), WhyNotRegular(followed.refusal));
     const FileKind kind = KindOfFile(path);
     if (kind != FileKind::Missing && kind != FileKind::Regular)
         throw FileError(kCannotOpen, path, WhyNotRegular(kind));
@@ -168,7 +239,7 @@ std::optional<QByteArray> ReadRegularFile(const QString &path, qint64 maxBytes)
     // may do something.
     if (KindOfFile(path) != FileKind::Regular)
         return std::nullopt;
-    const int fd = ::open(Native(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = ::open(FollowLinks(Native(path)).path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return std::nullopt;
     struct stat st;
@@ -195,23 +266,41 @@ std::optional<QByteArray> ReadRegularFile(const QString &path, qint64 maxBytes)
     return result;
 }
 
+// Why the user may not write the file, or 0: the system forbids it, or its owner took the
+// write permission away, which root would pass over.
+int WhyNotWritable(const QByteArray &path, const struct stat &st)
+{
+    if (!(st.st_mode & S_IWUSR))
+        return EACCES;
+    return ::faccessat(AT_FDCWD, path.constData(), W_OK, AT_EACCESS) == 0 ? 0 : errno;
+}
+
 void WriteWholeFile(const QString &path, const QByteArray &bytes, Durability durability)
 {
-    const QString target = ReplacedFile(path);
+    const Followed followed = FollowLinks(Native(path));
+    if (followed.refusal != FileKind::Missing)
+        throw FileError(kCannotWrite, QFile::decodeName(followed.path), WhyNotRegular(followed.refusal));
+    if (followed.error != 0)
+        throw FileError(kCannotWrite, path, SystemReason(followed.error));
+    const QByteArray &target = followed.path;
     struct stat old;
-    const bool replacing = ::stat(Native(target).constData(), &old) == 0;
+    const bool replacing = ::lstat(target.constData(), &old) == 0;
     if (!replacing && errno != ENOENT)
         throw FileError(kCannotWrite, path, SystemReason(errno));
+    if (!replacing && target != Native(path))
+        throw FileError(kCannotWrite, path, WhyNotRegular(FileKind::DanglingLink));
     if (replacing && !S_ISREG(old.st_mode))
         throw FileError(kCannotWrite, path, WhyNotRegular(KindOfMode(old.st_mode)));
+    if (const int why = replacing ? WhyNotWritable(target, old) : 0)
+        throw FileError(kCannotWrite, path, SystemReason(why));
 
-    QString temporary;
+    QByteArray temporary;
     int error = 0;
     const int fd = OpenTemporaryBeside(target, temporary, error);
     if (fd < 0)
         throw FileError(kCannotWrite, path, SystemReason(error));
     const auto discard = [&](int why) {
-        ::unlink(Native(temporary).constData());
+        ::unlink(temporary.constData());
         throw FileError(kCannotWrite, path, SystemReason(why));
     };
     const auto fail = [&](int why) {
@@ -233,7 +322,7 @@ void WriteWholeFile(const QString &path, const QByteArray &bytes, Durability dur
         fail(errno);
     if (::close(fd) != 0)
         discard(errno);
-    if (::rename(Native(temporary).constData(), Native(target).constData()) != 0)
+    if (::rename(temporary.constData(), target.constData()) != 0)
         discard(errno);
 }
 
@@ -265,18 +354,19 @@ void RemoveLeftoverTemporaryFiles(const QString &path)
 {
     const QFileInfo file(path);
     const QDir directory = file.absoluteDir();
-    const QString prefix = file.fileName() + QLatin1Char('.');
+    const QString fileName = file.fileName();
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    const QStringList names = directory.entryList({prefix + QLatin1Char('*')},
-                                                  QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    const QStringList names = directory.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
     for (const QString &name : names) {
-        if (!LooksRandom(name.mid(prefix.size())))
+        const bool leftover = IsLeftoverName(name, fileName);
+        if (!leftover && !name.startsWith(fileName + QLatin1Char('.')))
             continue;
-        const QString candidate = directory.filePath(name);
+        const QByteArray candidate = Native(directory.filePath(name));
         struct stat st;
-        if (::lstat(Native(candidate).constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
+        if (::lstat(candidate.constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
             continue;
-        if (QDateTime::fromSecsSinceEpoch(st.st_mtime, Qt::UTC).secsTo(now) > 60)
-            ::unlink(Native(candidate).constData());
+        if ((leftover || IsOldFormLeftover(name, fileName, st))
+            && QDateTime::fromSecsSinceEpoch(st.st_mtime, Qt::UTC).secsTo(now) > 60)
+            ::unlink(candidate.constData());
     }
 }

@@ -26,7 +26,9 @@ enum class Durability {
 };
 
 // What stands at a path, links followed. Only a regular file is ever read, written or replaced.
-enum class FileKind { Missing, Regular, Directory, Fifo, Device, Socket, DanglingLink, Other };
+// A link that another user put in a sticky folder anyone may write (/tmp) is followed only
+// where the kernel would follow it: when it is the user's own or the folder owner's.
+enum class FileKind { Missing, Regular, Directory, Fifo, Device, Socket, DanglingLink, ForeignLink, Other };
 FileKind KindOfFile(const QString &path);
 
 // Throws FileError, saying why, unless the path holds a regular file or nothing at all.
@@ -36,9 +38,12 @@ void RequireRegularOrMissing(const QString &path);
 // maxBytes. Never blocks on a FIFO or device.
 std::optional<QByteArray> ReadRegularFile(const QString &path, qint64 maxBytes);
 
-// Replaces the file whole: readers and a crash see the old contents or the new, never a part.
-// A link is followed and its target replaced. The new file keeps the old one's owner, group and
-// mode where the system allows, and its owner may always read it.
+// Replaces the file whole: readers and a crash see the old contents or the new, never a part;
+// on a failure the old file stays as it was. A link is followed and its target replaced. A new
+// file gets the mode the user's umask gives (0644 under 022); a replaced one keeps the old one's
+// owner, group and mode where the system allows, and its owner may always read it. Refuses,
+// with FileError, anything but a regular file or nothing, and a file the user may not write:
+// one the system forbids, or whose owner's write permission is off (root included).
 void WriteWholeFile(const QString &path, const QByteArray &bytes,
                     Durability durability = Durability::Durable);
 
@@ -47,7 +52,12 @@ void WriteWholeFile(const QString &path, const QByteArray &bytes,
 // it created the file.
 bool CreateFileIfMissing(const QString &path, const QByteArray &bytes);
 
-// Removes what writes of this file that were cut short left beside it ("set.ini.Ab3xYz"), once
-// a minute old: a younger one may belong to another copy of the program that is writing now.
-// Only the user's own regular files whose suffix looks random are taken.
+// The name a write of target gives its new file before it takes target's place: hidden, beside
+// it, ".set.ini.glyvanta-Ab3xYz" (".glyvanta-Ab3xYz" where the name is too long for that).
+QString TemporaryFileBeside(const QString &target);
+
+// Removes what writes of this file that were cut short left beside it, once a minute old: a
+// younger one may belong to another copy of the program that is writing now. Only the user's
+// own regular files are taken, named exactly as TemporaryFileBeside names them, or, left by
+// older versions, "set.ini.Ab3xYz" and empty.
 void RemoveLeftoverTemporaryFiles(const QString &path);

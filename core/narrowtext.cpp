@@ -5,6 +5,14 @@
 
 // Stateless: an unfinished sequence at the end is undecodable, not kept waiting for more input.
 
+namespace {
+
+// Qt reaches it through ICU, whose Shift_JIS is the Windows code page 932 (its ～ is U+FF5E, and
+// the NEC and IBM extensions are there).
+const char kJapaneseCodePage[] = "windows-31j";
+
+} // namespace
+
 QByteArray ToNarrow(const QString &text)
 {
     QStringEncoder encoder(QStringConverter::System, QStringConverter::Flag::Stateless);
@@ -20,4 +28,32 @@ QString FromNarrow(const QByteArray &bytes)
 QByteArray NarrowEncodingName()
 {
     return QByteArray(QStringConverter::nameForEncoding(QStringConverter::System));
+}
+
+NarrowRead FromNarrowOrJapanese(const QByteArray &bytes)
+{
+    QStringDecoder system(QStringConverter::System, QStringConverter::Flag::Stateless);
+    const QString text = system.decode(bytes);
+    if (!system.hasError())
+        return {text, NarrowEncoding::System};
+    QStringDecoder japanese(kJapaneseCodePage, QStringConverter::Flag::Stateless);
+    if (japanese.isValid()) {
+        const QString read = japanese.decode(bytes);
+        if (!japanese.hasError())
+            return {read, NarrowEncoding::Japanese};
+    }
+    return {text, NarrowEncoding::System};
+}
+
+QByteArray ToNarrowIn(const QString &text, NarrowEncoding encoding)
+{
+    if (encoding == NarrowEncoding::Japanese) {
+        QStringEncoder japanese(kJapaneseCodePage, QStringConverter::Flag::Stateless);
+        if (japanese.isValid()) {
+            const QByteArray bytes = japanese.encode(text);
+            if (!japanese.hasError())
+                return bytes;
+        }
+    }
+    return ToNarrow(text);
 }

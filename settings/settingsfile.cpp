@@ -5,7 +5,6 @@
 #include "settings/inifile.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 #include <optional>
 
@@ -40,7 +39,7 @@ QString LoadSampleText(const QString &directory)
     if (!ini)
         return DefaultSampleText();
     const std::optional<QByteArray> value = IniValue(*ini, kSection, kKey);
-    return value ? FromNarrow(*value) : DefaultSampleText();
+    return value ? FromNarrowOrJapanese(*value).text : DefaultSampleText();
 }
 
 void EnsureSettingsFile(const QString &directory)
@@ -56,11 +55,21 @@ void SaveSampleText(const QString &directory, const QString &text)
     if (kind != FileKind::Regular && kind != FileKind::Missing)
         return;
     std::optional<QByteArray> ini = kind == FileKind::Missing ? QByteArray() : ReadWhole(path);
-    // A file that cannot be read, or that the user made read-only, is not ours to replace.
-    if (!ini || (kind == FileKind::Regular && !QFileInfo(path).isWritable()))
+    if (!ini)
+        return;
+    // The text goes back in the encoding it was read in, and unchanged, as the very bytes it was
+    // read from: two CP932 codes may stand for one character.
+    QByteArray value = ToNarrow(text);
+    if (const std::optional<QByteArray> old = IniValue(*ini, kSection, kKey)) {
+        const NarrowRead read = FromNarrowOrJapanese(*old);
+        value = read.text == text ? *old : ToNarrowIn(text, read.encoding);
+    }
+    const QByteArray saved = IniWithValue(*ini, kSection, kKey, value);
+    if (kind == FileKind::Regular && saved == *ini)
         return;
     try {
-        WriteWholeFile(path, IniWithValue(ini.value_or(QByteArray()), kSection, kKey, ToNarrow(text)));
+        // A file the user made read-only is refused there, and left as it is.
+        WriteWholeFile(path, saved);
     } catch (const FileError &) {
         // The exit goes on whatever became of the save.
     }

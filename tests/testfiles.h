@@ -3,10 +3,12 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <unistd.h>
 
 // Whole files as bytes, for comparing with what the program wrote.
 inline QByteArray ReadAll(const QString &path)
@@ -31,7 +33,9 @@ inline void UseEnglishSystemMessages()
 }
 
 // Puts something other than a regular file at path: "fifo", "device link", "dangling link",
-// "directory" or "directory link"; a link's target is made at elsewhere. The device is one of
+// "directory", "directory link" or, as root, "foreign link" (another user's link to a file, in
+// a sticky folder anyone may write, which path's folder becomes); a link's target is made at
+// elsewhere. The device is one of
 // the test's own where it may make one (a null device), else /dev/null, which only root could
 // harm: a fault then replaces the test's node, never the system's.
 inline bool MakeSpecialFile(const QString &kind, const QString &path, const QString &elsewhere)
@@ -51,5 +55,9 @@ inline bool MakeSpecialFile(const QString &kind, const QString &path, const QStr
         return QDir().mkdir(path);
     if (kind == QLatin1String("directory link"))
         return QDir().mkdir(elsewhere) && QFile::link(elsewhere, path);
+    if (kind == QLatin1String("foreign link"))
+        return WriteAll(elsewhere, "elsewhere") && QFile::link(elsewhere, path)
+               && ::lchown(native.constData(), 4321, 4321) == 0
+               && ::chmod(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), 01777) == 0;
     return false;
 }

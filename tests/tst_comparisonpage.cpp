@@ -9,6 +9,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 FontSelection Ticked(const QStringList &names)
@@ -170,6 +173,9 @@ private slots:
         QTest::addColumn<QString>("reason");
         QTest::newRow("a directory where the page should be") << "url.html/" << "通常のファイルではなく、ディレクトリです";
         QTest::newRow("the folder is a regular file") << "folder" << "Not a directory";
+        // Root may write anything, but not over its owner's read-only mark.
+        QTest::newRow("a page the user made read-only") << "read-only" << "Permission denied";
+        QTest::newRow("a page nobody may write") << "mode 0" << "Permission denied";
     }
 
     void failedWriteIsAnError()
@@ -178,7 +184,12 @@ private slots:
         QFETCH(QString, reason);
         QTemporaryDir dir;
         QString folder = dir.path();
-        if (blocker.endsWith(QLatin1Char('/'))) {
+        const QString page = ComparisonPagePath(folder);
+        const mode_t readOnly = blocker == QLatin1String("mode 0") ? 0 : 0444;
+        if (blocker == QLatin1String("read-only") || blocker == QLatin1String("mode 0")) {
+            QVERIFY(WriteAll(page, "old\r\n"));
+            QCOMPARE(::chmod(QFile::encodeName(page).constData(), readOnly), 0);
+        } else if (blocker.endsWith(QLatin1Char('/'))) {
             QVERIFY(QDir(folder).mkdir(blocker));
             QFile old(QDir(folder).filePath(QStringLiteral("url.html/keep")));
             QVERIFY(old.open(QIODevice::WriteOnly));
@@ -205,6 +216,79 @@ private slots:
         }
         if (blocker.endsWith(QLatin1Char('/')))
             QCOMPARE(ReadAll(QDir(folder).filePath(QStringLiteral("url.html/keep"))), QByteArray("old"));
+        if (blocker == QLatin1String("read-only") || blocker == QLatin1String("mode 0")) {
+            struct stat st;
+            QCOMPARE(::stat(QFile::encodeName(page).constData(), &st), 0);
+            QCOMPARE(st.st_mode & 07777, readOnly);
+            QVERIFY(::chmod(QFile::encodeName(page).constData(), 0600) == 0);
+            QCOMPARE(ReadAll(page), QByteArray("old\r\n"));
+            QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("url.html")});
+        }
+    }
+
+    // A link in a sticky folder that anyone may write (/tmp) is followed only where the kernel
+    // would follow it (fs.protected_symlinks): when it is the user's own or the folder owner's.
+    // Another one is the run-time error, naming the link, at start-up and at a write.
+    void linksInSharedFolders_data()
+    {
+        QTest::addColumn<int>("folderMode");
+        QTest::addColumn<bool>("othersFolder");
+        QTest::addColumn<bool>("othersLink");
+        QTest::addColumn<bool>("chained");  // the page's own link leads to the other one
+        QTest::addColumn<bool>("followed");
+        QTest::newRow("another user's link in a sticky folder anyone may write") << 01777 << false << true << false << false;
+        QTest::newRow("the user's own link there") << 01777 << false << false << false << true;
+        QTest::newRow("the folder owner's link there") << 01777 << true << true << false << true;
+        QTest::newRow("another user's link in a folder that is not sticky") << 0777 << false << true << false << true;
+        QTest::newRow("another user's link in a sticky folder only its owner may write") << 01755 << false << true << false << true;
+        QTest::newRow("the user's own link to another user's link there") << 01777 << false << true << true << false;
+    }
+
+    void linksInSharedFolders()
+    {
+        QFETCH(int, folderMode);
+        QFETCH(bool, othersFolder);
+        QFETCH(bool, othersLink);
+        QFETCH(bool, chained);
+        QFETCH(bool, followed);
+        if ((othersFolder || othersLink) && ::geteuid() != 0)
+            QSKIP("giving a link to another user needs root");
+        QTemporaryDir dir;
+        const QDir root(dir.path());
+        const QString shared = root.filePath(QStringLiteral("shared"));
+        const QString program = root.filePath(QStringLiteral("program"));
+        const QString victim = root.filePath(QStringLiteral("victim"));
+        QVERIFY(root.mkdir(QStringLiteral("shared")) && root.mkdir(QStringLiteral("program")));
+        QCOMPARE(::chmod(QFile::encodeName(shared).constData(), mode_t(folderMode)), 0);
+        if (othersFolder)
+            QCOMPARE(::chown(QFile::encodeName(shared).constData(), 4321, 4321), 0);
+        QVERIFY(WriteAll(victim, "victim"));
+        const QString link = chained ? QDir(shared).filePath(QStringLiteral("hop")) : ComparisonPagePath(shared);
+        QVERIFY(QFile::link(victim, link));
+        if (othersLink)
+            QCOMPARE(::lchown(QFile::encodeName(link).constData(), 4321, 4321), 0);
+        const QString folder = chained ? program : shared;
+        if (chained)
+            QVERIFY(QFile::link(link, ComparisonPagePath(program)));
+
+        const auto attempt = [&](const QString &expected, auto write) {
+            try {
+                write();
+                QVERIFY2(followed, "the link was followed");
+            } catch (const FileError &error) {
+                QVERIFY2(!followed, qPrintable(error.message()));
+                QCOMPARE(error.message(), expected);
+            }
+        };
+        const QString reason = QStringLiteral(" (他の利用者が共有フォルダーに置いたリンクです)");
+        attempt(QStringLiteral("ファイルを開けません: ") + link + reason, [&] { EnsureComparisonPage(folder); });
+        attempt(QStringLiteral("ファイルを書き込めません: ") + link + reason, [&] {
+            WriteComparisonPage(folder, Ticked({QStringLiteral("A")}), QStringLiteral("30"), QStringLiteral("t"));
+        });
+        QCOMPARE(ReadAll(victim), followed ? (NameLine(1, "A") + SampleLine("30", "A", "t") + "\r\n").toUtf8()
+                                           : QByteArray("victim"));
+        QVERIFY(QFileInfo(link).isSymLink());
+        QVERIFY(QFileInfo(ComparisonPagePath(folder)).isSymLink());
     }
 
     void ensureFailsLoudlyWhereNothingCanBeMade()

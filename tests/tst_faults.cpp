@@ -1,4 +1,5 @@
 #include "core/comparisonpage.h"
+#include "core/filewrite.h"
 #include "core/selectedfonts.h"
 #include "fonts/fontsource.h"
 #include "settings/inifile.h"
@@ -242,6 +243,13 @@ private slots:
                                         << "ファイルを開けません: %1 (通常のファイルではなく、名前付きパイプです)" << QByteArray();
         QTest::newRow("url.html, directory") << "url.html" << "directory" << QByteArray() << fallback
                                              << "ファイルを開けません: %1 (通常のファイルではなく、ディレクトリです)" << QByteArray();
+        if (::geteuid() == 0) {  // giving a link to another user needs root
+            QTest::newRow("set.ini, another user's link in a shared folder")
+                << "set.ini" << "foreign link" << QByteArray() << fallback << QString() << QByteArray();
+            QTest::newRow("url.html, another user's link in a shared folder")
+                << "url.html" << "foreign link" << QByteArray() << fallback
+                << "ファイルを開けません: %1 (他の利用者が共有フォルダーに置いたリンクです)" << QByteArray();
+        }
     }
 
     void filesThatAreNotWhatTheySeem()
@@ -291,6 +299,8 @@ private slots:
                 QVERIFY(!QFileInfo::exists(elsewhere));
             if (kind == QLatin1String("device link"))
                 QVERIFY(!QFileInfo(elsewhere).isFile() || QFileInfo(elsewhere).isSymLink());
+            if (kind == QLatin1String("foreign link"))
+                QCOMPARE(ReadAll(elsewhere), QByteArray("elsewhere"));
         } else {
             QCOMPARE(ReadAll(path), after);
         }
@@ -357,7 +367,7 @@ private slots:
             << (QByteArray("\xff\xfe", 2) + QByteArray("[\0T\0E\0X\0T\0]\0\r\0\n\0k\0e\0y\0001\0=\0x\0", 30)) << fallback;
         QTest::newRow("Shift_JIS from a Japanese system")
             << QByteArray("[TEXT]\r\nkey1=\x82\xa0\x82\xa2" "ABC\r\n[\x93\xfa]\r\nx=\x96\x7b\r\n")
-            << QStringLiteral("\uFFFD\uFFFD\uFFFD\uFFFDABC");
+            << QStringLiteral("あいABC");
     }
 
     void settingsFromElsewhere()
@@ -387,6 +397,57 @@ private slots:
         } else {
             QCOMPARE(after.left(file.size()), file);
         }
+    }
+
+    // The desktop the program was first made for writes set.ini in CP932. Its text is read as
+    // meant, comes back byte for byte when the user leaves without editing it, and an edited
+    // one goes back in CP932.
+    void shiftJisSettingsLiveThroughExits()
+    {
+        QTemporaryDir dir;
+        const QString path = SettingsFilePath(dir.path());
+        const QByteArray file("[TEXT]\r\nkey1=\x93\xfa\x96\x7b\x8c\xea\x81\x60\x87\x40\r\n[\x93\xfa]\r\nx=\x96\x7b\r\n");
+        QVERIFY(WriteAll(path, file));
+        {
+            Window w(dir.path(), NumberedFonts(4));
+            QCOMPARE(w.text1->text(), QStringLiteral("日本語～①"));
+            QVERIFY(w.ShowAndLoad());
+            w.Exit();
+            QVERIFY(w.window->Ended());
+        }
+        QCOMPARE(ReadAll(path), file);
+        {
+            Window w(dir.path(), NumberedFonts(4));
+            QCOMPARE(w.text1->text(), QStringLiteral("日本語～①"));
+            QVERIFY(w.ShowAndLoad());
+            w.text1->setText(QStringLiteral("明朝ｱ"));
+            w.Exit();
+            QVERIFY(w.window->Ended());
+        }
+        QCOMPARE(ReadAll(path), QByteArray("[TEXT]\r\nkey1=\x96\xbe\x92\xa9\xb1\r\n[\x93\xfa]\r\nx=\x96\x7b\r\n"));
+    }
+
+    // A page the user made read-only is not replaced: the tick is the run-time error, as in a
+    // folder the user may not write. Root may write anything, but not over the owner's mark.
+    void readOnlyPageIsNotReplaced()
+    {
+        QTemporaryDir dir;
+        const QString page = ComparisonPagePath(dir.path());
+        const QByteArray kept("kept by the user\r\n");
+        QVERIFY(WriteAll(page, kept));
+        QCOMPARE(::chmod(QFile::encodeName(page).constData(), 0444), 0);
+        Window w(dir.path(), NumberedFonts(4));
+        QVERIFY(w.ShowAndLoad());
+        ErrorBoxWatcher watcher;
+        QSignalSpy ended(w.window.get(), &frmMain::ProgramEnded);
+        w.list->item(0)->setCheckState(Qt::Checked);
+        QTRY_COMPARE(ended.count(), 1);
+        QCOMPARE(ended.at(0).at(0).toInt(), 1);
+        QCOMPARE(watcher.text, QStringLiteral("実行時エラー\n\nファイルを書き込めません: %1 (Permission denied)").arg(page));
+        QCOMPARE(ReadAll(page), kept);
+        struct stat st;
+        QCOMPARE(::stat(QFile::encodeName(page).constData(), &st), 0);
+        QCOMPARE(int(st.st_mode & 07777), 0444);
     }
 
     void diskThatFills()
@@ -438,7 +499,28 @@ private slots:
         Fill(dir.path(), 0);
         SaveSampleText(dir.path(), QString(4096, QChar(0x5B57)));
         QCOMPARE(ReadAll(SettingsFilePath(dir.path())), QByteArray("[TEXT]\r\nkey1=fits\r\n"));
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), (QStringList{"filler", "set.ini"}));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"filler", "set.ini"}));
+    }
+
+    // Any file the user names, a saved PDF say, is replaced whole or not at all.
+    void replacementOnAFullDiskKeepsTheOldFile()
+    {
+        QTemporaryDir dir;
+        Mount mount;
+        if (!mount.Tmpfs(dir.path(), 64))
+            QSKIP("making a small file system needs root");
+        const QString path = QDir(dir.path()).filePath(QStringLiteral("saved.pdf"));
+        const QByteArray old = "%PDF-1.4 old" + QByteArray(8192, 'o');
+        WriteWholeFile(path, old);
+        Fill(dir.path(), 0);
+        try {
+            WriteWholeFile(path, "%PDF-1.4 new" + QByteArray(32768, 'n'));
+            QFAIL("a write to a full disk was reported as success");
+        } catch (const FileError &error) {
+            QCOMPARE(error.message(), QStringLiteral("ファイルを書き込めません: %1 (No space left on device)").arg(path));
+        }
+        QCOMPARE(ReadAll(path), old);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"filler", "saved.pdf"}));
     }
 
     void killedMidWrite()

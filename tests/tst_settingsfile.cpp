@@ -5,11 +5,14 @@
 #include "testmain.h"
 
 #include "core/comparisonpage.h"
+#include "core/filewrite.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
@@ -90,6 +93,50 @@ private slots:
                  ReadAll(QStringLiteral(GLYVANTA_TEST_DATA "/settings_after.ini")));
     }
 
+    // A text read from CP932 goes back in CP932 where every character fits, else in UTF-8; an
+    // unchanged one as the very bytes it came from.
+    void saveKeepsTheEncodingItWasReadIn_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("after");
+        const QByteArray head("[TEXT]\r\nkey1=");
+        const QByteArray tail("\r\n[\x93\xfa]\r\nx=\x96\x7b\r\n");
+        QTest::newRow("CP932, unchanged") << head + "\x82\xa0\x82\xa2" "ABC" + tail << "あいABC"
+                                          << head + "\x82\xa0\x82\xa2" "ABC" + tail;
+        // CP932 has two codes for 纊; the one read stays.
+        QTest::newRow("CP932 with an NEC-selected IBM character, unchanged")
+            << head + "\xed\x40\x81\x60" + tail << "\u7E8A\uFF5E" << head + "\xed\x40\x81\x60" + tail;
+        QTest::newRow("CP932, changed") << head + "\x82\xa0" + tail << "かき～ｱ"
+                                        << head + "\x82\xa9\x82\xab\x81\x60\xb1" + tail;
+        QTest::newRow("CP932, changed to what CP932 cannot hold")
+            << head + "\x82\xa0" + tail << "𠮷〜é" << head + "\xf0\xa0\xae\xb7\xe3\x80\x9c\xc3\xa9" + tail;
+        QTest::newRow("UTF-8 stays UTF-8") << head + "old" + tail << "かき" << head + "\xe3\x81\x8b\xe3\x81\x8d" + tail;
+        QTest::newRow("a new entry in a CP932 file is UTF-8")
+            << QByteArray("[\x93\xfa]\r\nx=\x96\x7b\r\n") << "か"
+            << QByteArray("[\x93\xfa]\r\nx=\x96\x7b\r\n[TEXT]\r\nkey1=\xe3\x81\x8b\r\n");
+        QTest::newRow("undecodable, unchanged") << head + "\x82\xa0\xff" + tail << "\uFFFD\uFFFD\uFFFD"
+                                                << head + "\x82\xa0\xff" + tail;
+        QTest::newRow("undecodable, changed") << head + "\x82\xa0\xff" + tail << "か" << head + "\xe3\x81\x8b" + tail;
+    }
+
+    void saveKeepsTheEncodingItWasReadIn()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QString, text);
+        QFETCH(QByteArray, after);
+        QTemporaryDir dir;
+        const QString path = SettingsFilePath(dir.path());
+        QVERIFY(WriteAll(path, before));
+        if (IniValue(before, "TEXT", "key1")) {
+            SaveSampleText(dir.path(), LoadSampleText(dir.path()));
+            QCOMPARE(ReadAll(path), before);
+        }
+        SaveSampleText(dir.path(), text);
+        QCOMPARE(ReadAll(path), after);
+        QCOMPARE(LoadSampleText(dir.path()), text);
+    }
+
     void lineBreaksCannotBreakTheFile()
     {
         QTemporaryDir dir;
@@ -122,8 +169,18 @@ private slots:
         QTest::newRow("binary garbage") << Bytes("\x00\xff\x01[\x80\x00=\n\n\r\r") << fallback;
         QTest::newRow("UTF-16 from another system")
             << Bytes("\xff\xfe[\0T\0E\0X\0T\0]\0\r\0\n\0k\0e\0y\0001\0=\0x\0") << fallback;
-        QTest::newRow("undecodable bytes become replacement characters")
-            << QByteArray("[TEXT]\r\nkey1=\x82\xa0!\r\n") << QStringLiteral("\uFFFD\uFFFD!");
+        QTest::newRow("bytes neither UTF-8 nor CP932 become replacement characters")
+            << QByteArray("[TEXT]\r\nkey1=\x82\xa0\xff!\r\n") << QStringLiteral("\uFFFD\uFFFD\uFFFD!");
+        QTest::newRow("Shift_JIS from a Japanese system")
+            << QByteArray("[TEXT]\r\nkey1=\x82\xa0\x82\xa2" "ABC\r\n") << QStringLiteral("あいABC");
+        QTest::newRow("CP932's own characters")
+            << QByteArray("[TEXT]\r\nkey1=\x81\x60\x87\x40\xfa\x40\xed\x40\x81\x5f\r\n")
+            << QStringLiteral("\uFF5E\u2460\u2170\u7E8A\uFF3C");
+        QTest::newRow("half-width katakana") << QByteArray("[TEXT]\r\nkey1=\xb1\xb2\r\n") << QStringLiteral("ｱｲ");
+        QTest::newRow("a UTF-8 value in a file with CP932 lines")
+            << QByteArray("[\x93\xfa]\r\nx=\x96\x7b\r\n[TEXT]\r\nkey1=\xe3\x81\x82\r\n") << QStringLiteral("あ");
+        QTest::newRow("a CP932 character cut short at the end")
+            << QByteArray("[TEXT]\r\nkey1=\x82\xa0\x82\r\n") << QStringLiteral("\uFFFD\uFFFD\uFFFD");
         QTest::newRow("a character cut short at the end of the value")
             << QByteArray("[TEXT]\r\nkey1=ab\xe3\r\n") << QStringLiteral("ab\uFFFD");
         QTest::newRow("a UTF-8 byte-order mark before the section")
@@ -291,7 +348,7 @@ private slots:
         QStringList expected{QStringLiteral("set.ini")};
         if (kind == QLatin1String("device link") || kind == QLatin1String("directory link"))
             expected.prepend(QStringLiteral("elsewhere"));
-        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System), expected);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden), expected);
     }
 
     void linkToAFileIsFollowed()
@@ -306,16 +363,42 @@ private slots:
         QCOMPARE(ReadAll(target), QByteArray("[TEXT]\r\nkey1=through the link\r\n"));
     }
 
+    // Root may write to any file, but not to one whose owner made it read-only.
     void readOnlyFileIsNotReplaced()
     {
-        if (::geteuid() == 0)
-            QSKIP("root may write to any file");
         QTemporaryDir dir;
         const QString path = SettingsFilePath(dir.path());
         QVERIFY(WriteAll(path, "[TEXT]\r\nkey1=frozen\r\n"));
         QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner));
         SaveSampleText(dir.path(), QStringLiteral("changed"));
         QCOMPARE(LoadSampleText(dir.path()), QStringLiteral("frozen"));
+        struct stat st;
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
+        QCOMPARE(int(st.st_mode & 07777), 0400);
+    }
+
+    // A link another user put in a folder anyone may write, such as /tmp, is not followed
+    // unless the folder is that user's: the text is the default and nothing is written.
+    void foreignLinkInASharedFolderIsNotFollowed()
+    {
+        if (::geteuid() != 0)
+            QSKIP("giving a link to another user needs root");
+        QTemporaryDir dir;
+        const QString shared = QDir(dir.path()).filePath(QStringLiteral("shared"));
+        const QString victim = QDir(dir.path()).filePath(QStringLiteral("victim.ini"));
+        QVERIFY(QDir().mkdir(shared));
+        QCOMPARE(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+        QVERIFY(WriteAll(victim, "[TEXT]\r\nkey1=victim\r\n"));
+        QVERIFY(QFile::link(victim, SettingsFilePath(shared)));
+        QCOMPARE(::lchown(QFile::encodeName(SettingsFilePath(shared)).constData(), 4321, 4321), 0);
+        QCOMPARE(LoadSampleText(shared), QStringLiteral("あいうえおABC"));
+        EnsureSettingsFile(shared);
+        SaveSampleText(shared, QStringLiteral("planted"));
+        QCOMPARE(ReadAll(victim), QByteArray("[TEXT]\r\nkey1=victim\r\n"));
+        QVERIFY(QFileInfo(SettingsFilePath(shared)).isSymLink());
+        // The folder's owner may put links there.
+        QCOMPARE(::chown(QFile::encodeName(shared).constData(), 4321, 4321), 0);
+        QCOMPARE(LoadSampleText(shared), QStringLiteral("victim"));
     }
 
     // A replaced file keeps its owner, group and mode, and its owner can always read it.
@@ -326,7 +409,7 @@ private slots:
         QTest::addColumn<int>("modeAfter");
         QTest::newRow("set.ini") << "set.ini" << 0640 << 0640;
         QTest::newRow("url.html") << "url.html" << 0604 << 0604;
-        QTest::newRow("url.html that nobody may read") << "url.html" << 0 << 0400;
+        QTest::newRow("url.html that its owner may write but not read") << "url.html" << 0200 << 0600;
     }
 
     void replacedFileKeepsOwnerAndMode()
@@ -356,30 +439,55 @@ private slots:
         QCOMPARE(int(st.st_mode & 07777), modeAfter);
     }
 
-    // What a write cut short by a kill leaves, "set.ini.AbC123", goes at start-up once it is a
-    // minute old; a younger one may be another copy's write in progress.
+    // What a write cut short by a kill leaves, ".set.ini.glyvanta-AbC123", goes at start-up once
+    // it is a minute old and the user's own; a younger one may be another copy's write in
+    // progress. Older versions left "set.ini.AbC123": such a name goes only when the file is
+    // empty, for a person's copy of a file may bear it. Names a person gives stay.
     void leftoversOfCutWrites_data()
     {
         QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("contents");
         QTest::addColumn<int>("ageSeconds");
+        QTest::addColumn<bool>("othersFile");
         QTest::addColumn<bool>("removed");
-        QTest::newRow("set.ini, two minutes old") << "set.ini.AbC123" << 120 << true;
-        QTest::newRow("url.html, two minutes old") << "url.html.x9Y8z7" << 120 << true;
-        QTest::newRow("set.ini, ten seconds old") << "set.ini.AbC123" << 10 << false;
-        QTest::newRow("url.html, ten seconds old") << "url.html.x9Y8z7" << 10 << false;
-        QTest::newRow("a name a person gave") << "set.ini.backup" << 120 << false;
-        QTest::newRow("not a temporary name") << "set.ini.Ab1" << 120 << false;
-        QTest::newRow("another file's") << "other.ini.AbC123" << 120 << false;
+        const QByteArray ini("[TEXT]\r\nkey1=mine\r\n");
+        const QByteArray page = QStringLiteral("<SPAN STYLE=' FONT-SIZE : 10PT ; '>1　A</SPAN><br>\r\n").toUtf8();
+        QTest::newRow("set.ini, two minutes old") << ".set.ini.glyvanta-AbC123" << ini << 120 << false << true;
+        QTest::newRow("url.html, two minutes old") << ".url.html.glyvanta-x9Y8z7" << page << 120 << false << true;
+        QTest::newRow("empty, two minutes old") << ".set.ini.glyvanta-abcdef" << QByteArray() << 120 << false << true;
+        QTest::newRow("set.ini, ten seconds old") << ".set.ini.glyvanta-AbC123" << ini << 10 << false << false;
+        QTest::newRow("url.html, ten seconds old") << ".url.html.glyvanta-x9Y8z7" << page << 10 << false << false;
+        QTest::newRow("another user's") << ".set.ini.glyvanta-AbC123" << ini << 120 << true << false;
+        QTest::newRow("a longer suffix") << ".set.ini.glyvanta-AbC1234" << ini << 120 << false << false;
+        QTest::newRow("not hidden") << "set.ini.glyvanta-AbC123" << ini << 120 << false << false;
+        QTest::newRow("another file's") << ".other.ini.glyvanta-AbC123" << ini << 120 << false << false;
+        QTest::newRow("old form, empty") << "set.ini.AbC123" << QByteArray() << 120 << false << true;
+        QTest::newRow("old form, url.html, empty") << "url.html.x9Y8z7" << QByteArray() << 120 << false << true;
+        QTest::newRow("old form, empty, ten seconds old") << "set.ini.AbC123" << QByteArray() << 10 << false << false;
+        QTest::newRow("old form, holding text") << "set.ini.AbC123" << ini << 120 << false << false;
+        QTest::newRow("a person's set.ini.Backup") << "set.ini.Backup" << ini << 120 << false << false;
+        QTest::newRow("a person's set.ini.Old123") << "set.ini.Old123" << ini << 120 << false << false;
+        QTest::newRow("a person's url.html.Copy01") << "url.html.Copy01" << page << 120 << false << false;
+        QTest::newRow("a person's set.ini.backup") << "set.ini.backup" << ini << 120 << false << false;
+        QTest::newRow("a person's empty set.ini.backup") << "set.ini.backup" << QByteArray() << 120 << false << false;
+        QTest::newRow("not a temporary name") << "set.ini.Ab1" << QByteArray() << 120 << false << false;
+        QTest::newRow("another file's, old form") << "other.ini.AbC123" << QByteArray() << 120 << false << false;
     }
 
     void leftoversOfCutWrites()
     {
         QFETCH(QString, name);
+        QFETCH(QByteArray, contents);
         QFETCH(int, ageSeconds);
+        QFETCH(bool, othersFile);
         QFETCH(bool, removed);
+        if (othersFile && ::geteuid() != 0)
+            QSKIP("giving a file to another user needs root");
         QTemporaryDir dir;
         const QString leftover = QDir(dir.path()).filePath(name);
-        QVERIFY(WriteAll(leftover, "[TEXT]\r\nkey1=half"));
+        QVERIFY(WriteAll(leftover, contents));
+        if (othersFile)
+            QCOMPARE(::chown(QFile::encodeName(leftover).constData(), 4321, 4321), 0);
         QFile file(leftover);
         QVERIFY(file.open(QIODevice::ReadWrite));
         QVERIFY(file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-ageSeconds),
@@ -388,7 +496,34 @@ private slots:
         EnsureComparisonPage(dir.path());
         EnsureSettingsFile(dir.path());
         QCOMPARE(QFile::exists(leftover), !removed);
+        if (!removed)
+            QCOMPARE(ReadAll(leftover), contents);
         QCOMPARE(ReadAll(SettingsFilePath(dir.path())), QByteArray("[TEXT]"));
+    }
+
+    // The writer's own names are the ones the clean-up takes: hidden, beside the file.
+    void temporaryNamesAreTheWritersOwn()
+    {
+        QTemporaryDir dir;
+        const QRegularExpression form(QStringLiteral("^\\.(set\\.ini|url\\.html)\\.glyvanta-[A-Za-z0-9]{6}$"));
+        QSet<QString> names;
+        for (const QString &path : {SettingsFilePath(dir.path()), ComparisonPagePath(dir.path())}) {
+            for (int i = 0; i < 20; ++i) {
+                const QString temporary = TemporaryFileBeside(path);
+                QCOMPARE(QFileInfo(temporary).absolutePath(), QFileInfo(path).absolutePath());
+                QVERIFY2(form.match(QFileInfo(temporary).fileName()).hasMatch(), qPrintable(temporary));
+                names << temporary;
+                QVERIFY(WriteAll(temporary, "[TEXT]\r\nkey1=half"));
+                QFile file(temporary);
+                QVERIFY(file.open(QIODevice::ReadWrite));
+                QVERIFY(file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-120), QFileDevice::FileModificationTime));
+            }
+        }
+        QVERIFY(names.size() > 30);  // random, not one name
+        EnsureComparisonPage(dir.path());
+        EnsureSettingsFile(dir.path());
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{QStringLiteral("set.ini"), QStringLiteral("url.html")}));
     }
 
     void cutSampleText_data()
