@@ -51,7 +51,8 @@ QByteArray ToNarrowIn(const QString &text, NarrowEncoding encoding)
         QStringEncoder japanese(kJapaneseCodePage, QStringConverter::Flag::Stateless);
         if (japanese.isValid()) {
             const QByteArray bytes = japanese.encode(text);
-            if (!japanese.hasError())
+            // Half-width katakana pairs such as "ﾃｩ" are also UTF-8 ("é"), which is read first.
+            if (!japanese.hasError() && FromNarrowOrJapanese(bytes).text == text)
                 return bytes;
         }
     }

@@ -20,5 +20,6 @@ struct NarrowRead
 // The system's encoding where it reads the bytes without a fault, else CP932 where that does,
 // else the system's with replacement characters.
 NarrowRead FromNarrowOrJapanese(const QByteArray &bytes);
-// In the given encoding where every character fits, else in the system's.
+// In the given encoding where every character fits and FromNarrowOrJapanese reads it back as
+// the same text, else in the system's.
 QByteArray ToNarrowIn(const QString &text, NarrowEncoding encoding);

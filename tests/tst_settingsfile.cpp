@@ -111,6 +111,9 @@ private slots:
                                         << head + "\x82\xa9\x82\xab\x81\x60\xb1" + tail;
         QTest::newRow("CP932, changed to what CP932 cannot hold")
             << head + "\x82\xa0" + tail << "𠮷〜é" << head + "\xf0\xa0\xae\xb7\xe3\x80\x9c\xc3\xa9" + tail;
+        // In CP932 these two half-width katakana are the bytes of "é" in UTF-8, which is read first.
+        QTest::newRow("CP932, changed to what would read back as UTF-8")
+            << head + "\x82\xa0" + tail << "ﾃｩ" << head + "\xef\xbe\x83\xef\xbd\xa9" + tail;
         QTest::newRow("UTF-8 stays UTF-8") << head + "old" + tail << "かき" << head + "\xe3\x81\x8b\xe3\x81\x8d" + tail;
         QTest::newRow("a new entry in a CP932 file is UTF-8")
             << QByteArray("[\x93\xfa]\r\nx=\x96\x7b\r\n") << "か"

@@ -1,5 +1,7 @@
 // Any bytes as set.ini, and any text saved into it: reading never fails, the saved text comes
-// back, and every line the save does not own is still there, in order.
+// back, and every line the save does not own is still there, in order. Any bytes as a value
+// read in UTF-8 or CP932: the text written back in that encoding reads back the same.
+#include "core/narrowtext.h"
 #include "settings/inifile.h"
 
 #include <QByteArray>
@@ -86,5 +88,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             break;
     }
     Check(kept);
+
+    const NarrowRead read = FromNarrowOrJapanese(text);
+    Check(FromNarrowOrJapanese(ToNarrowIn(read.text, read.encoding)).text == read.text);
+    for (const NarrowEncoding encoding : {NarrowEncoding::System, NarrowEncoding::Japanese})
+        Check(FromNarrowOrJapanese(ToNarrowIn(read.text, encoding)).text == read.text);
     return 0;
 }
