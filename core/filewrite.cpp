@@ -121,12 +121,34 @@ bool IsLeftoverName(const QString &name, const QString &fileName)
     return name.startsWith(prefix) && suffix.match(name.mid(prefix.size())).hasMatch();
 }
 
+QByteArray FolderOf(const QByteArray &path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    if (slash < 0)
+        return QByteArrayLiteral(".");
+    return slash == 0 ? QByteArrayLiteral("/") : path.left(slash);
+}
+
+// The one place that names the writer's new files.
+QByteArray TemporaryBeside(const QByteArray &target)
+{
+    QByteArray suffix(kTemporarySuffixLength, 'X');
+    for (char &c : suffix)
+        c = kTemporarySuffixCharacters[QRandomGenerator::global()->bounded(int(sizeof kTemporarySuffixCharacters - 1))];
+    const QByteArray mark = Native(kTemporaryMark) + suffix;
+    const qsizetype slash = target.lastIndexOf('/');
+    QByteArray name = '.' + target.mid(slash + 1) + mark;
+    // A long name the user chose still leaves room for the writer's own.
+    if (name.size() > kMaxNameBytes)
+        name = mark;
+    return target.left(slash + 1) + name;
+}
+
 // A new file beside the one it will replace, so that rename(2) can put it in place.
 int OpenTemporaryBeside(const QByteArray &target, QByteArray &temporary, int &error)
 {
-    const QString path = QFile::decodeName(target);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temporary = Native(TemporaryFileBeside(path));
+        temporary = TemporaryBeside(target);
         const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) {
             error = errno;
@@ -135,14 +157,6 @@ int OpenTemporaryBeside(const QByteArray &target, QByteArray &temporary, int &er
     }
     error = EEXIST;
     return -1;
-}
-
-QByteArray FolderOf(const QByteArray &path)
-{
-    const qsizetype slash = path.lastIndexOf('/');
-    if (slash < 0)
-        return QByteArrayLiteral(".");
-    return slash == 0 ? QByteArrayLiteral("/") : path.left(slash);
 }
 
 // The kernel's rule for links in shared folders (fs.protected_symlinks), kept whether or not
@@ -197,17 +211,7 @@ Followed FollowLinks(const QByteArray &start)
 
 QString TemporaryFileBeside(const QString &target)
 {
-    const QFileInfo file(target);
-    QString suffix(kTemporarySuffixLength, QLatin1Char('X'));
-    for (QChar &c : suffix)
-        c = QLatin1Char(kTemporarySuffixCharacters[QRandomGenerator::global()->bounded(
-            int(sizeof kTemporarySuffixCharacters - 1))]);
-    QString name = QLatin1Char('.') + file.fileName() + kTemporaryMark + suffix;
-    // A long name the user chose still leaves room for the writer's own.
-    if (Native(name).size() > kMaxNameBytes)
-        name = kTemporaryMark + suffix;
-    const qsizetype slash = target.lastIndexOf(QLatin1Char('/'));
-    return slash < 0 ? name : target.left(slash + 1) + name;
+    return QFile::decodeName(TemporaryBeside(Native(target)));
 }
 
 FileKind KindOfFile(const QString &path)

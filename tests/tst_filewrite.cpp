@@ -7,6 +7,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -87,6 +91,30 @@ private slots:
         WriteWholeFile(path, "second");
         QCOMPARE(ReadAll(path), QByteArray("second"));
         QCOMPARE(Everything(dir.path()), QStringList{name});
+    }
+
+    // A link is followed by its bytes: a folder whose name is not UTF-8 is reached all the same.
+    void linkIntoAFolderNotInUtf8()
+    {
+        QTemporaryDir dir;
+        const QByteArray folder = QFile::encodeName(dir.path()) + "/\x94\xe4\x8a\x72";
+        QCOMPARE(::mkdir(folder.constData(), 0755), 0);
+        const QString link = QDir(dir.path()).filePath(QStringLiteral("saved.pdf"));
+        const int fd = ::open((folder + "/saved.pdf").constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        QVERIFY(fd >= 0 && ::close(fd) == 0);
+        QCOMPARE(::symlink((folder + "/saved.pdf").constData(), QFile::encodeName(link).constData()), 0);
+        WriteWholeFile(link, "first");
+        WriteWholeFile(link, "second");
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(ReadAll(link), QByteArray("second"));
+        QList<QByteArray> names;
+        if (DIR *entries = ::opendir(folder.constData())) {
+            while (const dirent *entry = ::readdir(entries))
+                names << QByteArray(entry->d_name);
+            ::closedir(entries);
+        }
+        std::sort(names.begin(), names.end());
+        QCOMPARE(names, (QList<QByteArray>{".", "..", "saved.pdf"}));
     }
 
     // Anything but a regular file or nothing is refused before anything is opened: a FIFO would
