@@ -5,12 +5,15 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QPair>
 
 #include <fontconfig/fontconfig.h>
 #include <fontconfig/fcfreetype.h>
 
 #include <algorithm>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace {
@@ -47,17 +50,66 @@ FontSet List(FcPattern *wanted, std::initializer_list<const char *> objects)
     return found;
 }
 
+// The installed faces by file and index, made again when fontconfig's configuration or its
+// fonts change (the application's fonts among them). It keeps its configuration alive.
+class InstalledFaces
+{
+public:
+    Pattern Find(const QByteArray &file, int index)
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        FcConfig *config = FcConfigGetCurrent();
+        FcFontSet *system = FcConfigGetFonts(config, FcSetSystem);
+        FcFontSet *application = FcConfigGetFonts(config, FcSetApplication);
+        if (config != m_config || system != m_system || application != m_application
+            || Count(system) != m_systemCount || Count(application) != m_applicationCount) {
+            FcConfigReference(config);
+            if (m_config)
+                FcConfigDestroy(m_config);
+            m_config = config;
+            m_system = system;
+            m_application = application;
+            m_systemCount = Count(system);
+            m_applicationCount = Count(application);
+            m_faces.clear();
+            Add(system);
+            Add(application);
+        }
+        const auto found = m_faces.constFind({file, index});
+        return Pattern(found == m_faces.constEnd() ? nullptr : FcPatternDuplicate(found.value()));
+    }
+
+private:
+    static int Count(const FcFontSet *set) { return set ? set->nfont : 0; }
+
+    void Add(FcFontSet *set)
+    {
+        for (int i = 0; i < Count(set); ++i) {
+            FcChar8 *file = nullptr;
+            int index = 0;
+            if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) == FcResultMatch
+                && FcPatternGetInteger(set->fonts[i], FC_INDEX, 0, &index) == FcResultMatch)
+                m_faces.insert({QByteArray(reinterpret_cast<const char *>(file)), index}, set->fonts[i]);
+        }
+    }
+
+    std::mutex m_mutex;
+    FcConfig *m_config = nullptr;
+    FcFontSet *m_system = nullptr;
+    FcFontSet *m_application = nullptr;
+    int m_systemCount = -1;
+    int m_applicationCount = -1;
+    QHash<QPair<QByteArray, int>, FcPattern *> m_faces;
+};
+
 // The installed face's pattern from fontconfig's cache, else the file read: the file need not
 // be installed. Only regular files are read, so that a FIFO or a device cannot block.
 Pattern PatternOf(const FaceFile &face)
 {
+    static InstalledFaces installed;
     const QByteArray file = QFile::encodeName(face.file);
-    Pattern wanted(FcPatternCreate());
-    FcPatternAddString(wanted.get(), FC_FILE, Bytes(file));
-    FcPatternAddInteger(wanted.get(), FC_INDEX, face.index);
-    const FontSet installed = List(wanted.get(), {FC_CHARSET, FC_FULLNAME, FC_FULLNAMELANG, FC_FAMILY, FC_STYLE});
-    if (installed && installed->nfont > 0)
-        return Pattern(FcPatternDuplicate(installed->fonts[0]));
+    if (Pattern pattern = installed.Find(file, face.index))
+        return pattern;
     if (!QFileInfo(face.file).isFile())
         return nullptr;
     int count = 0;
