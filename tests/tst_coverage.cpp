@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <fontconfig/fontconfig.h>
+
 namespace {
 
 const char32_t kJoyoLeftOut[] = {0x4E9C, 0x9B31, 0x20B9F};  // 亜 (level 1), 鬱 (level 2), 𠮟 (level 3)
@@ -136,6 +138,21 @@ private slots:
         QCOMPARE(FacesOfFile(Fixture(2).file), QList<FaceFile>({Fixture(2)}));
         QCOMPARE(InstalledFacesOfFamily(QStringLiteral("Fixture Kana Only")), QList<FaceFile>({Fixture(1)}));
         QVERIFY(InstalledFacesOfFamily(QStringLiteral("Fixture Nowhere")).isEmpty());
+    }
+
+    // A font the process adds for itself, as the window does with files it opens, is found.
+    void applicationFont()
+    {
+        QTemporaryDir dir;
+        const QString copy = dir.filePath(QStringLiteral("added.ttf"));
+        QVERIFY(QFile::copy(Fixture(1).file, copy));
+        QCOMPARE(CoverageOfFace({copy, 0})->set(QStringLiteral("kana"))->covered, 203);
+        QVERIFY(FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8 *>(QFile::encodeName(copy).constData())));
+        QCOMPARE(InstalledFacesOfFamily(QStringLiteral("Fixture Kana Only")), QList<FaceFile>({Fixture(1), {copy, 0}}));
+        QCOMPARE(CoverageOfFace({copy, 0})->set(QStringLiteral("kana"))->covered, 203);
+        FcConfigAppFontClear(nullptr);
+        QCOMPARE(InstalledFacesOfFamily(QStringLiteral("Fixture Kana Only")), QList<FaceFile>({Fixture(1)}));
+        QCOMPARE(CoverageOfFace(Fixture(1))->set(QStringLiteral("kana"))->covered, 203);
     }
 
     void textCharacters_data()
