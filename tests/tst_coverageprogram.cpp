@@ -1,5 +1,6 @@
 #include "core/commandline.h"
 #include "fixturefonts.h"
+#include "fonts/charsets.h"
 #include "testmain.h"
 #include "testprocess.h"
 
@@ -13,6 +14,12 @@ const QStringList kSets{"jisx0208-1", "jisx0208-2", "jisx0213-3", "jisx0213-4", 
                         "symbols", "vendor"};
 const QList<int> kSizes{2965, 3390, 1259, 2436, 2136, 863, 203, 347, 447};
 
+QList<char32_t> Codes(const char *id)
+{
+    const CharacterSet *set = FindCharacterSet(id);
+    return set ? QList<char32_t>(set->codes, set->codes + set->size) : QList<char32_t>();
+}
+
 QList<FixtureFamily> Families()
 {
     // 葛, 辻, 邊, 𠮟, ① and the kana ぁ and ゔ, with two ideographic variation sequences (one a
@@ -20,7 +27,15 @@ QList<FixtureFamily> Families()
     FixtureFamily sequences{QStringLiteral("Fixture Sequences"), {}, {}, {QStringLiteral("Regular"), QStringLiteral("Bold")}, {}};
     sequences.codepoints = {0x845B, 0x8FBB, 0x908A, 0x20B9F, 0x2460, 0x3041, 0x3094};
     sequences.sequences = {{0x845B, 0xE0100, false}, {0x845B, 0xE0101, true}, {0x908A, 0xFE00, false}};
-    return {sequences};
+    sequences.japaneseName = QStringLiteral("フィクスチャ異体字");
+    // The 常用漢字 without 亜 (level 1), 鬱 (level 2) and 𠮟 (level 3); the kana alone.
+    FixtureFamily joyo{QStringLiteral("Fixture Joyo"), {}, {}, {QStringLiteral("Regular")}, {}};
+    joyo.codepoints = Codes("joyo");
+    for (const char32_t code : {U'\x4E9C', U'\x9B31', U'\x20B9F'})
+        joyo.codepoints.removeOne(code);
+    FixtureFamily kana{QStringLiteral("Fixture Kana Only"), {}, {}, {QStringLiteral("Regular")}, {}};
+    kana.codepoints = Codes("kana");
+    return {sequences, joyo, kana};
 }
 
 QString Fixture(int style)
@@ -104,6 +119,31 @@ private slots:
         QCOMPARE(run.errors, QByteArray());
         QCOMPARE(run.output, Lines(QStringLiteral("Fixture Sequences Regular"), kCovered, 2)
                                  + Lines(QStringLiteral("Fixture Sequences Bold"), kCovered, 2));
+        QCOMPARE(run.code, 0);
+    }
+
+    void coverageOfSets_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QByteArray>("output");
+        QTest::newRow("joyo minus three") << QStringList{"Fixture Joyo"}
+                                          << Lines(QStringLiteral("Fixture Joyo Regular"), {2101, 29, 3, 0, 2133, 0, 0, 0, 0}, 0);
+        QTest::newRow("kana only") << QStringList{"Fixture Kana Only"}
+                                   << Lines(QStringLiteral("Fixture Kana Only Regular"), {0, 0, 0, 0, 0, 0, 203, 0, 0}, 0);
+        QTest::newRow("by the Japanese name, in the order given")
+            << QStringList{"Fixture Kana Only", "フィクスチャ異体字"}
+            << Lines(QStringLiteral("Fixture Kana Only Regular"), {0, 0, 0, 0, 0, 0, 203, 0, 0}, 0)
+                   + Lines(QStringLiteral("Fixture Sequences Regular"), kCovered, 2)
+                   + Lines(QStringLiteral("Fixture Sequences Bold"), kCovered, 2);
+    }
+
+    void coverageOfSets()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(QByteArray, output);
+        const SeparateRunResult run = Glyvanta(QStringList{QStringLiteral("--coverage")} + names);
+        QCOMPARE(run.errors, QByteArray());
+        QCOMPARE(run.output, output);
         QCOMPARE(run.code, 0);
     }
 
