@@ -1,3 +1,5 @@
+#include "core/commandline.h"
+#include "fonts/coveragereport.h"
 #include "fonts/fontconfigsource.h"
 #include "ui/desktop.h"
 #include "ui/frmmain.h"
@@ -5,8 +7,47 @@
 #include "ui/programdirectory.h"
 #include "ui/qttexts.h"
 
+#include <QFile>
+
+#include <cstdio>
+
+namespace {
+
+void Write(std::FILE *stream, const QByteArray &text)
+{
+    std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), stream);
+    std::fflush(stream);
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
+    // Answered before anything of the window exists: no display is needed for them.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QFile::decodeName(argv[i]));
+    const CommandLine command = ParseCommandLine(arguments);
+    switch (command.action) {
+    case CommandLine::Action::Help:
+        Write(stdout, HelpText().toUtf8());
+        return 0;
+    case CommandLine::Action::Version:
+        Write(stdout, VersionText().toUtf8());
+        return 0;
+    case CommandLine::Action::Error:
+        Write(stderr, command.error.toUtf8());
+        return 2;
+    case CommandLine::Action::Coverage: {
+        const CoverageReportResult report = CoverageReport(command.names);
+        Write(stdout, report.output);
+        Write(stderr, report.errors);
+        return report.exitCode;
+    }
+    case CommandLine::Action::Window:
+        break;
+    }
+
     PrepareHtmlView();
     const auto app = StartApplication(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("glyvanta"));

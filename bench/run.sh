@@ -26,5 +26,9 @@ echo
 echo "Marks and search over the installed and generated families:"
 FONTCONFIG_FILE="$PWD/build-bench/generated-fonts/fonts.conf" QT_QPA_PLATFORM=offscreen build-bench/bench/bench_finding
 echo
+echo "Coverage of the Japanese character sets, at the installed fonts and with the generated ones:"
+build-bench/bench/bench_coverage
+FONTCONFIG_FILE="$PWD/build-bench/generated-fonts/fonts.conf" build-bench/bench/bench_coverage --benchmark_filter=AllFaces
+echo
 echo "A long session of ticks (resident memory of the window's process):"
 build-bench/bench/bench_session 10000

@@ -17,6 +17,13 @@
 
 extern char **environ;
 
+struct FixtureSequence
+{
+    char32_t base;
+    char32_t selector;
+    bool isDefault;  // drawn as the base character
+};
+
 // A family of the tests' own fonts. Each covered character draws a rectangle of the family's own
 // size, so a rendering shows which font drew it.
 struct FixtureFamily
@@ -28,6 +35,10 @@ struct FixtureFamily
     QString extra;  // single characters covered besides, each with a glyph of its own
     QString secondJapaneseName{};  // as some fonts carry, in a Mac Roman record marked Japanese
     bool bitmap = false;  // a bitmap face with the Latin letters, not an outline font
+    QList<char32_t> codepoints{};  // characters covered besides, drawn as the family's rectangle
+    QList<FixtureSequence> sequences{};  // variation sequences of a cmap format-14 subtable
+    QStringList languages{};  // the family's name also in these languages ("zh", "ko", "ja" ...)
+    QList<int> codepages{};  // OS/2 code-page bits set (17 JIS/Japan, 18 Chinese Simplified ...)
 };
 
 // Japanese families with and without a Japanese name, one without kana, and names that a CSS
@@ -82,6 +93,17 @@ inline bool UseFixtureFonts(const QList<FixtureFamily> &families = StandardFixtu
                            {QStringLiteral("extra"), f.extra},
                            {QStringLiteral("japanese2"), f.secondJapaneseName},
                            {QStringLiteral("bitmap"), f.bitmap}};
+        QJsonArray codepoints, sequences, codepages;
+        for (const char32_t code : f.codepoints)
+            codepoints.append(static_cast<qint64>(code));
+        for (const FixtureSequence &s : f.sequences)
+            sequences.append(QJsonArray{static_cast<qint64>(s.base), static_cast<qint64>(s.selector), s.isDefault});
+        for (const int bit : f.codepages)
+            codepages.append(bit);
+        object.insert(QStringLiteral("codepoints"), codepoints);
+        object.insert(QStringLiteral("sequences"), sequences);
+        object.insert(QStringLiteral("languages"), QJsonArray::fromStringList(f.languages));
+        object.insert(QStringLiteral("codepages"), codepages);
         list.append(object);
     }
     const QString familiesFile = root.filePath(QStringLiteral("families.json"));

@@ -52,6 +52,14 @@ def make_face(path, index, wanted, style):
     for name in wanted.get("coverage", ["latin"]):
         for first, last in COVERAGE[name]:
             cmap.update({code: "mark" for code in range(first, last + 1)})
+    cmap.update({code: "mark" for code in wanted.get("codepoints", [])})
+    uvs = []
+    for base, selector, default in wanted.get("sequences", []):
+        name = None
+        if not default:
+            name = "u%04X_u%04X" % (base, selector)
+            glyphs[name] = rectangle(100, 100 + width, top)
+        uvs.append((base, selector, name))
     # Extra characters get glyphs of their own, so that text copied out of a PDF reads as typed.
     for character in wanted.get("extra", ""):
         name = "uni%04X" % ord(character)
@@ -60,7 +68,7 @@ def make_face(path, index, wanted, style):
 
     builder = FontBuilder(1000, isTTF=True)
     builder.setupGlyphOrder(list(glyphs))
-    builder.setupCharacterMap(cmap)
+    builder.setupCharacterMap(cmap, uvs=uvs or None)
     builder.setupGlyf(glyphs)
     builder.setupHorizontalMetrics({name: (200 + width, 0) for name in glyphs})
     builder.setupHorizontalHeader(ascent=880, descent=-120)
@@ -72,6 +80,10 @@ def make_face(path, index, wanted, style):
     if wanted.get("japanese"):
         names["familyName"] = {"en": family, "ja": wanted["japanese"]}
         names["fullName"] = {"en": names["fullName"], "ja": "%s %s" % (wanted["japanese"], style)}
+    if wanted.get("languages"):
+        names["familyName"] = dict(names["familyName"]) if isinstance(names["familyName"], dict) else {"en": family}
+        for language in wanted["languages"]:
+            names["familyName"][language] = family
     builder.setupNameTable(names)
     if wanted.get("japanese2"):
         builder.font["name"].setName(wanted["japanese2"], 1, 1, 0, 11)
@@ -80,7 +92,8 @@ def make_face(path, index, wanted, style):
         selection |= 0x01
     builder.setupOS2(sTypoAscender=880, sTypoDescender=-120, usWinAscent=880, usWinDescent=120,
                      usWeightClass=WEIGHTS.get(style.replace(" Italic", ""), 400),
-                     fsSelection=selection)
+                     fsSelection=selection,
+                     ulCodePageRange1=sum(1 << bit for bit in wanted.get("codepages", [])))
     builder.font["head"].macStyle = (1 if bold else 0) | (2 if "Italic" in style else 0)
     builder.setupPost()
     builder.save(path)

@@ -24,3 +24,22 @@ inline RunResult Run(const QString &program, const QStringList &arguments,
         return {};
     return {process.exitCode(), process.readAll()};
 }
+
+struct SeparateRunResult
+{
+    int code = -1;  // also when the program did not start, crashed or hung
+    QByteArray output;
+    QByteArray errors;
+};
+
+// Runs a program to its end, for at most a minute, keeping its standard output and error apart.
+inline SeparateRunResult RunSeparately(const QString &program, const QStringList &arguments,
+                                       const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment())
+{
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+        return {};
+    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+}

@@ -1,0 +1,100 @@
+#include "core/commandline.h"
+
+#include <iterator>
+
+namespace {
+
+// The options that Qt's application object and its platforms take for themselves.
+const char *const kToolkitOptionsWithValue[] = {
+    "platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry", "geometry",
+    "qwindowtitle", "title", "qwindowicon", "icon", "style", "stylesheet", "session", "display",
+    "name", "fontengine",
+};
+const char *const kToolkitFlags[] = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
+
+// The option's name without its dash or dashes, where it is one of the toolkit's.
+QString ToolkitName(const QString &argument)
+{
+    QString name = argument.mid(argument.startsWith(QLatin1String("--")) ? 2 : 1);
+    return name.section(QLatin1Char('='), 0, 0);
+}
+
+bool IsIn(const QString &name, const char *const *first, const char *const *last)
+{
+    for (; first != last; ++first)
+        if (name == QLatin1String(*first))
+            return true;
+    return false;
+}
+
+CommandLine Failure(const QString &message)
+{
+    return {CommandLine::Action::Error, {},
+            QStringLiteral("glyvanta: %1\nTry 'glyvanta --help' for more information.\n").arg(message)};
+}
+
+} // namespace
+
+CommandLine ParseCommandLine(const QStringList &arguments)
+{
+    CommandLine line;
+    bool coverage = false;
+    bool options = true;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &argument = arguments.at(i);
+        if (!options || argument == QLatin1String("-") || !argument.startsWith(QLatin1Char('-'))) {
+            line.names.append(argument);
+        } else if (argument == QLatin1String("--")) {
+            options = false;
+        } else if (argument == QLatin1String("--help") || argument == QLatin1String("-h")) {
+            return {CommandLine::Action::Help, {}, {}};
+        } else if (argument == QLatin1String("--version")) {
+            return {CommandLine::Action::Version, {}, {}};
+        } else if (argument == QLatin1String("--coverage")) {
+            coverage = true;
+        } else if (IsIn(ToolkitName(argument), std::begin(kToolkitFlags), std::end(kToolkitFlags))) {
+        } else if (IsIn(ToolkitName(argument), std::begin(kToolkitOptionsWithValue), std::end(kToolkitOptionsWithValue))) {
+            if (!argument.contains(QLatin1Char('=')) && ++i == arguments.size())
+                return Failure(QStringLiteral("option '%1' needs a value").arg(argument));
+        } else {
+            return Failure(QStringLiteral("unknown option '%1'").arg(argument));
+        }
+    }
+    if (coverage) {
+        if (line.names.isEmpty())
+            return Failure(QStringLiteral("--coverage needs a font file or an installed family"));
+        line.action = CommandLine::Action::Coverage;
+    }
+    return line;
+}
+
+QString HelpText()
+{
+    return QStringLiteral(
+        "Usage: glyvanta [FILE|FOLDER]...\n"
+        "       glyvanta --coverage FILE|FAMILY...\n"
+        "Compare fonts side by side, in a window with a Japanese interface.\n"
+        "FILE and FOLDER are fonts to open besides the installed ones.\n"
+        "\n"
+        "  --coverage   print, without a window, what each face of the font files and\n"
+        "               installed families covers of the Japanese character sets: one\n"
+        "               line per face and set, tab-separated: the face's name, the set,\n"
+        "               the characters covered and the set's size; the set 'ivs' gives\n"
+        "               the face's ideographic variation sequences, its size empty\n"
+        "  --help       print this help and exit\n"
+        "  --version    print the version and exit\n"
+        "\n"
+        "Sets: jisx0208-1 and jisx0208-2 (the kanji of JIS X 0208 levels 1 and 2),\n"
+        "jisx0213-3 and jisx0213-4 (of JIS X 0213 levels 3 and 4), joyo, jinmeiyo,\n"
+        "kana, symbols (the other non-kanji of JIS X 0208), vendor (the NEC and IBM\n"
+        "characters of code page 932).\n"
+        "\n"
+        "Exit status: 0 if all went well, 1 if a file could not be written or no\n"
+        "desktop could be reached, 2 for an unknown option or a name that is neither\n"
+        "a readable font file nor an installed family.\n");
+}
+
+QString VersionText()
+{
+    return QStringLiteral("glyvanta " GLYVANTA_VERSION "\n");
+}

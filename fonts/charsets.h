@@ -1,0 +1,25 @@
+#pragma once
+
+// The Japanese character sets a font is measured against, made at build time: the kanji of
+// JIS X 0208 levels 1 and 2, of JIS X 0213 levels 3 and 4, the 常用漢字 and 人名用漢字, the kana,
+// the other non-kanji of JIS X 0208, and the vendor characters of Windows' code page 932.
+struct CharacterSet
+{
+    const char *id;  // jisx0208-1 jisx0208-2 jisx0213-3 jisx0213-4 joyo jinmeiyo kana symbols vendor
+    const char32_t *codes;  // ascending
+    int size;
+};
+
+struct CharacterSets
+{
+    const CharacterSet *first;
+    int count;
+    const CharacterSet *begin() const { return first; }
+    const CharacterSet *end() const { return first + count; }
+};
+
+// The sets in that order.
+CharacterSets JapaneseCharacterSets();
+
+// The set of that id, or none.
+const CharacterSet *FindCharacterSet(const char *id);

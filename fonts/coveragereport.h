@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QByteArray>
+#include <QStringList>
+
+struct CoverageReportResult
+{
+    QByteArray output;  // UTF-8
+    QByteArray errors;
+    int exitCode = 0;
+};
+
+// For each name, a font file (installed or not; every face of a collection) or else an
+// installed family (every face): one tab-separated line per face and set, "face, set id,
+// covered, size", then "face, ivs, sequences," with the size empty. A name that is neither
+// gives a line on the errors and exit code 2; the others are still reported.
+CoverageReportResult CoverageReport(const QStringList &names);

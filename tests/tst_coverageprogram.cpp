@@ -1,0 +1,173 @@
+#include "core/commandline.h"
+#include "fixturefonts.h"
+#include "fonts/charsets.h"
+#include "testmain.h"
+#include "testprocess.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+namespace {
+
+const QStringList kSets{"jisx0208-1", "jisx0208-2", "jisx0213-3", "jisx0213-4", "joyo", "jinmeiyo", "kana",
+                        "symbols", "vendor"};
+const QList<int> kSizes{2965, 3390, 1259, 2436, 2136, 863, 203, 347, 447};
+
+QList<char32_t> Codes(const char *id)
+{
+    const CharacterSet *set = FindCharacterSet(id);
+    return set ? QList<char32_t>(set->codes, set->codes + set->size) : QList<char32_t>();
+}
+
+QList<FixtureFamily> Families()
+{
+    // 葛, 辻, 邊, 𠮟, ① and the kana ぁ and ゔ, with two ideographic variation sequences (one a
+    // default) and a standardized one.
+    FixtureFamily sequences{QStringLiteral("Fixture Sequences"), {}, {}, {QStringLiteral("Regular"), QStringLiteral("Bold")}, {}};
+    sequences.codepoints = {0x845B, 0x8FBB, 0x908A, 0x20B9F, 0x2460, 0x3041, 0x3094};
+    sequences.sequences = {{0x845B, 0xE0100, false}, {0x845B, 0xE0101, true}, {0x908A, 0xFE00, false}};
+    sequences.japaneseName = QStringLiteral("フィクスチャ異体字");
+    // The 常用漢字 without 亜 (level 1), 鬱 (level 2) and 𠮟 (level 3); the kana alone.
+    FixtureFamily joyo{QStringLiteral("Fixture Joyo"), {}, {}, {QStringLiteral("Regular")}, {}};
+    joyo.codepoints = Codes("joyo");
+    for (const char32_t code : {U'\x4E9C', U'\x9B31', U'\x20B9F'})
+        joyo.codepoints.removeOne(code);
+    FixtureFamily kana{QStringLiteral("Fixture Kana Only"), {}, {}, {QStringLiteral("Regular")}, {}};
+    kana.codepoints = Codes("kana");
+    return {sequences, joyo, kana};
+}
+
+QString Fixture(int style)
+{
+    return QDir(FixtureFontsDirectory()).filePath(QStringLiteral("fixture000-%1.ttf").arg(style));
+}
+
+QByteArray Lines(const QString &face, const QList<int> &covered, int ivs)
+{
+    QString lines;
+    for (qsizetype i = 0; i < kSets.size(); ++i)
+        lines += QStringLiteral("%1\t%2\t%3\t%4\n").arg(face, kSets.at(i)).arg(covered.at(i)).arg(kSizes.at(i));
+    return (lines + QStringLiteral("%1\tivs\t%2\t\n").arg(face).arg(ivs)).toUtf8();
+}
+
+const QList<int> kCovered{2, 1, 1, 0, 2, 1, 2, 0, 1};
+
+// No window system named: the answers need none.
+QProcessEnvironment WithoutDisplay()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(QString::fromLatin1(name));
+    return env;
+}
+
+SeparateRunResult Glyvanta(const QStringList &arguments)
+{
+    return RunSeparately(QStringLiteral(GLYVANTA_PROGRAM), arguments, WithoutDisplay());
+}
+
+} // namespace
+
+class CoverageProgramTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void answers_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QByteArray>("output");
+        QTest::addColumn<QByteArray>("errors");
+        const QByteArray tryHelp = "Try 'glyvanta --help' for more information.\n";
+        QTest::newRow("help") << QStringList{"--help"} << 0 << HelpText().toUtf8() << QByteArray();
+        QTest::newRow("version") << QStringList{"--version"} << 0 << QByteArray("glyvanta " GLYVANTA_VERSION "\n") << QByteArray();
+        QTest::newRow("unknown option") << QStringList{"--bogus"} << 2 << QByteArray()
+                                        << "glyvanta: unknown option '--bogus'\n" + tryHelp;
+        QTest::newRow("coverage of nothing") << QStringList{"--coverage"} << 2 << QByteArray()
+                                             << "glyvanta: --coverage needs a font file or an installed family\n" + tryHelp;
+    }
+
+    void answers()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, code);
+        QFETCH(QByteArray, output);
+        QFETCH(QByteArray, errors);
+        const SeparateRunResult run = Glyvanta(arguments);
+        QCOMPARE(run.errors, errors);
+        QCOMPARE(run.output, output);
+        QCOMPARE(run.code, code);
+    }
+
+    void coverageOfFiles()
+    {
+        // A copy that is not installed, under a name with a space and a '#'.
+        QTemporaryDir dir;
+        const QString copy = dir.filePath(QStringLiteral("not installed #1.ttf"));
+        QVERIFY(QFile::copy(Fixture(1), copy));
+        const SeparateRunResult run = Glyvanta({QStringLiteral("--coverage"), Fixture(0), copy});
+        QCOMPARE(run.errors, QByteArray());
+        QCOMPARE(run.output, Lines(QStringLiteral("Fixture Sequences Regular"), kCovered, 2)
+                                 + Lines(QStringLiteral("Fixture Sequences Bold"), kCovered, 2));
+        QCOMPARE(run.code, 0);
+    }
+
+    void coverageOfFamily()
+    {
+        const SeparateRunResult run = Glyvanta({QStringLiteral("--coverage"), QStringLiteral("Fixture Sequences")});
+        QCOMPARE(run.errors, QByteArray());
+        QCOMPARE(run.output, Lines(QStringLiteral("Fixture Sequences Regular"), kCovered, 2)
+                                 + Lines(QStringLiteral("Fixture Sequences Bold"), kCovered, 2));
+        QCOMPARE(run.code, 0);
+    }
+
+    void coverageOfSets_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QByteArray>("output");
+        QTest::newRow("joyo minus three") << QStringList{"Fixture Joyo"}
+                                          << Lines(QStringLiteral("Fixture Joyo Regular"), {2101, 29, 3, 0, 2133, 0, 0, 0, 0}, 0);
+        QTest::newRow("kana only") << QStringList{"Fixture Kana Only"}
+                                   << Lines(QStringLiteral("Fixture Kana Only Regular"), {0, 0, 0, 0, 0, 0, 203, 0, 0}, 0);
+        QTest::newRow("by the Japanese name, in the order given")
+            << QStringList{"Fixture Kana Only", "フィクスチャ異体字"}
+            << Lines(QStringLiteral("Fixture Kana Only Regular"), {0, 0, 0, 0, 0, 0, 203, 0, 0}, 0)
+                   + Lines(QStringLiteral("Fixture Sequences Regular"), kCovered, 2)
+                   + Lines(QStringLiteral("Fixture Sequences Bold"), kCovered, 2);
+    }
+
+    void coverageOfSets()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(QByteArray, output);
+        const SeparateRunResult run = Glyvanta(QStringList{QStringLiteral("--coverage")} + names);
+        QCOMPARE(run.errors, QByteArray());
+        QCOMPARE(run.output, output);
+        QCOMPARE(run.code, 0);
+    }
+
+    void namesThatAreNeither()
+    {
+        QTemporaryDir dir;
+        const QString text = dir.filePath(QStringLiteral("text.ttf"));
+        QFile file(text);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("not a font") > 0);
+        file.close();
+        const QString empty = dir.filePath(QStringLiteral("empty.otf"));
+        QVERIFY(QFile(empty).open(QIODevice::WriteOnly));
+        const SeparateRunResult run = Glyvanta({QStringLiteral("--coverage"), text, QStringLiteral("No Such Family"),
+                                                Fixture(0), empty, dir.path()});
+        QCOMPARE(QString::fromUtf8(run.errors),
+                 QStringLiteral("glyvanta: %1: neither a readable font file nor an installed family\n"
+                                "glyvanta: No Such Family: neither a readable font file nor an installed family\n"
+                                "glyvanta: %2: neither a readable font file nor an installed family\n"
+                                "glyvanta: %3: neither a readable font file nor an installed family\n")
+                     .arg(text, empty, dir.path()));
+        QCOMPARE(run.output, Lines(QStringLiteral("Fixture Sequences Regular"), kCovered, 2));
+        QCOMPARE(run.code, 2);
+    }
+};
+
+GLYVANTA_TEST_MAIN(CoverageProgramTest, QCoreApplication, UseFixtureFonts(Families()))
+#include "tst_coverageprogram.moc"
