@@ -28,6 +28,8 @@ struct FixtureFamily
     QString extra;  // single characters covered besides, each with a glyph of its own
     QString secondJapaneseName{};  // as some fonts carry, in a Mac Roman record marked Japanese
     bool bitmap = false;  // a bitmap face with the Latin letters, not an outline font
+    // GPOS features that set each advance to a share of its own, as {"palt": 0.5}
+    QJsonObject features{};
 };
 
 // Japanese families with and without a Japanese name, one without kana, and names that a CSS
@@ -81,7 +83,8 @@ inline bool UseFixtureFonts(const QList<FixtureFamily> &families = StandardFixtu
                            {QStringLiteral("styles"), QJsonArray::fromStringList(f.styles)},
                            {QStringLiteral("extra"), f.extra},
                            {QStringLiteral("japanese2"), f.secondJapaneseName},
-                           {QStringLiteral("bitmap"), f.bitmap}};
+                           {QStringLiteral("bitmap"), f.bitmap},
+                           {QStringLiteral("features"), f.features}};
         list.append(object);
     }
     const QString familiesFile = root.filePath(QStringLiteral("families.json"));
