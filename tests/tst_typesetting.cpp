@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QImage>
 #include <QMenu>
+#include <QProcess>
 #include <QScreen>
 #include <QTemporaryDir>
 
@@ -75,6 +76,25 @@ QRect SampleInk(const QImage &image)
     while (y < image.height() && rowHasInk(y))
         ++y;
     return Ink(image, y);
+}
+
+// The share of dark pixels on the first page of a PDF, drawn small by poppler.
+double DarkShareOfPdf(const QString &pdf)
+{
+    const QString stem = pdf + QStringLiteral(".page");
+    QProcess process;
+    process.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("20"), QStringLiteral("-gray"),
+                                               QStringLiteral("-singlefile"), QStringLiteral("-png"), pdf, stem});
+    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+        return -1;
+    const QImage image(stem + QStringLiteral(".png"));
+    if (image.isNull())
+        return -1;
+    qsizetype dark = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            dark += Dark(image, x, y) ? 1 : 0;
+    return double(dark) / double(image.width() * image.height());
 }
 
 class TypesettingWindow : public Window
@@ -275,6 +295,25 @@ private slots:
         PageOptions expected;
         expected.features = {QStringLiteral("jp90")};
         QCOMPARE(LoadPageOptions(PageOptionsFilePath()), expected);
+    }
+
+    void pdfShowsTheOptions()
+    {
+        QTemporaryDir dir;
+        TypesettingWindow w(dir.path());
+        StartOn(w, QStringLiteral("Fixture Plain"), QStringLiteral("あいう"));
+        const auto print = [&](const QString &name) {
+            const QString pdf = QDir(dir.path()).filePath(name);
+            QSignalSpy done(w.view, &QWebEngineView::pdfPrintingFinished);
+            w.view->printToPdf(pdf);
+            return done.wait(kViewTimeout) ? DarkShareOfPdf(pdf) : -1;
+        };
+        const double plain = print(QStringLiteral("plain.pdf"));
+        QVERIFY2(plain >= 0 && plain < 0.2, qPrintable(QString::number(plain)));
+        w.Action(QStringLiteral("WhiteOnBlack"))->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(Dark(Shot(w), 5, 5), kViewTimeout);
+        const double inverted = print(QStringLiteral("inverted.pdf"));
+        QVERIFY2(inverted > 0.8, qPrintable(QString::number(inverted)));
     }
 
     void missingCharacterShownAsABox()
