@@ -19,6 +19,8 @@
 
 namespace {
 
+const QString kHostile = QStringLiteral("Fixture \"Q\" \\ </style>'");
+
 // Fonts of their own: one whose palt and vpal halve every advance, one without features, and one
 // that has 𠮷, which the others lack.
 QList<FixtureFamily> Families()
@@ -35,7 +37,10 @@ QList<FixtureFamily> Families()
     yoshi.family = QStringLiteral("Fixture Yoshi");
     yoshi.coverage = QStringList{QStringLiteral("latin")};
     yoshi.extra = QStringLiteral("𠮷");
-    return {palt, plain, yoshi};
+    // A name the style sheet can only give as an escaped string.
+    FixtureFamily hostile = plain;
+    hostile.family = kHostile;
+    return {palt, plain, yoshi, hostile};
 }
 
 QImage Shot(const Window &w)
@@ -316,12 +321,20 @@ private slots:
         QVERIFY2(inverted > 0.8, qPrintable(QString::number(inverted)));
     }
 
+    void missingCharacterShownAsABox_data()
+    {
+        QTest::addColumn<QString>("font");
+        QTest::newRow("plain name") << QStringLiteral("Fixture Plain");
+        QTest::newRow("quotes, a backslash and an end tag in the name") << kHostile;
+    }
+
     void missingCharacterShownAsABox()
     {
+        QFETCH(QString, font);
         QTemporaryDir dir;
         TypesettingWindow w(dir.path());
-        // Fixture Plain lacks 𠮷: without the option, Fixture Yoshi's filled rectangle stands in.
-        StartOn(w, QStringLiteral("Fixture Plain"), QStringLiteral("𠮷"));
+        // The font lacks 𠮷: without the option, Fixture Yoshi's filled rectangle stands in.
+        StartOn(w, font, QStringLiteral("𠮷"));
         const auto centreIsDark = [&] {
             const QImage image = Shot(w);
             const QRect ink = SampleInk(image);
