@@ -33,3 +33,4 @@ echo "Switching a page option on a 200-font page, beside a tick (median of 15 ea
 options_home=$(mktemp -d)
 XDG_CONFIG_HOME="$options_home" QT_QPA_PLATFORM=xcb build-bench/bench/bench_window app-option "$work" 15
 rm -rf "$options_home"
+/usr/bin/python3 bench/options.py "$PWD/build-bench" "$work" 10
