@@ -58,16 +58,24 @@ QString Decimal(int hundredths)
 
 } // namespace
 
+QStringList AppliedFeatures(const PageOptions &options)
+{
+    QStringList tags;
+    if (options.vertical)
+        tags << QStringLiteral("vert") << QStringLiteral("vrt2");
+    for (const QString &tag : OrderedFeatures(options.features))
+        tags << (options.vertical ? VerticalForm(tag) : tag);
+    return tags;
+}
+
 QString PageStyleSheet(const PageOptions &options, const QStringList &fonts, const QString &boxFontUrl)
 {
     QString html;
     if (options.vertical)
         html += QStringLiteral("writing-mode:vertical-rl;text-orientation:mixed;");
     QStringList settings;
-    if (options.vertical)
-        settings << QStringLiteral("\"vert\" 1") << QStringLiteral("\"vrt2\" 1");
-    for (const QString &tag : OrderedFeatures(options.features))
-        settings << QStringLiteral("\"%1\" 1").arg(options.vertical ? VerticalForm(tag) : tag);
+    for (const QString &tag : AppliedFeatures(options))
+        settings << QStringLiteral("\"%1\" 1").arg(tag);
     if (!settings.isEmpty())
         html += QStringLiteral("font-feature-settings:%1;").arg(settings.join(QLatin1Char(',')));
     if (options.lineHeightPercent != 0)

@@ -27,6 +27,10 @@ bool IsValid(const PageOptions &options);
 // The features in kPageFeatures order, each once; unknown tags left out.
 QStringList OrderedFeatures(const QStringList &tags);
 
+// The feature tags the page is set with: in vertical setting vert and vrt2 first, and vpal,
+// vhal, vkrn in place of palt, halt, kern. What a face must have for the options to show in it.
+QStringList AppliedFeatures(const PageOptions &options);
+
 // The family named in the style sheet for characters that a font lacks.
 extern const QString kMissingBoxFamily;
 

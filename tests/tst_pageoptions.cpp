@@ -111,6 +111,28 @@ private slots:
         QCOMPARE(PageStyleSheet(options, fonts, kBox), sheet);
     }
 
+    void appliedFeatures_data()
+    {
+        QTest::addColumn<PageOptions>("options");
+        QTest::addColumn<QStringList>("tags");
+        QTest::newRow("none") << PageOptions{} << QStringList();
+        QTest::newRow("horizontal, in menu order")
+            << With([](PageOptions &o) { o.features = {QStringLiteral("jp90"), QStringLiteral("palt")}; })
+            << QStringList{QStringLiteral("palt"), QStringLiteral("jp90")};
+        QTest::newRow("vertical") << With([](PageOptions &o) {
+            o.vertical = true;
+            o.features = {QStringLiteral("palt"), QStringLiteral("halt"), QStringLiteral("kern"), QStringLiteral("ruby")};
+        }) << QStringList{QStringLiteral("vert"), QStringLiteral("vrt2"), QStringLiteral("vpal"), QStringLiteral("vhal"),
+                          QStringLiteral("vkrn"), QStringLiteral("ruby")};
+    }
+
+    void appliedFeatures()
+    {
+        QFETCH(PageOptions, options);
+        QFETCH(QStringList, tags);
+        QCOMPARE(AppliedFeatures(options), tags);
+    }
+
     void hostileNamesLeaveNoBareQuoteOrLineEnd()
     {
         PageOptions options;
