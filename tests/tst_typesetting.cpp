@@ -214,9 +214,9 @@ private slots:
         QVERIFY2(ink.width() > ink.height(), qPrintable(QStringLiteral("%1x%2").arg(ink.width()).arg(ink.height())));
 
         for (QWidget *control : {static_cast<QWidget *>(w.list), static_cast<QWidget *>(w.text1),
-                                 static_cast<QWidget *>(w.combo)}) {
+                                 static_cast<QWidget *>(w.combo), static_cast<QWidget *>(w.view)}) {
             control->setFocus();
-            QTRY_VERIFY(control->hasFocus());
+            QTRY_VERIFY(control->hasFocus() || control->isAncestorOf(QApplication::focusWidget()));
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_T, Qt::ControlModifier);
             QVERIFY(w.Action(QStringLiteral("Vertical"))->isChecked());
             QTRY_VERIFY_WITH_TIMEOUT((ink = w.SettledInk()).height() > ink.width(), kViewTimeout);
@@ -230,6 +230,22 @@ private slots:
         w.Tick(QStringLiteral("Fixture Plain"));
         QTRY_VERIFY_WITH_TIMEOUT((ink = w.SettledInk()).height() > ink.width(), kViewTimeout);
         QVERIFY(ReadAll(ComparisonPagePath(dir.path())).contains("Fixture Plain"));
+    }
+
+    void thePagesScriptsStayOff()
+    {
+        QTemporaryDir dir;
+        TypesettingWindow w(dir.path());
+        w.Action(QStringLiteral("Vertical"))->trigger();
+        StartOn(w, QStringLiteral("Fixture Plain"),
+                QStringLiteral("<script>document.body.append('SCRIPT RAN')</script>あいうえお"));
+        QRect ink;
+        QTRY_VERIFY_WITH_TIMEOUT((ink = w.SettledInk()).height() > ink.width(), kViewTimeout);
+        QVERIFY(!ViewText(w.view).contains(QStringLiteral("SCRIPT RAN")));
+        w.Action(QStringLiteral("Feature_palt"))->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<ComparisonPageView *>(w.view)->UserStyleSheet().contains(QLatin1String("vpal")),
+                                 kViewTimeout);
+        QVERIFY(!ViewText(w.view).contains(QStringLiteral("SCRIPT RAN")));
     }
 
     void everyOptionLeavesThePageFileAsItWas()
