@@ -18,12 +18,17 @@
 //       and then at each of OFFSETS (ms after the map, comma-separated) or as soon as the
 //       previous click was answered; click_N_at_ms and click_N_ms, the time until the rectangle
 //       X,Y,W,H of the window changed.
+//   bench_watch keys X,Y,W,H N -- PROGRAM ARGS...
+//       once the screen has been still for 3 s, N presses of Ctrl+T, each once the rectangle has
+//       been still for 1 s; key_N_ms, the time until the rectangle X,Y,W,H of the window changed,
+//       and key_N_done_ms, until its last change before it was still again.
 //
 // Times are from just before the program is started.
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 #include <algorithm>
 #include <chrono>
@@ -359,6 +364,68 @@ int Clicks(Display *display, char **options, char **argv)
     return 0;
 }
 
+int Keys(Display *display, char **options, char **argv)
+{
+    std::vector<int> area;
+    if (!ParseInts(options[0], area) || area.size() != 4)
+        return 2;
+    const int presses = std::atoi(options[1]);
+    Screen screen(display);
+    Watched watched;
+    watched.pid = Start(argv);
+    while (!watched.window && Seconds() < 120 && !Exited(watched.pid)) {
+        LookForMap(display, watched);
+        Sleep(0.002);
+    }
+    if (!watched.window)
+        return 1;
+    const auto shot = [&] { return screen.Shot(watched.x + area[0], watched.y + area[1], area[2], area[3]); };
+    // Waits until the rectangle has been still for a while; returns when it last changed.
+    const auto still = [&](double seconds, std::string &last) {
+        double changedAt = Seconds();
+        while (Seconds() - changedAt < seconds && Seconds() < 300) {
+            const std::string now = shot();
+            if (now != last) {
+                last = now;
+                changedAt = Seconds();
+            }
+            Sleep(0.002);
+        }
+        return changedAt;
+    };
+    std::string last = shot();
+    still(3, last);
+    // Without a window manager the window is made active by a click: on the page, which does
+    // nothing with it.
+    Click(display, watched.x + area[0] + area[2] / 2, watched.y + area[1] + area[3] / 2);
+    still(1, last);
+    const KeyCode control = XKeysymToKeycode(display, XK_Control_L);
+    const KeyCode t = XKeysymToKeycode(display, XK_t);
+    for (int i = 0; i < presses; ++i) {
+        const std::string before = last;
+        const double pressedAt = Seconds();
+        XTestFakeKeyEvent(display, control, True, CurrentTime);
+        XTestFakeKeyEvent(display, t, True, CurrentTime);
+        XTestFakeKeyEvent(display, t, False, CurrentTime);
+        XTestFakeKeyEvent(display, control, False, CurrentTime);
+        XFlush(display);
+        double changedAt = -1;
+        while (Seconds() - pressedAt < 10) {
+            last = shot();
+            if (last != before) {
+                changedAt = Seconds();
+                break;
+            }
+            Sleep(0.002);
+        }
+        const double doneAt = changedAt < 0 ? -1 : still(1, last);
+        std::printf("key_%d_ms=%.1f\nkey_%d_done_ms=%.1f\n", i, changedAt < 0 ? -1.0 : (changedAt - pressedAt) * 1000,
+                    i, doneAt < 0 ? -1.0 : (doneAt - pressedAt) * 1000);
+    }
+    Stop(watched.pid);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -368,7 +435,7 @@ int main(int argc, char *argv[])
         ++dash;
     Display *display = XOpenDisplay(nullptr);
     if (argc < 3 || dash + 1 >= argc || !display) {
-        std::fprintf(stderr, "usage: bench_watch settle|run|clicks [OPTIONS] -- PROGRAM ARGS...\n");
+        std::fprintf(stderr, "usage: bench_watch settle|run|clicks|keys [OPTIONS] -- PROGRAM ARGS...\n");
         return 2;
     }
     XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
@@ -390,5 +457,7 @@ int main(int argc, char *argv[])
         return Settle(display, argv + dash + 1, options);
     if (mode == "clicks" && dash == 6)
         return Clicks(display, argv + 2, argv + dash + 1);
+    if (mode == "keys" && dash == 4)
+        return Keys(display, argv + 2, argv + dash + 1);
     return 2;
 }

@@ -10,6 +10,9 @@
 //   bench_window app-preview DIR N     N clicks on fonts that have the preview's glyphs, and N on
 //                                      fonts whose preview needs fallback fonts
 //   bench_window bare-show PAGE 0      a bare view showing the page until it is ended
+//   bench_window app-option DIR N      ticks 200 fonts at size 200, then times N switches of
+//                                      縦書き and N of palt until the engine has laid the page
+//                                      out again, beside N ticks of the 200th font until the same
 //
 // T0 is the driver's CLOCK_MONOTONIC in nanoseconds just before it started the process.
 
@@ -28,7 +31,9 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QAction>
 #include <QTimer>
+#include <QWebEngineScript>
 #include <QWebEngineView>
 
 #include <algorithm>
@@ -238,6 +243,54 @@ int AppTick(const QString &dir, int samples)
     return 0;
 }
 
+// Until the engine has the page laid out as it is now: a question that needs its layout, asked
+// after everything sent to the page before it.
+void WaitForLayout(QWebEngineView *view)
+{
+    QEventLoop loop;
+    view->page()->runJavaScript(QStringLiteral("document.documentElement.getBoundingClientRect().width"),
+                                QWebEngineScript::ApplicationWorld, [&](const QVariant &) { loop.quit(); });
+    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+int AppOption(const QString &dir, int samples)
+{
+    PrepareHtmlView();
+    QApplication app(g_argc, g_argv);
+    Cycled fonts;
+    frmMain window(dir, fonts);
+    auto *view = window.findChild<QWebEngineView *>(QStringLiteral("WebBrowser1"));
+    auto *list = window.findChild<QListWidget *>(QStringLiteral("List1"));
+    window.findChild<QComboBox *>(QStringLiteral("Combo1"))->setEditText(QStringLiteral("200"));
+    window.show();
+    WaitForLoad(view);
+    for (int row = 0; row < 199; ++row) {
+        list->item(row)->setCheckState(Qt::Checked);
+        WaitForLoad(view);
+    }
+    const auto timed = [&](auto action, bool reloads) {
+        QList<double> times;
+        for (int i = 0; i < 2 * samples; ++i) {
+            Settle(100);
+            const qint64 start = NowNs();
+            action(i % 2 == 0);
+            if (reloads)
+                WaitForLoad(view);
+            WaitForLayout(view);
+            if (i % 2 == 0)
+                times << (NowNs() - start) / 1e6;
+        }
+        return Median(times);
+    };
+    QAction *vertical = window.findChild<QAction *>(QStringLiteral("Vertical"));
+    QAction *palt = window.findChild<QAction *>(QStringLiteral("Feature_palt"));
+    Print("tick_to_layout_ms", timed([&](bool on) { list->item(199)->setCheckState(on ? Qt::Checked : Qt::Unchecked); }, true));
+    Print("vertical_to_layout_ms", timed([&](bool) { vertical->trigger(); }, false));
+    Print("palt_to_layout_ms", timed([&](bool) { palt->trigger(); }, false));
+    return 0;
+}
+
 // Clicks on fonts, one click a font, until the preview box has repainted: fonts that have every
 // glyph of the text, then fonts that lack one (𠮷 is in none of them) and must fall back to others.
 int AppPreview(const QString &dir, int samples)
@@ -330,6 +383,8 @@ int main(int argc, char *argv[])
         return AppPreview(path, int(number));
     if (mode == "bare-show")
         return BareShow(path);
+    if (mode == "app-option")
+        return AppOption(path, int(number));
     if (mode == "bare-reload")
         return BareReload(path, int(number));
     return 2;

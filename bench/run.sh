@@ -32,3 +32,9 @@ FONTCONFIG_FILE="$PWD/build-bench/generated-fonts/fonts.conf" build-bench/bench/
 echo
 echo "A long session of ticks (resident memory of the window's process):"
 build-bench/bench/bench_session 10000
+echo
+echo "Switching a page option on a 200-font page, beside a tick (median of 15 each):"
+options_home=$(mktemp -d)
+XDG_CONFIG_HOME="$options_home" QT_QPA_PLATFORM=xcb build-bench/bench/bench_window app-option "$work" 15
+rm -rf "$options_home"
+/usr/bin/python3 bench/options.py "$PWD/build-bench" "$work" 10

@@ -89,7 +89,8 @@ bool IsPlainFamilyName(const QString &name)
     }
 }
 
-// The name as a CSS string, for a face attribute.
+} // namespace
+
 QString CssString(const QString &name)
 {
     QString quoted = QStringLiteral("\"");
@@ -104,11 +105,18 @@ QString CssString(const QString &name)
     return quoted + QLatin1Char('"');
 }
 
+QString FaceAttributeValue(const QString &name)
+{
+    return IsPlainFamilyName(name) ? name : CssString(name);
+}
+
+namespace {
+
 // The face attribute is read as a CSS font-family list, which drops a name that is not made of
 // plain words (one starting with a digit, or holding "+", say) unless it is quoted.
 QString FaceAttribute(const QString &name)
 {
-    return EscapeAttribute(IsPlainFamilyName(name) ? name : CssString(name));
+    return EscapeAttribute(FaceAttributeValue(name));
 }
 
 // The page is printed as one item, and the print statement ends its item with a line end.

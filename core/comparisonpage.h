@@ -4,6 +4,11 @@
 
 #include <QString>
 
+// The text as a CSS string, quotes included: any text, control characters too, stays inside.
+QString CssString(const QString &text);
+// The face attribute of a font's sample line as the view reads it (after the markup's escapes).
+QString FaceAttributeValue(const QString &name);
+
 // "url.html" in the given directory.
 QString ComparisonPagePath(const QString &directory);
 

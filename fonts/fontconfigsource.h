@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fonts/fontfeatures.h"
 #include "fonts/fontsource.h"
 
 #include <QHash>
@@ -27,6 +28,7 @@ public:
     QString MissingCharacters(const QString &family, const QString &text) const override;
     bool HasAllCharacters(const QString &family, const QString &text) const override;
     QString JapaneseStandIn(const QString &family) const override;
+    QStringList LayoutFeatures(const QString &family) const override { return m_features.Of(family); }
 
 private:
     struct Family
@@ -43,4 +45,5 @@ private:
     mutable QString m_text;
     mutable _FcCharSet *m_textCharacters = nullptr;
     mutable QList<char32_t> m_textUnique;  // its characters, each once, in the text's order
+    FamilyFeatures m_features;
 };

@@ -35,6 +35,12 @@ public:
     // The family that stands in for a family for Japanese text, as the system would choose it;
     // the family itself where there is no other.
     virtual QString JapaneseStandIn(const QString &family) const = 0;
+    // The OpenType layout features of the family's regular face, sorted; none where unknown.
+    virtual QStringList LayoutFeatures(const QString &family) const
+    {
+        (void)family;
+        return {};
+    }
 };
 
 // A family given in full, for a source made of a list.

@@ -2,15 +2,16 @@
 
 # Build and run: the compiler, Qt with its HTML view (and the private header that tells whether
 # the platform draws OpenGL), fontconfig, Japanese fonts so that the
-# interface shows no boxes, and Qt's own texts in Japanese; FreeType, python3 and Unicode's database
-# (Unihan), from which the build makes the Japanese character sets.
+# interface shows no boxes, Qt's own texts in Japanese, HarfBuzz for the fonts' features;
+# FreeType, python3 and Unicode's database (Unihan), from which the build makes the Japanese
+# character sets, and fontTools, which makes the page's box font at build time.
 RUN_PACKAGES=(
     cmake g++ make pkg-config
     qt6-base-dev qt6-base-private-dev qt6-webengine-dev qt6-svg-dev libfontconfig-dev
     qt6-qpa-plugins libqt6webenginecore6-bin libqt6svg6 libgl1-mesa-dri
     fontconfig fonts-ipafont-gothic fonts-ipafont-mincho fonts-dejavu-core
     qt6-translations-l10n
-    libfreetype-dev python3 unicode-data
+    libfreetype-dev python3 unicode-data libharfbuzz-dev python3-fonttools
 )
 # Tests: a display of their own, a window manager and a way to press keys on it, fontTools for
 # the tests' own fonts, clang for the fuzzers, the sanitizers' runtime, the checkers of the

@@ -39,6 +39,8 @@ struct FixtureFamily
     QList<FixtureSequence> sequences{};  // variation sequences of a cmap format-14 subtable
     QStringList languages{};  // the family's name also in these languages ("zh", "ko", "ja" ...)
     QList<int> codepages{};  // OS/2 code-page bits set (17 JIS/Japan, 18 Chinese Simplified ...)
+    // GPOS features that set each advance to a share of its own, as {"palt": 0.5}
+    QJsonObject features{};
 };
 
 // Japanese families with and without a Japanese name, one without kana, and names that a CSS
@@ -92,7 +94,8 @@ inline bool UseFixtureFonts(const QList<FixtureFamily> &families = StandardFixtu
                            {QStringLiteral("styles"), QJsonArray::fromStringList(f.styles)},
                            {QStringLiteral("extra"), f.extra},
                            {QStringLiteral("japanese2"), f.secondJapaneseName},
-                           {QStringLiteral("bitmap"), f.bitmap}};
+                           {QStringLiteral("bitmap"), f.bitmap},
+                           {QStringLiteral("features"), f.features}};
         QJsonArray codepoints, sequences, codepages;
         for (const char32_t code : f.codepoints)
             codepoints.append(static_cast<qint64>(code));

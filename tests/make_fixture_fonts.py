@@ -8,7 +8,9 @@ FAMILIES.json is a list of objects:
   {"family": "Fixture Mincho", "japanese": "フィクスチャ明朝", "coverage": ["latin", "kana", "kanji"],
    "styles": ["Regular", "Bold"]}
 Optional: "japanese2", a second Japanese family name, in a Mac Roman record as some fonts carry
-one; "bitmap": true for a bitmap face (BDF) with the Latin letters instead of an outline font.
+one; "bitmap": true for a bitmap face (BDF) with the Latin letters instead of an outline font;
+"features": {"palt": 0.5, "vpal": 0.5, "kern": 1} for GPOS features (written with feaLib) that
+set every glyph's advance to that share of its own (1: the feature is there and changes nothing).
 Every character a family covers draws one rectangle whose size is the family's own (and thicker
 in its bold face), so that a test can tell from the pixels which font drew a text.
 """
@@ -17,6 +19,7 @@ import os
 import sys
 from xml.sax.saxutils import escape
 
+from fontTools.feaLib.builder import addOpenTypeFeaturesFromString
 from fontTools.fontBuilder import FontBuilder
 from fontTools.pens.ttGlyphPen import TTGlyphPen
 
@@ -96,7 +99,25 @@ def make_face(path, index, wanted, style):
                      ulCodePageRange1=sum(1 << bit for bit in wanted.get("codepages", [])))
     builder.font["head"].macStyle = (1 if bold else 0) | (2 if "Italic" in style else 0)
     builder.setupPost()
+    features = wanted.get("features") or {}
+    if features:
+        add_features(builder.font, features, 200 + width)
     builder.save(path)
+
+
+def add_features(font, features, advance):
+    # Glyph names are escaped: "mark" is a keyword of the feature language.
+    glyphs = " ".join("\\" + name for name in font.getGlyphOrder() if name != ".notdef")
+    code = ["languagesystem DFLT dflt;", "languagesystem kana dflt;", "languagesystem hani dflt;",
+            "languagesystem latn dflt;"]
+    for tag, share in sorted(features.items()):
+        vertical = tag in ("vpal", "vhal", "vkrn")
+        # Without a vmtx table a glyph's vertical advance is the ascent plus the descent.
+        own = 1000 if vertical else advance
+        change = round(own * share) - own
+        value = "<0 0 0 %d>" % change if vertical else "<0 0 %d 0>" % change
+        code.append("feature %s { pos [%s] %s; } %s;" % (tag, glyphs, value, tag))
+    addOpenTypeFeaturesFromString(font, "\n".join(code))
 
 
 def make_bitmap(path, wanted, style):

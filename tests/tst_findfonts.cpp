@@ -487,7 +487,9 @@ private slots:
         QStringList texts;
         for (const QAction *action : w.view->actions())
             texts << action->text();
-        QCOMPARE(texts, (QStringList{"PDFとして保存…", "印刷…"}));
+        // The page's options follow (tst_typesetting).
+        QCOMPARE(texts.mid(0, 2), (QStringList{"PDFとして保存…", "印刷…"}));
+        QCOMPARE(texts.size(), 11);
 
         w.text1->setText(QStringLiteral("Sample 123"));
         QVERIFY(w.AndReload([&] { w.ClickCheckBox(w.Row(QStringLiteral("Fixture Latin"))); }));

@@ -5,6 +5,7 @@
 #include "core/markup.h"
 #include "fonts/fontcatalogue.h"
 #include "fonts/fontfinding.h"
+#include "settings/pageoptionsfile.h"
 #include "settings/settingsfile.h"
 #include "ui/appicon.h"
 #include "ui/desktop.h"
@@ -12,6 +13,7 @@
 #include "ui/htmlview.h"
 #include "ui/layout.h"
 #include "ui/listfinder.h"
+#include "ui/pageoptionsmenu.h"
 #include "ui/runtimeerror.h"
 
 #include <QAction>
@@ -169,6 +171,30 @@ void frmMain::CreateMenusAndKeys()
     key(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), &frmMain::SavePdf);
     key(QKeySequence(Qt::CTRL | Qt::Key_P), &frmMain::PrintPage);
     key(QKeySequence(Qt::Key_F5), &frmMain::Command1_Click);
+    CreatePageOptions();
+}
+
+void frmMain::CreatePageOptions()
+{
+    m_pageOptions = new PageOptionsMenu(WebBrowser1, this);
+    m_pageOptions->SetOptions(LoadPageOptions(PageOptionsFilePath()));
+    connect(m_pageOptions, &PageOptionsMenu::Changed, this, [this](const PageOptions &options) {
+        Guarded([&] {
+            SavePageOptions(PageOptionsFilePath(), options);
+            ApplyPageOptions();
+        });
+    });
+    ApplyPageOptions();
+}
+
+void frmMain::ApplyPageOptions()
+{
+    const PageOptions &options = m_pageOptions->Options();
+    QStringList fonts;
+    for (const QString &font : SelectedFonts)
+        fonts << font;
+    WebBrowser1->SetUserStyleSheet(PageStyleSheet(options, fonts, MissingBoxFontUrl()));
+    Text2->setToolTip(PreviewToolTip(Text2->font().family(), options));
 }
 
 bool frmMain::focusNextPrevChild(bool next)
@@ -252,7 +278,7 @@ void frmMain::Form_Load()
         EnsureSettingsFile(m_directory);
         WebBrowser1->Navigate(ComparisonPagePath(m_directory));
         Text2->setText(Text1->text());
-        Text2->setToolTip(Text2->font().family());
+        ApplyPageOptions();
         MarkFonts();
         Label1[0]->setText(FontCountCaption(Label1[0]->text(), int(names.size())));
         // The count must stay readable: the caption may grow to the clear button.
@@ -346,6 +372,7 @@ void frmMain::LayOutWindow()
 void frmMain::Redisplay()
 {
     WriteComparisonPage(m_directory, SelectedFonts, Combo1->currentText(), Text1->text());
+    ApplyPageOptions();
     WebBrowser1->Refresh();
     MarkFonts();
 }
@@ -468,7 +495,7 @@ void frmMain::ShowPreviewFont(const QString &family)
     QFont font = Text2->font();
     font.setFamily(family);
     Text2->setFont(font);
-    Text2->setToolTip(family);
+    Text2->setToolTip(PreviewToolTip(family, m_pageOptions->Options()));
     m_fitter->Fit(Text2);
 }
 

@@ -14,6 +14,8 @@ class ComparisonPageView;
 class FontFitter;
 class FontSource;
 class ListFinder;
+class PageOptionsMenu;
+struct PageOptions;
 class QHelpEvent;
 class QComboBox;
 class QLabel;
@@ -71,6 +73,8 @@ private:
     void Text1_LostFocus();
     void SelectAllText();
     void Redisplay();
+    void CreatePageOptions();
+    void ApplyPageOptions();
 
     template <typename Handler> void Guarded(Handler handler);
     void End(int exitCode);
@@ -79,6 +83,7 @@ private:
     const FontSource &m_fonts;
     FontFitter *m_fitter = nullptr;
     ListFinder *m_finder = nullptr;
+    PageOptionsMenu *m_pageOptions = nullptr;
     QList<FamilyDetails> m_details;  // one per row of the list
     QString m_markedFor;             // the sample's characters the marks were made for
     FontSelection SelectedFonts;

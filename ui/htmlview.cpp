@@ -2,7 +2,11 @@
 
 #include "core/narrowtext.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineUrlRequestInfo>
@@ -153,6 +157,7 @@ void ComparisonPageView::Start(QWebEngineProfile *profile)
     page->home = m_home;
     page->refused = [this](const QUrl &url) { emit Refused(url); };
     setPage(page);
+    InstallStyleSheet();
     if (!m_home.isEmpty())
         load(m_home);
     show();
@@ -172,4 +177,58 @@ void ComparisonPageView::Refresh()
     // Before the start the page is not loaded yet; the start loads the file as it is then.
     if (m_started)
         page()->triggerAction(QWebEnginePage::ReloadAndBypassCache);
+}
+
+namespace {
+
+const QString kStyleScriptName = QStringLiteral("glyvanta-page-options");
+
+// Run in a world of the program's own: scripts are off for the page, and this world's
+// variables are out of the page's reach.
+QString StyleScript(const QString &css)
+{
+    const QByteArray text = QJsonDocument(QJsonArray{css}).toJson(QJsonDocument::Compact);
+    return QStringLiteral(
+               "(function (css) {"
+               "var style = window.glyvantaPageOptions;"
+               "if (!style) { style = document.createElement('style'); window.glyvantaPageOptions = style; }"
+               "style.textContent = css;"
+               "function place() {"
+               "  if (style.isConnected) return true;"
+               "  if (!document.documentElement) return false;"
+               "  document.documentElement.appendChild(style); return true;"
+               "}"
+               "if (!place()) {"
+               "  var watch = new MutationObserver(function () { if (place()) watch.disconnect(); });"
+               "  watch.observe(document, {childList: true});"
+               "}"
+               "})(%1[0]);")
+        .arg(QString::fromUtf8(text));
+}
+
+} // namespace
+
+void ComparisonPageView::SetUserStyleSheet(const QString &css)
+{
+    if (css == m_styleSheet)
+        return;
+    m_styleSheet = css;
+    if (!m_started)
+        return;
+    InstallStyleSheet();
+    page()->runJavaScript(StyleScript(m_styleSheet), QWebEngineScript::ApplicationWorld);
+}
+
+void ComparisonPageView::InstallStyleSheet()
+{
+    QWebEngineScriptCollection &scripts = page()->scripts();
+    for (const QWebEngineScript &old : scripts.find(kStyleScriptName))
+        scripts.remove(old);
+    QWebEngineScript script;
+    script.setName(kStyleScriptName);
+    script.setWorldId(QWebEngineScript::ApplicationWorld);
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setRunsOnSubFrames(false);
+    script.setSourceCode(StyleScript(m_styleSheet));
+    scripts.insert(script);
 }

@@ -44,12 +44,18 @@ public:
     void Navigate(const QString &path);
     // Reloads the page file from disk, keeping the scroll position.
     void Refresh();
+    // A style sheet of the program's own over every page the view shows, the one shown now
+    // included; the page file is left as it is.
+    void SetUserStyleSheet(const QString &css);
+    QString UserStyleSheet() const { return m_styleSheet; }
 
 signals:
     // A frame was kept from going to url, or url was kept from loading.
     void Refused(const QUrl &url);
 
 private:
+    void InstallStyleSheet();
     QUrl m_home;
     bool m_started = false;
+    QString m_styleSheet;
 };

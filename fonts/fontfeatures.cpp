@@ -1,0 +1,104 @@
+#include "fonts/fontfeatures.h"
+
+#include <QFile>
+
+#include <fontconfig/fontconfig.h>
+#include <hb-ot.h>
+#include <hb.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+struct BlobDeleter
+{
+    void operator()(hb_blob_t *blob) const { hb_blob_destroy(blob); }
+};
+struct FaceDeleter
+{
+    void operator()(hb_face_t *face) const { hb_face_destroy(face); }
+};
+struct PatternDeleter
+{
+    void operator()(FcPattern *pattern) const { FcPatternDestroy(pattern); }
+};
+
+void AddTags(hb_face_t *face, hb_tag_t table, QStringList &tags)
+{
+    unsigned int start = 0;
+    for (;;) {
+        std::vector<hb_tag_t> chunk(64);
+        unsigned int count = static_cast<unsigned int>(chunk.size());
+        const unsigned int total = hb_ot_layout_table_get_feature_tags(face, table, start, &count, chunk.data());
+        for (unsigned int i = 0; i < count; ++i) {
+            char name[4];
+            hb_tag_to_string(chunk[i], name);
+            const QString tag = QString::fromLatin1(name, 4);
+            if (!tags.contains(tag))
+                tags << tag;
+        }
+        start += count;
+        if (count == 0 || start >= total)
+            break;
+    }
+}
+
+} // namespace
+
+QStringList FaceFeatures(const QString &file, int index)
+{
+    const QByteArray path = QFile::encodeName(file);
+    std::unique_ptr<hb_blob_t, BlobDeleter> blob(hb_blob_create_from_file_or_fail(path.constData()));
+    if (!blob)
+        return {};
+    std::unique_ptr<hb_face_t, FaceDeleter> face(hb_face_create(blob.get(), static_cast<unsigned int>(index)));
+    QStringList tags;
+    AddTags(face.get(), HB_OT_TAG_GSUB, tags);
+    AddTags(face.get(), HB_OT_TAG_GPOS, tags);
+    tags.sort();
+    return tags;
+}
+
+QStringList LackedFeatures(const QStringList &faceFeatures, const QStringList &turnedOn)
+{
+    QStringList lacked;
+    for (const QString &tag : turnedOn)
+        if (!faceFeatures.contains(tag) && !lacked.contains(tag))
+            lacked << tag;
+    return lacked;
+}
+
+QStringList FamilyFeatures::Of(const QString &family) const
+{
+    const std::lock_guard<std::mutex> guard(m_lock);
+    if (const auto known = m_byFamily.constFind(family); known != m_byFamily.constEnd())
+        return *known;
+    QStringList features;
+    const QByteArray name = family.toUtf8();
+    std::unique_ptr<FcPattern, PatternDeleter> pattern(FcPatternCreate());
+    FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8 *>(name.constData()));
+    FcPatternAddInteger(pattern.get(), FC_WEIGHT, FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern.get(), FC_SLANT, FC_SLANT_ROMAN);
+    FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
+    FcDefaultSubstitute(pattern.get());
+    FcResult result = FcResultNoMatch;
+    std::unique_ptr<FcPattern, PatternDeleter> match(FcFontMatch(nullptr, pattern.get(), &result));
+    bool isFamily = false;
+    FcChar8 *matched = nullptr;
+    for (int i = 0; match && FcPatternGetString(match.get(), FC_FAMILY, i, &matched) == FcResultMatch; ++i)
+        isFamily = isFamily || QString::fromUtf8(reinterpret_cast<const char *>(matched)) == family;
+    FcChar8 *file = nullptr;
+    int index = 0;
+    if (isFamily && FcPatternGetString(match.get(), FC_FILE, 0, &file) == FcResultMatch) {
+        FcPatternGetInteger(match.get(), FC_INDEX, 0, &index);
+        const QString path = QFile::decodeName(reinterpret_cast<const char *>(file));
+        const QString face = path + QLatin1Char('\n') + QString::number(index);
+        auto known = m_byFace.constFind(face);
+        if (known == m_byFace.constEnd())
+            known = m_byFace.insert(face, FaceFeatures(path, index));
+        features = *known;
+    }
+    m_byFamily.insert(family, features);
+    return features;
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <mutex>
+
+// The OpenType layout features (GSUB and GPOS) of the face in a font file, sorted, each once;
+// empty when the file cannot be read.
+QStringList FaceFeatures(const QString &file, int index);
+
+// Of the features turned on, those the face does not have, in the order they were turned on.
+QStringList LackedFeatures(const QStringList &faceFeatures, const QStringList &turnedOn);
+
+// The features of each installed family's regular face, read through fontconfig once per face.
+class FamilyFeatures
+{
+public:
+    // Empty for a family that fontconfig does not know.
+    QStringList Of(const QString &family) const;
+
+private:
+    mutable std::mutex m_lock;
+    mutable QHash<QString, QStringList> m_byFamily;
+    mutable QHash<QString, QStringList> m_byFace;  // "file\nindex"
+};

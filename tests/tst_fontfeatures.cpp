@@ -1,0 +1,88 @@
+#include "fixturefonts.h"
+#include "fonts/fontconfigsource.h"
+#include "fonts/fontfeatures.h"
+#include "testmain.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+namespace {
+
+QList<FixtureFamily> Families()
+{
+    FixtureFamily palt;
+    palt.family = QStringLiteral("Fixture Palt");
+    palt.japaneseName = QStringLiteral("フィクスチャ詰め");
+    palt.coverage = QStringList{QStringLiteral("latin"), QStringLiteral("kana")};
+    palt.features = QJsonObject{{QStringLiteral("palt"), 0.5}, {QStringLiteral("vpal"), 0.5},
+                                {QStringLiteral("kern"), 1}};
+    FixtureFamily plain;
+    plain.family = QStringLiteral("Fixture Plain");
+    return {palt, plain};
+}
+
+} // namespace
+
+class FontFeaturesTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void familyFeatures_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<QStringList>("features");
+        const QStringList palt{QStringLiteral("kern"), QStringLiteral("palt"), QStringLiteral("vpal")};
+        QTest::newRow("a face with features") << QStringLiteral("Fixture Palt") << palt;
+        QTest::newRow("by its Japanese name") << QStringLiteral("フィクスチャ詰め") << palt;
+        QTest::newRow("a face without") << QStringLiteral("Fixture Plain") << QStringList();
+        QTest::newRow("no such family: not another's") << QStringLiteral("Fixture Palt X") << QStringList();
+    }
+
+    void familyFeatures()
+    {
+        QFETCH(QString, family);
+        QFETCH(QStringList, features);
+        const FontconfigSource fonts;
+        QCOMPARE(fonts.LayoutFeatures(family), features);
+        QCOMPARE(fonts.LayoutFeatures(family), features);  // the second from the cache
+    }
+
+    void listSourceKnowsNoFeatures()
+    {
+        QCOMPARE(ListFontSource(QStringList{QStringLiteral("Fixture Palt")}).LayoutFeatures(QStringLiteral("Fixture Palt")),
+                 QStringList());
+    }
+
+    void unreadableFileHasNone()
+    {
+        QCOMPARE(FaceFeatures(QStringLiteral("/nonexistent/font.ttf"), 0), QStringList());
+        QCOMPARE(FaceFeatures(QDir(FixtureFontsDirectory()).filePath(QStringLiteral("fixture000-0.ttf")), 0),
+                 (QStringList{QStringLiteral("kern"), QStringLiteral("palt"), QStringLiteral("vpal")}));
+    }
+
+    void lackedFeatures_data()
+    {
+        QTest::addColumn<QStringList>("face");
+        QTest::addColumn<QStringList>("on");
+        QTest::addColumn<QStringList>("lacked");
+        const QStringList face{QStringLiteral("kern"), QStringLiteral("palt"), QStringLiteral("vpal")};
+        QTest::newRow("nothing on") << face << QStringList() << QStringList();
+        QTest::newRow("has them all") << face << QStringList{QStringLiteral("palt"), QStringLiteral("kern")} << QStringList();
+        QTest::newRow("lacks some, in the order turned on")
+            << face << QStringList{QStringLiteral("jp90"), QStringLiteral("palt"), QStringLiteral("halt")}
+            << QStringList{QStringLiteral("jp90"), QStringLiteral("halt")};
+        QTest::newRow("a face with none") << QStringList() << QStringList{QStringLiteral("palt")}
+                                          << QStringList{QStringLiteral("palt")};
+    }
+
+    void lackedFeatures()
+    {
+        QFETCH(QStringList, face);
+        QFETCH(QStringList, on);
+        QFETCH(QStringList, lacked);
+        QCOMPARE(LackedFeatures(face, on), lacked);
+    }
+};
+
+GLYVANTA_TEST_MAIN(FontFeaturesTest, QCoreApplication, UseFixtureFonts(Families()))
+#include "tst_fontfeatures.moc"

@@ -1,0 +1,250 @@
+#include "core/pageoptions.h"
+#include "settings/pageoptionsfile.h"
+#include "testfiles.h"
+#include "testmain.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+Q_DECLARE_METATYPE(PageOptions)
+
+namespace {
+
+const QString kBox = QStringLiteral("data:font/ttf;base64,AAAA");
+const QString kBoxFace = QStringLiteral("@font-face{font-family:\"Glyvanta Missing Glyph Box\";"
+                                        "src:url(\"data:font/ttf;base64,AAAA\");}\n");
+
+PageOptions With(void (*change)(PageOptions &))
+{
+    PageOptions options;
+    change(options);
+    return options;
+}
+
+} // namespace
+
+class PageOptionsTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void styleSheet_data()
+    {
+        QTest::addColumn<PageOptions>("options");
+        QTest::addColumn<QStringList>("fonts");
+        QTest::addColumn<QString>("sheet");
+        const QStringList none;
+        const QStringList two{QStringLiteral("IPA明朝"), QStringLiteral("M PLUS 1")};
+        QTest::newRow("defaults: the page's own look") << PageOptions{} << two << QString();
+        QTest::newRow("vertical") << With([](PageOptions &o) { o.vertical = true; }) << none
+                                  << QStringLiteral("html{writing-mode:vertical-rl;text-orientation:mixed;"
+                                                    "font-feature-settings:\"vert\" 1,\"vrt2\" 1;}\n");
+        QTest::newRow("palt") << With([](PageOptions &o) { o.features = {QStringLiteral("palt")}; }) << none
+                              << QStringLiteral("html{font-feature-settings:\"palt\" 1;}\n");
+        QTest::newRow("vertical with palt gives vpal")
+            << With([](PageOptions &o) { o.vertical = true; o.features = {QStringLiteral("palt")}; }) << none
+            << QStringLiteral("html{writing-mode:vertical-rl;text-orientation:mixed;"
+                              "font-feature-settings:\"vert\" 1,\"vrt2\" 1,\"vpal\" 1;}\n");
+        QTest::newRow("vertical: halt and kern in their vertical forms, the rest as they are")
+            << With([](PageOptions &o) {
+                   o.vertical = true;
+                   o.features = {QStringLiteral("halt"), QStringLiteral("kern"), QStringLiteral("jp78")};
+               })
+            << none
+            << QStringLiteral("html{writing-mode:vertical-rl;text-orientation:mixed;"
+                              "font-feature-settings:\"vert\" 1,\"vrt2\" 1,\"vhal\" 1,\"vkrn\" 1,\"jp78\" 1;}\n");
+        QTest::newRow("every feature, horizontal")
+            << With([](PageOptions &o) { o.features = kPageFeatures; }) << none
+            << QStringLiteral("html{font-feature-settings:\"palt\" 1,\"halt\" 1,\"kern\" 1,\"pwid\" 1,"
+                              "\"fwid\" 1,\"hwid\" 1,\"jp78\" 1,\"jp83\" 1,\"jp90\" 1,\"jp04\" 1,"
+                              "\"nlck\" 1,\"trad\" 1,\"expt\" 1,\"ruby\" 1;}\n");
+        QTest::newRow("line height 1.25") << With([](PageOptions &o) { o.lineHeightPercent = 125; }) << none
+                                          << QStringLiteral("html{line-height:1.25;}\n");
+        QTest::newRow("line height 2.0") << With([](PageOptions &o) { o.lineHeightPercent = 200; }) << none
+                                         << QStringLiteral("html{line-height:2;}\n");
+        QTest::newRow("letter spacing -0.05em") << With([](PageOptions &o) { o.letterSpacingPercent = -5; })
+                                                << none << QStringLiteral("html{letter-spacing:-0.05em;}\n");
+        QTest::newRow("letter spacing +0.2em") << With([](PageOptions &o) { o.letterSpacingPercent = 20; })
+                                               << none << QStringLiteral("html{letter-spacing:0.2em;}\n");
+        QTest::newRow("white on black") << With([](PageOptions &o) { o.whiteOnBlack = true; }) << none
+                                        << QStringLiteral("html{background:#000;color:#fff;}\n");
+        QTest::newRow("all at once")
+            << With([](PageOptions &o) {
+                   o.vertical = true;
+                   o.features = {QStringLiteral("palt"), QStringLiteral("jp04")};
+                   o.lineHeightPercent = 175;
+                   o.letterSpacingPercent = 10;
+                   o.whiteOnBlack = true;
+               })
+            << two
+            << QStringLiteral("html{writing-mode:vertical-rl;text-orientation:mixed;"
+                              "font-feature-settings:\"vert\" 1,\"vrt2\" 1,\"vpal\" 1,\"jp04\" 1;"
+                              "line-height:1.75;letter-spacing:0.1em;background:#000;color:#fff;}\n");
+        QTest::newRow("box: the box font after each ticked font, once each, plain and quoted faces")
+            << With([](PageOptions &o) { o.boxMissing = true; })
+            << QStringList{QString(), QStringLiteral("IPA明朝"), QStringLiteral("M PLUS 1"), QString(),
+                           QStringLiteral("IPA明朝")}
+            << kBoxFace
+                   + QStringLiteral("font[face=\"IPA明朝\"]{font-family:\"IPA明朝\",\"Glyvanta Missing Glyph Box\";}\n"
+                                    "font[face=\"\\\"M PLUS 1\\\"\"]{font-family:\"M PLUS 1\",\"Glyvanta Missing Glyph Box\";}\n");
+        QTest::newRow("box with no font ticked") << With([](PageOptions &o) { o.boxMissing = true; }) << none
+                                                 << kBoxFace;
+        QTest::newRow("box: hostile names stay inside their strings")
+            << With([](PageOptions &o) { o.boxMissing = true; })
+            << QStringList{QStringLiteral("a\"}html{color:red}"), QStringLiteral("back\\slash"),
+                           QStringLiteral("new\nline"), QStringLiteral("</style><b>x"),
+                           QStringLiteral("nul") + QChar(0) + QStringLiteral("x")}
+            << kBoxFace
+                   + QStringLiteral("font[face=\"\\\"a\\\\\\\"}html{color:red}\\\"\"]{font-family:\"a\\\"}html{color:red}\",\"Glyvanta Missing Glyph Box\";}\n"
+                                    "font[face=\"\\\"back\\\\\\\\slash\\\"\"]{font-family:\"back\\\\slash\",\"Glyvanta Missing Glyph Box\";}\n"
+                                    "font[face=\"\\\"new\\\\a line\\\"\"]{font-family:\"new\\a line\",\"Glyvanta Missing Glyph Box\";}\n"
+                                    "font[face=\"\\\"</style><b>x\\\"\"]{font-family:\"</style><b>x\",\"Glyvanta Missing Glyph Box\";}\n"
+                                    "font[face=\"\\\"nul\\\\0 x\\\"\"]{font-family:\"nul\\0 x\",\"Glyvanta Missing Glyph Box\";}\n");
+    }
+
+    void styleSheet()
+    {
+        QFETCH(PageOptions, options);
+        QFETCH(QStringList, fonts);
+        QFETCH(QString, sheet);
+        QCOMPARE(PageStyleSheet(options, fonts, kBox), sheet);
+    }
+
+    void appliedFeatures_data()
+    {
+        QTest::addColumn<PageOptions>("options");
+        QTest::addColumn<QStringList>("tags");
+        QTest::newRow("none") << PageOptions{} << QStringList();
+        QTest::newRow("horizontal, in menu order")
+            << With([](PageOptions &o) { o.features = {QStringLiteral("jp90"), QStringLiteral("palt")}; })
+            << QStringList{QStringLiteral("palt"), QStringLiteral("jp90")};
+        QTest::newRow("vertical") << With([](PageOptions &o) {
+            o.vertical = true;
+            o.features = {QStringLiteral("palt"), QStringLiteral("halt"), QStringLiteral("kern"), QStringLiteral("ruby")};
+        }) << QStringList{QStringLiteral("vert"), QStringLiteral("vrt2"), QStringLiteral("vpal"), QStringLiteral("vhal"),
+                          QStringLiteral("vkrn"), QStringLiteral("ruby")};
+    }
+
+    void appliedFeatures()
+    {
+        QFETCH(PageOptions, options);
+        QFETCH(QStringList, tags);
+        QCOMPARE(AppliedFeatures(options), tags);
+    }
+
+    void hostileNamesLeaveNoBareQuoteOrLineEnd()
+    {
+        PageOptions options;
+        options.boxMissing = true;
+        const QStringList hostile{QStringLiteral("'"), QStringLiteral("\""), QStringLiteral("\\"),
+                                  QStringLiteral("\r\n"), QString(QChar(0)), QStringLiteral("\\\"\n'")};
+        const QString sheet = PageStyleSheet(options, hostile, kBox);
+        const QStringList lines = sheet.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 1 + hostile.size());
+        for (const QString &line : lines.mid(1)) {
+            QVERIFY2(line.startsWith(QLatin1String("font[face=\"")), qPrintable(line));
+            QVERIFY2(line.endsWith(QLatin1String(",\"Glyvanta Missing Glyph Box\";}")), qPrintable(line));
+            QVERIFY(!line.contains(QChar(0)) && !line.contains(QLatin1Char('\r')));
+        }
+    }
+
+    void fileRoundTrip_data()
+    {
+        QTest::addColumn<PageOptions>("options");
+        QTest::newRow("defaults") << PageOptions{};
+        QTest::newRow("every option") << With([](PageOptions &o) {
+            o.vertical = true;
+            o.features = kPageFeatures;
+            o.lineHeightPercent = 150;
+            o.letterSpacingPercent = -5;
+            o.whiteOnBlack = true;
+            o.boxMissing = true;
+        });
+    }
+
+    void fileRoundTrip()
+    {
+        QFETCH(PageOptions, options);
+        QTemporaryDir dir;
+        const QString path = QDir(dir.path()).filePath(QStringLiteral("glyvanta/page.conf"));
+        QVERIFY(SavePageOptions(path, options));
+        QCOMPARE(LoadPageOptions(path), options);
+    }
+
+    void fileText()
+    {
+        PageOptions options;
+        options.vertical = true;
+        options.features = {QStringLiteral("palt"), QStringLiteral("jp90")};
+        options.lineHeightPercent = 125;
+        options.letterSpacingPercent = 10;
+        QCOMPARE(PageOptionsText(options), QByteArray("[glyvanta page options 1]\nvertical=1\nfeatures=palt jp90\n"
+                                                      "line-height=125\nletter-spacing=10\nwhite-on-black=0\n"
+                                                      "box-missing=0\n"));
+    }
+
+    void brokenOrForeignFileGivesTheDefaults_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        const QByteArray good = PageOptionsText(With([](PageOptions &o) { o.vertical = true; }));
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("cut short") << good.left(good.size() - 5);
+        QTest::newRow("another program's") << QByteArray("[General]\nvertical=1\n");
+        QTest::newRow("binary") << QByteArray("\x00\xff\xfe\x01garbage", 11);
+        QTest::newRow("a line too many") << good + "extra=1\n";
+        QTest::newRow("unknown feature") << QByteArray(good).replace("features=", "features=zzzz");
+        QTest::newRow("feature twice") << QByteArray(good).replace("features=", "features=palt palt");
+        QTest::newRow("line height not offered") << QByteArray(good).replace("line-height=0", "line-height=130");
+        QTest::newRow("spacing with a plus") << QByteArray(good).replace("letter-spacing=0", "letter-spacing=+5");
+        QTest::newRow("flag not 0 or 1") << QByteArray(good).replace("vertical=1", "vertical=yes");
+        QTest::newRow("CR LF") << QByteArray(good).replace("\n", "\r\n");
+    }
+
+    void brokenOrForeignFileGivesTheDefaults()
+    {
+        QFETCH(QByteArray, text);
+        QTemporaryDir dir;
+        const QString path = QDir(dir.path()).filePath(QStringLiteral("page.conf"));
+        QVERIFY(WriteAll(path, text));
+        QCOMPARE(LoadPageOptions(path), PageOptions{});
+        QCOMPARE(ReadAll(path), text);
+    }
+
+    void missingOrSpecialFileGivesTheDefaults()
+    {
+        QTemporaryDir dir;
+        QCOMPARE(LoadPageOptions(QDir(dir.path()).filePath(QStringLiteral("none"))), PageOptions{});
+        QCOMPARE(LoadPageOptions(dir.path()), PageOptions{});
+        QVERIFY(!SavePageOptions(dir.path(), PageOptions{}));
+    }
+
+    void filePathFollowsXdg_data()
+    {
+        QTest::addColumn<QByteArray>("xdg");
+        QTest::addColumn<QString>("expected");
+        const QString home = QDir::homePath();
+        QTest::newRow("absolute") << QByteArray("/tmp/conf") << QStringLiteral("/tmp/conf/glyvanta/page.conf");
+        QTest::newRow("relative: ignored") << QByteArray("conf") << home + QStringLiteral("/.config/glyvanta/page.conf");
+        QTest::newRow("unset") << QByteArray() << home + QStringLiteral("/.config/glyvanta/page.conf");
+    }
+
+    void filePathFollowsXdg()
+    {
+        QFETCH(QByteArray, xdg);
+        QFETCH(QString, expected);
+        const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+        QStandardPaths::setTestModeEnabled(false);
+        if (xdg.isEmpty())
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", xdg);
+        const QString path = PageOptionsFilePath();
+        qputenv("XDG_CONFIG_HOME", saved);
+        QStandardPaths::setTestModeEnabled(true);
+        QCOMPARE(path, expected);
+    }
+};
+
+GLYVANTA_TEST_MAIN(PageOptionsTest, QCoreApplication, )
+#include "tst_pageoptions.moc"

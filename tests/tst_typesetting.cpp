@@ -1,0 +1,380 @@
+#include "core/comparisonpage.h"
+#include "fixturefonts.h"
+#include "fonts/fontconfigsource.h"
+#include "settings/pageoptionsfile.h"
+#include "settings/settingsfile.h"
+#include "testfiles.h"
+#include "testmain.h"
+#include "testwindow.h"
+#include "ui/htmlview.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QMenu>
+#include <QProcess>
+#include <QScreen>
+#include <QTemporaryDir>
+
+namespace {
+
+const QString kHostile = QStringLiteral("Fixture \"Q\" \\ </style>'");
+
+// Fonts of their own: one whose palt and vpal halve every advance, one without features, and one
+// that has 𠮷, which the others lack.
+QList<FixtureFamily> Families()
+{
+    const QStringList japanese{QStringLiteral("latin"), QStringLiteral("kana"), QStringLiteral("kanji")};
+    FixtureFamily palt;
+    palt.family = QStringLiteral("Fixture Palt");
+    palt.coverage = japanese;
+    palt.features = QJsonObject{{QStringLiteral("palt"), 0.5}, {QStringLiteral("vpal"), 0.5}};
+    FixtureFamily plain;
+    plain.family = QStringLiteral("Fixture Plain");
+    plain.coverage = japanese;
+    FixtureFamily yoshi;
+    yoshi.family = QStringLiteral("Fixture Yoshi");
+    yoshi.coverage = QStringList{QStringLiteral("latin")};
+    yoshi.extra = QStringLiteral("𠮷");
+    // A name the style sheet can only give as an escaped string.
+    FixtureFamily hostile = plain;
+    hostile.family = kHostile;
+    return {palt, plain, yoshi, hostile};
+}
+
+QImage Shot(const Window &w)
+{
+    const QImage screen = w.window->screen()->grabWindow(w.window->winId()).toImage();
+    return screen.copy(QRect(w.view->mapTo(w.window.get(), QPoint(0, 0)), w.view->size()));
+}
+
+bool Dark(const QImage &image, int x, int y)
+{
+    return qGray(image.pixel(x, y)) < 128;
+}
+
+// The dark pixels' bounds, within the rows of the image from top down.
+QRect Ink(const QImage &image, int fromRow = 0)
+{
+    QRect ink;
+    // Keep off the scroll bars.
+    for (int y = fromRow; y < image.height() - 20; ++y)
+        for (int x = 0; x < image.width() - 20; ++x)
+            if (Dark(image, x, y))
+                ink |= QRect(x, y, 1, 1);
+    return ink;
+}
+
+// The rows where the second band of ink (the first entry's sample line) begins and ends.
+QRect SampleInk(const QImage &image)
+{
+    int y = 0;
+    const auto rowHasInk = [&](int row) {
+        for (int x = 0; x < image.width() - 20; ++x)
+            if (Dark(image, x, row))
+                return true;
+        return false;
+    };
+    while (y < image.height() && !rowHasInk(y))
+        ++y;
+    while (y < image.height() && rowHasInk(y))
+        ++y;
+    return Ink(image, y);
+}
+
+// The share of dark pixels on the first page of a PDF, drawn small by poppler.
+double DarkShareOfPdf(const QString &pdf)
+{
+    const QString stem = pdf + QStringLiteral(".page");
+    QProcess process;
+    process.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("20"), QStringLiteral("-gray"),
+                                               QStringLiteral("-singlefile"), QStringLiteral("-png"), pdf, stem});
+    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+        return -1;
+    const QImage image(stem + QStringLiteral(".png"));
+    if (image.isNull())
+        return -1;
+    qsizetype dark = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            dark += Dark(image, x, y) ? 1 : 0;
+    return double(dark) / double(image.width() * image.height());
+}
+
+class TypesettingWindow : public Window
+{
+public:
+    explicit TypesettingWindow(const QString &directory) : Window(directory, std::make_unique<FontconfigSource>()) {}
+
+    void Tick(const QString &name)
+    {
+        const QList<QListWidgetItem *> found = list->findItems(name, Qt::MatchExactly);
+        QVERIFY(found.size() == 1);
+        QVERIFY(AndReload([&] { ClickCheckBox(list->row(found.front())); }));
+    }
+
+    QAction *Action(const QString &name) const { return window->findChild<QAction *>(name); }
+
+    // The ink once the page has settled: the same twice running.
+    QRect SettledInk(bool sampleOnly = false)
+    {
+        QRect last;
+        QRect now;
+        for (int i = 0; i < 200; ++i) {
+            const QImage image = Shot(*this);
+            now = sampleOnly ? SampleInk(image) : Ink(image);
+            if (now.isValid() && now == last)
+                return now;
+            last = now;
+            QTest::qWait(50);
+        }
+        return now;
+    }
+};
+
+} // namespace
+
+class TypesettingTest : public QObject
+{
+    Q_OBJECT
+private:
+    QTemporaryDir m_config;
+
+    void StartOn(TypesettingWindow &w, const QString &font, const QString &sample)
+    {
+        QVERIFY(w.ShowAndLoad());
+        w.text1->setText(sample);
+        w.Tick(font);
+        QTRY_VERIFY_WITH_TIMEOUT(ViewText(w.view).contains(font), kViewTimeout);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        // The options file where a user's would be, under a configuration folder of the test's own.
+        QStandardPaths::setTestModeEnabled(false);
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
+        QCOMPARE(PageOptionsFilePath(), QDir(m_config.path()).filePath(QStringLiteral("glyvanta/page.conf")));
+    }
+
+    void init() { QFile::remove(PageOptionsFilePath()); }
+
+    void menuFollowsPdfAndPrint()
+    {
+        QTemporaryDir dir;
+        TypesettingWindow w(dir.path());
+        QVERIFY(w.ShowAndLoad());
+        QStringList texts;
+        for (const QAction *action : w.view->actions())
+            texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        QCOMPARE(texts, (QStringList{"PDFとして保存…", "印刷…", "-", "縦書き(&T)", "OpenType機能(&O)", "行間(&L)",
+                                     "字間(&S)", "白地に黒(&W)", "黒地に白(&B)", "欠けた字を□で示す(&M)", "既定に戻す(&D)"}));
+        QCOMPARE(w.Action(QStringLiteral("Vertical"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_T));
+        QStringList features;
+        for (const QAction *action : w.view->findChild<QMenu *>(QStringLiteral("FeaturesMenu"))->actions())
+            features << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        QCOMPARE(features.front(), QStringLiteral("プロポーショナル字幅(&P)"));
+        QCOMPARE(features.mid(features.size() - 2), (QStringList{"-", "すべてオフ"}));
+        QCOMPARE(features.size(), 14 + 2);
+        // At first start: the page's own look, and no file written for it.
+        QVERIFY(w.Action(QStringLiteral("BlackOnWhite"))->isChecked());
+        QVERIFY(!w.Action(QStringLiteral("BoxMissing"))->isChecked());
+        QVERIFY(w.Action(QStringLiteral("LineHeight_0"))->isChecked());
+        QVERIFY(w.Action(QStringLiteral("LetterSpacing_0"))->isChecked());
+        QVERIFY(!QFile::exists(PageOptionsFilePath()));
+    }
+
+    void paltMakesTheFirstEntryNarrower()
+    {
+        QTemporaryDir dir;
+        TypesettingWindow w(dir.path());
+        StartOn(w, QStringLiteral("Fixture Palt"), QStringLiteral("あいうえおかきくけこ"));
+        const QByteArray page = ReadAll(ComparisonPagePath(dir.path()));
+        const QRect before = w.SettledInk(true);
+        QVERIFY(before.isValid());
+
+        w.Action(QStringLiteral("Feature_palt"))->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(w.SettledInk(true).width() < before.width() * 3 / 4, kViewTimeout);
+        QCOMPARE(ReadAll(ComparisonPagePath(dir.path())), page);
+
+        w.Action(QStringLiteral("FeaturesOff"))->trigger();
+        QVERIFY(!w.Action(QStringLiteral("Feature_palt"))->isChecked());
+        QTRY_COMPARE_WITH_TIMEOUT(w.SettledInk(true).width(), before.width(), kViewTimeout);
+        QCOMPARE(ReadAll(ComparisonPagePath(dir.path())), page);
+    }
+
+    void ctrlTSetsThePageVerticallyFromAnyControl()
+    {
+        QTemporaryDir dir;
+        TypesettingWindow w(dir.path());
+        StartOn(w, QStringLiteral("Fixture Palt"), QStringLiteral("あいうえおABC"));
+        const QByteArray page = ReadAll(ComparisonPagePath(dir.path()));
+        QRect ink = w.SettledInk();
+        QVERIFY2(ink.width() > ink.height(), qPrintable(QStringLiteral("%1x%2").arg(ink.width()).arg(ink.height())));
+
+        for (QWidget *control : {static_cast<QWidget *>(w.list), static_cast<QWidget *>(w.text1),
+                                 static_cast<QWidget *>(w.combo), static_cast<QWidget *>(w.view)}) {
+            control->setFocus();
+            QTRY_VERIFY(control->hasFocus() || control->isAncestorOf(QApplication::focusWidget()));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_T, Qt::ControlModifier);
+            QVERIFY(w.Action(QStringLiteral("Vertical"))->isChecked());
+            QTRY_VERIFY_WITH_TIMEOUT((ink = w.SettledInk()).height() > ink.width(), kViewTimeout);
+            QCOMPARE(ReadAll(ComparisonPagePath(dir.path())), page);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_T, Qt::ControlModifier);
+            QVERIFY(!w.Action(QStringLiteral("Vertical"))->isChecked());
+            QTRY_VERIFY_WITH_TIMEOUT((ink = w.SettledInk()).width() > ink.height(), kViewTimeout);
+        }
+        // The next tick writes the page as ever, and the view keeps the option over the reload.
+        w.Action(QStringLiteral("Vertical"))->trigger();
+        w.Tick(QStringLiteral("Fixture Plain"));
+        QTRY_VERIFY_WITH_TIMEOUT((ink = w.SettledInk()).height() > ink.width(), kViewTimeout);
+        QVERIFY(ReadAll(ComparisonPagePath(dir.path())).contains("Fixture Plain"));
+    }
+
+    void thePagesScriptsStayOff()
+    {
+        QTemporaryDir dir;
+        TypesettingWindow w(dir.path());
+        w.Action(QStringLiteral("Vertical"))->trigger();
+        StartOn(w, QStringLiteral("Fixture Plain"),
+                QStringLiteral("<script>document.body.append('SCRIPT RAN')</script>あいうえお"));
+        QRect ink;
+        QTRY_VERIFY_WITH_TIMEOUT((ink = w.SettledInk()).height() > ink.width(), kViewTimeout);
+        QVERIFY(!ViewText(w.view).contains(QStringLiteral("SCRIPT RAN")));
+        w.Action(QStringLiteral("Feature_palt"))->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<ComparisonPageView *>(w.view)->UserStyleSheet().contains(QLatin1String("vpal")),
+                                 kViewTimeout);
+        QVERIFY(!ViewText(w.view).contains(QStringLiteral("SCRIPT RAN")));
+    }
+
+    void everyOptionLeavesThePageFileAsItWas()
+    {
+        QTemporaryDir dir;
+        TypesettingWindow w(dir.path());
+        StartOn(w, QStringLiteral("Fixture Plain"), QStringLiteral("<b>x</b>あ"));
+        const QByteArray page = ReadAll(ComparisonPagePath(dir.path()));
+        const QByteArray ini = ReadAll(SettingsFilePath(dir.path()));
+        QList<QAction *> all;
+        for (QAction *action : w.window->findChildren<QAction *>())
+            if (action->isCheckable() || action->objectName() == QLatin1String("ResetOptions")
+                || action->objectName() == QLatin1String("FeaturesOff"))
+                all << action;
+        QVERIFY(all.size() >= 30);
+        for (QAction *action : all) {
+            action->trigger();
+            QCOMPARE(ReadAll(ComparisonPagePath(dir.path())), page);
+            QCOMPARE(ReadAll(SettingsFilePath(dir.path())), ini);
+        }
+        w.Action(QStringLiteral("ResetOptions"))->trigger();
+        QCOMPARE(LoadPageOptions(PageOptionsFilePath()), PageOptions{});
+        QCOMPARE(qobject_cast<ComparisonPageView *>(w.view)->UserStyleSheet(), QString());
+    }
+
+    void optionsComeBackAfterARestart()
+    {
+        QTemporaryDir dir;
+        {
+            TypesettingWindow w(dir.path());
+            QVERIFY(w.ShowAndLoad());
+            w.Action(QStringLiteral("Vertical"))->trigger();
+            w.Action(QStringLiteral("Feature_palt"))->trigger();
+            w.Action(QStringLiteral("LineHeight_150"))->trigger();
+            w.Action(QStringLiteral("WhiteOnBlack"))->trigger();
+        }
+        PageOptions expected;
+        expected.vertical = true;
+        expected.features = {QStringLiteral("palt")};
+        expected.lineHeightPercent = 150;
+        expected.whiteOnBlack = true;
+        QCOMPARE(LoadPageOptions(PageOptionsFilePath()), expected);
+        TypesettingWindow w(dir.path());
+        QVERIFY(w.Action(QStringLiteral("Vertical"))->isChecked());
+        QVERIFY(w.Action(QStringLiteral("Feature_palt"))->isChecked());
+        QVERIFY(w.Action(QStringLiteral("LineHeight_150"))->isChecked());
+        QVERIFY(w.Action(QStringLiteral("WhiteOnBlack"))->isChecked());
+        QVERIFY(!w.Action(QStringLiteral("BlackOnWhite"))->isChecked());
+        QVERIFY(qobject_cast<ComparisonPageView *>(w.view)->UserStyleSheet().contains(QLatin1String("\"vpal\" 1")));
+        QVERIFY(w.text2->toolTip().contains(QStringLiteral("縦書き")));
+    }
+
+    void brokenOptionsFileGivesTheDefaults()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir().mkpath(QFileInfo(PageOptionsFilePath()).absolutePath()));
+        const QByteArray broken("[glyvanta page options 1]\nvertical=1\nfeat");
+        QVERIFY(WriteAll(PageOptionsFilePath(), broken));
+        {
+            TypesettingWindow w(dir.path());
+            QVERIFY(w.ShowAndLoad());
+            QVERIFY(!w.Action(QStringLiteral("Vertical"))->isChecked());
+            QCOMPARE(qobject_cast<ComparisonPageView *>(w.view)->UserStyleSheet(), QString());
+        }
+        QCOMPARE(ReadAll(PageOptionsFilePath()), broken);
+        TypesettingWindow w(dir.path());
+        w.Action(QStringLiteral("Feature_jp90"))->trigger();
+        PageOptions expected;
+        expected.features = {QStringLiteral("jp90")};
+        QCOMPARE(LoadPageOptions(PageOptionsFilePath()), expected);
+    }
+
+    void pdfShowsTheOptions()
+    {
+        QTemporaryDir dir;
+        TypesettingWindow w(dir.path());
+        StartOn(w, QStringLiteral("Fixture Plain"), QStringLiteral("あいう"));
+        const auto print = [&](const QString &name) {
+            const QString pdf = QDir(dir.path()).filePath(name);
+            QSignalSpy done(w.view, &QWebEngineView::pdfPrintingFinished);
+            w.view->printToPdf(pdf);
+            return done.wait(kViewTimeout) ? DarkShareOfPdf(pdf) : -1;
+        };
+        const double plain = print(QStringLiteral("plain.pdf"));
+        QVERIFY2(plain >= 0 && plain < 0.2, qPrintable(QString::number(plain)));
+        w.Action(QStringLiteral("WhiteOnBlack"))->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(Dark(Shot(w), 5, 5), kViewTimeout);
+        const double inverted = print(QStringLiteral("inverted.pdf"));
+        QVERIFY2(inverted > 0.8, qPrintable(QString::number(inverted)));
+    }
+
+    void missingCharacterShownAsABox_data()
+    {
+        QTest::addColumn<QString>("font");
+        QTest::newRow("plain name") << QStringLiteral("Fixture Plain");
+        QTest::newRow("quotes, a backslash and an end tag in the name") << kHostile;
+    }
+
+    void missingCharacterShownAsABox()
+    {
+        QFETCH(QString, font);
+        QTemporaryDir dir;
+        TypesettingWindow w(dir.path());
+        // The font lacks 𠮷: without the option, Fixture Yoshi's filled rectangle stands in.
+        StartOn(w, font, QStringLiteral("𠮷"));
+        const auto centreIsDark = [&] {
+            const QImage image = Shot(w);
+            const QRect ink = SampleInk(image);
+            return ink.isValid() && Dark(image, ink.center().x(), ink.center().y());
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(centreIsDark(), kViewTimeout);
+
+        w.Action(QStringLiteral("BoxMissing"))->trigger();
+        QRect box;
+        QImage image;
+        QTRY_VERIFY_WITH_TIMEOUT((image = Shot(w), box = SampleInk(image), box.isValid() && !centreIsDark()),
+                                 kViewTimeout);
+        // An outline: dark along each side, light inside.
+        const QPoint c = box.center();
+        QVERIFY(Dark(image, box.left() + 1, c.y()) && Dark(image, box.right() - 1, c.y()));
+        QVERIFY(Dark(image, c.x(), box.top() + 1) && Dark(image, c.x(), box.bottom() - 1));
+        QVERIFY(!Dark(image, box.left() + box.width() / 4, c.y()));
+        // The box is of the font's size: about as tall as the line's 30 points.
+        QVERIFY2(box.height() > 25 && box.height() < 50, qPrintable(QString::number(box.height())));
+
+        w.Action(QStringLiteral("BoxMissing"))->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(centreIsDark(), kViewTimeout);
+    }
+};
+
+GLYVANTA_TEST_MAIN(TypesettingTest, QApplication, PrepareHtmlView(); UseFixtureFonts(Families()))
+#include "tst_typesetting.moc"
