@@ -1,11 +1,10 @@
 # Shared by run.sh and test.sh: what Glyvanta needs from Debian 12, and a build.
 
-# Build and run: the compiler, Qt with its HTML view (and the private header that tells whether
-# the platform draws OpenGL), fontconfig, Japanese fonts so that the
+# Build and run: the compiler, Qt with its HTML view, fontconfig, Japanese fonts so that the
 # interface shows no boxes, and Qt's own texts in Japanese.
 RUN_PACKAGES=(
     cmake g++ make pkg-config
-    qt6-base-dev qt6-base-private-dev qt6-webengine-dev qt6-svg-dev libfontconfig-dev
+    qt6-base-dev qt6-webengine-dev qt6-svg-dev libfontconfig-dev
     qt6-qpa-plugins libqt6webenginecore6-bin libqt6svg6 libgl1-mesa-dri
     fontconfig fonts-ipafont-gothic fonts-ipafont-mincho fonts-dejavu-core
     qt6-translations-l10n
