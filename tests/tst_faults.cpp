@@ -1,4 +1,5 @@
 #include "core/comparisonpage.h"
+#include "core/filewrite.h"
 #include "core/selectedfonts.h"
 #include "fonts/fontsource.h"
 #include "settings/inifile.h"
@@ -194,6 +195,14 @@ void AnswerMessageBox(qint64 pid)
                    QStringLiteral("--name"), QStringLiteral("^Glyvanta$"), QStringLiteral("windowfocus"),
                    QStringLiteral("key"), QStringLiteral("Return")});
     xdotool.waitForFinished(30000);
+}
+
+// Whether the process is stopped by a signal, from the state in /proc.
+bool Stopped(pid_t pid)
+{
+    const QByteArray stat = ReadAll(QStringLiteral("/proc/%1/stat").arg(pid));
+    const qsizetype end = stat.lastIndexOf(')');
+    return end > 0 && stat.size() > end + 2 && stat.at(end + 2) == 'T';
 }
 
 } // namespace
@@ -441,34 +450,74 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), (QStringList{"filler", "set.ini"}));
     }
 
+    // The writer stops itself at one step of its second write of a file, and is killed there:
+    // before the new file takes the old one's place the old stays whole, after it the new.
+    void killedMidWrite_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("write");  // the writer's writes: page, set.ini, page, set.ini, ...
+        QTest::addColumn<int>("step");
+        const std::pair<const char *, WriteStep> steps[] = {
+            {"created", WriteStep::Created}, {"half written", WriteStep::HalfWritten},
+            {"written", WriteStep::Written}, {"flushed", WriteStep::Flushed},
+            {"closed", WriteStep::Closed}, {"replaced", WriteStep::Replaced}};
+        for (const auto &[name, step] : steps) {
+            QTest::addRow("url.html, %s", name) << "url.html" << 3 << static_cast<int>(step);
+            QTest::addRow("set.ini, %s", name) << "set.ini" << 4 << static_cast<int>(step);
+        }
+    }
+
     void killedMidWrite()
     {
-        QTemporaryDir dir;
-        // What the writer writes, in turn.
+        QFETCH(QString, file);
+        QFETCH(int, write);
+        QFETCH(int, step);
+        // The writer's two contents of the file, made here the same way.
+        QTemporaryDir scratch;
         FontSelection table;
         for (int i = 1; i <= kSelectedFontSlots; ++i)
             ApplyFontCheck(table, QStringLiteral("Font %1").arg(i), true);
-        QSet<QByteArray> pages;
-        QSet<QString> texts;
-        for (const QString &sample : {QString(256, QChar(0x3042)), QString(200, QLatin1Char('b'))}) {
-            WriteComparisonPage(dir.path(), table, QStringLiteral("30"), sample);
-            pages << ReadAll(ComparisonPagePath(dir.path()));
-            texts << sample;
+        QByteArray contents[2];
+        const QString samples[] = {QString(256, QChar(0x3042)), QString(200, QLatin1Char('b'))};
+        for (int i = 0; i < 2; ++i) {
+            WriteComparisonPage(scratch.path(), table, QStringLiteral("30"), samples[i]);
+            SaveSampleText(scratch.path(), samples[i]);
+            contents[i] = ReadAll(QDir(scratch.path()).filePath(file));
         }
-        SaveSampleText(dir.path(), QString(200, QLatin1Char('b')));
+        QVERIFY(contents[0] != contents[1]);
 
-        QRandomGenerator random(2024);
-        for (int round = 0; round < 25; ++round) {
-            QProcess writer;
-            writer.start(QStringLiteral(GLYVANTA_FAULT_WRITER), {dir.path()});
-            QVERIFY(writer.waitForStarted());
-            QTest::qWait(int(random.bounded(5, 60)));
-            ::kill(pid_t(writer.processId()), SIGKILL);
-            QVERIFY(writer.waitForFinished());
-            QVERIFY2(pages.contains(ReadAll(ComparisonPagePath(dir.path()))), "a page was left half-written");
-            QVERIFY2(texts.contains(LoadSampleText(dir.path())), "set.ini was left half-written");
-            QVERIFY(ReadAll(SettingsFilePath(dir.path())).startsWith("[TEXT]\r\nkey1="));
+        QTemporaryDir dir;
+        QProcess writer;
+        writer.start(QStringLiteral(GLYVANTA_FAULT_WRITER), {dir.path(), QString::number(write), QString::number(step)});
+        QVERIFY(writer.waitForStarted());
+        const auto pid = static_cast<pid_t>(writer.processId());
+        QTRY_VERIFY_WITH_TIMEOUT(Stopped(pid) || writer.state() == QProcess::NotRunning, 30000);
+        QVERIFY2(Stopped(pid), "the writer ended without reaching the step");
+
+        // Whatever else stands in the folder is the write's new file.
+        QStringList others = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+        others.removeAll(QStringLiteral("url.html"));
+        others.removeAll(QStringLiteral("set.ini"));
+        const QByteArray &whole = contents[1];
+        const auto at = static_cast<WriteStep>(step);
+        if (at == WriteStep::Replaced) {
+            QCOMPARE(others, QStringList());
+        } else {
+            QCOMPARE(others.size(), 1);
+            QVERIFY2(others.first().startsWith(file), qPrintable(others.first()));
+            const QByteArray part = ReadAll(QDir(dir.path()).filePath(others.first()));
+            if (at == WriteStep::Created)
+                QCOMPARE(part, QByteArray());
+            else if (at == WriteStep::HalfWritten)
+                QCOMPARE(part, whole.left(whole.size() / 2));
+            else
+                QCOMPARE(part, whole);
         }
+
+        ::kill(pid, SIGKILL);
+        QVERIFY(writer.waitForFinished());
+        QCOMPARE(writer.exitStatus(), QProcess::CrashExit);
+        QCOMPARE(ReadAll(QDir(dir.path()).filePath(file)), at == WriteStep::Replaced ? contents[1] : contents[0]);
     }
 
     void longSession()
