@@ -58,6 +58,13 @@ build() {
         cmake --build "$dir" -j"$(nproc)"
 }
 
+# A build kind of CMakePresets.json: program, test, asan, fuzz or bench.
+build_preset() {
+    local preset=$1
+    shift
+    cmake --preset "$preset" "$@" && cmake --build --preset "$preset" -j"$(nproc)"
+}
+
 # A display of the tests' own, on the first free number, gone when the script ends.
 start_xvfb() {
     local number_file

@@ -1,6 +1,8 @@
 #include "interpose/fallbackcut.h"
 #include "fixturefonts.h"
+#ifdef GLYVANTA_PROGRAM
 #include "programcopy.h"
+#endif
 #include "testmain.h"
 
 #include <QFontDatabase>
