@@ -8,6 +8,7 @@
 #include "fixturefonts.h"
 #include "programcopy.h"
 #include "testfiles.h"
+#include "testpixels.h"
 #include "testprocess.h"
 #include "testwindow.h"
 #include "testmain.h"
@@ -17,7 +18,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
-#include <QPainter>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -127,61 +127,6 @@ private:
     QTemporaryFile m_file;
     int m_saved = -1;
 };
-
-// Rows and then columns of a picture that hold ink, for telling glyphs apart: the first glyph
-// of the band-th line of ink, or an empty size when there is no such line.
-QSize FirstGlyph(const QImage &image, int band)
-{
-    const auto dark = [&](int x, int y) { return qGray(image.pixel(x, y)) < 128; };
-    int top = -1;
-    int bottom = -1;
-    int found = -1;
-    for (int y = 0; y <= image.height() && found < band; ++y) {
-        bool ink = false;
-        for (int x = 0; y < image.height() && x < image.width() && !ink; ++x)
-            ink = dark(x, y);
-        if (ink && top < 0)
-            top = y;
-        if (!ink && top >= 0) {
-            if (++found == band)
-                bottom = y;
-            else
-                top = -1;
-        }
-    }
-    if (bottom < 0)
-        return QSize();
-    int left = -1;
-    for (int x = 0; x < image.width(); ++x) {
-        bool ink = false;
-        for (int y = top; y < bottom && !ink; ++y)
-            ink = dark(x, y);
-        if (ink && left < 0)
-            left = x;
-        if (!ink && left >= 0)
-            return QSize(x - left, bottom - top);
-    }
-    return QSize();
-}
-
-QSize GlyphDrawnByQt(const QString &family, int pixelSize)
-{
-    QImage image(3 * pixelSize, 3 * pixelSize, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    QFont font(family);
-    font.setPixelSize(pixelSize);
-    painter.setFont(font);
-    painter.setPen(Qt::black);
-    painter.drawText(QPoint(pixelSize / 2, 2 * pixelSize), QStringLiteral("a"));
-    painter.end();
-    return FirstGlyph(image, 0);
-}
-
-bool Near(const QSize &a, const QSize &b)
-{
-    return qAbs(a.width() - b.width()) <= 2 && qAbs(a.height() - b.height()) <= 2;
-}
 
 // Presses Enter in the program's message box, as a user would, through the X server. Without a
 // window manager xdotool reports errors about focus even when the key went through, so the
