@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -28,6 +29,7 @@ struct FixtureFamily
     QString extra;  // single characters covered besides, each with a glyph of its own
     QString secondJapaneseName{};  // as some fonts carry, in a Mac Roman record marked Japanese
     bool bitmap = false;  // a bitmap face with the Latin letters, not an outline font
+    bool served = true;  // false: made beside the served fonts, in UnservedFixtureFontsDirectory()
 };
 
 // Japanese families with and without a Japanese name, one without kana, and names that a CSS
@@ -57,6 +59,12 @@ inline QString &FixtureFontsDirectory()
     return directory;
 }
 
+// The folder of the fonts made by UseFixtureFonts that fontconfig does not serve.
+inline QString UnservedFixtureFontsDirectory()
+{
+    return QDir(FixtureFontsDirectory()).filePath(QStringLiteral("../unserved"));
+}
+
 // The font configuration the process was started with, before UseFixtureFonts (empty: fontconfig's
 // default), for a test of the installed fonts.
 inline QByteArray &InstalledFontconfigFile()
@@ -81,7 +89,8 @@ inline bool UseFixtureFonts(const QList<FixtureFamily> &families = StandardFixtu
                            {QStringLiteral("styles"), QJsonArray::fromStringList(f.styles)},
                            {QStringLiteral("extra"), f.extra},
                            {QStringLiteral("japanese2"), f.secondJapaneseName},
-                           {QStringLiteral("bitmap"), f.bitmap}};
+                           {QStringLiteral("bitmap"), f.bitmap},
+                           {QStringLiteral("served"), f.served}};
         list.append(object);
     }
     const QString familiesFile = root.filePath(QStringLiteral("families.json"));

@@ -43,6 +43,13 @@ QList<FixtureFamily> ManyFamilies()
                               {QStringLiteral("Regular")}, QStringLiteral("\U00020BB7")};
     for (int i = 0; i < kManyFamilies; ++i)
         families << FixtureFamily{LetterName(i), {}, {QStringLiteral("latin")}, {QStringLiteral("Regular")}, {}};
+    // Japanese with the rare character too, made but not served: added to fontconfig behind Qt's
+    // back, it sorts before the rare font for a kanji, and Qt's database does not hold it.
+    FixtureFamily unlisted{QStringLiteral("Fixture Unlisted"), {},
+                           {QStringLiteral("latin"), QStringLiteral("kana"), QStringLiteral("kanji")},
+                           {QStringLiteral("Regular")}, QStringLiteral("\U00020BB7")};
+    unlisted.served = false;
+    families << unlisted;
     return families;
 }
 
@@ -233,6 +240,49 @@ private slots:
         QCOMPARE(cut.pictures.size(), whole.pictures.size());
         for (int i = 0; i < cut.pictures.size(); ++i)
             QVERIFY2(cut.pictures[i] == whole.pictures[i], qPrintable(QString::number(i)));
+    }
+
+    // A family that fontconfig lists and Qt's database does not hold is dropped by Qt: what it
+    // draws must not cut the family that Qt then draws with.
+    void aFamilyQtDoesNotHoldCutsNothing()
+    {
+        QVERIFY(ForgetResolvedFonts());
+        std::unordered_set<std::string> known;
+        for (const QString &family : QFontDatabase::families())
+            known.insert(FoldedFamilyName(family.toUtf8().constData()));
+        const QStringList unserved = QDir(UnservedFixtureFontsDirectory()).entryList({QStringLiteral("*.ttf")});
+        QCOMPARE(unserved.size(), 1);
+        const QByteArray file = QFile::encodeName(QDir(UnservedFixtureFontsDirectory()).filePath(unserved.first()));
+        QVERIFY(FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8 *>(file.constData())));
+        QVERIFY(!QFontDatabase::families().contains(QStringLiteral("Fixture Unlisted")));
+
+        FcPattern *pattern = FcNameParse(reinterpret_cast<const FcChar8 *>("Fixture Latin:lang=ja"));
+        FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+        FcDefaultSubstitute(pattern);
+        FcResult result = FcResultMatch;
+        const FontSet sorted(FcFontSort(nullptr, pattern, FcFalse, nullptr, &result), &FcFontSetDestroy);
+        FcPatternDestroy(pattern);
+        FcConfigAppFontClear(nullptr);
+        QVERIFY(sorted);
+        const QStringList whole = Families(sorted.get());
+        QVERIFY(whole.indexOf(QStringLiteral("Fixture Unlisted")) < whole.indexOf(QStringLiteral("Fixture Rare")));
+
+        // As Qt takes a list: the first family it holds whose face draws the character.
+        const auto drawnBy = [&](const FcFontSet *set) {
+            for (int i = 0; i < set->nfont; ++i) {
+                FcChar8 *name = nullptr;
+                FcCharSet *chars = nullptr;
+                if (FcPatternGetString(set->fonts[i], FC_FAMILY, 0, &name) == FcResultMatch
+                    && known.count(FoldedFamilyName(reinterpret_cast<const char *>(name)))
+                    && FcPatternGetCharSet(set->fonts[i], FC_CHARSET, 0, &chars) == FcResultMatch
+                    && FcCharSetHasChar(chars, 0x20BB7))
+                    return QString::fromUtf8(reinterpret_cast<const char *>(name));
+            }
+            return QString();
+        };
+        const FontSet kept(KeepCoveringFamilies(sorted.get(), known), &FcFontSetDestroy);
+        QCOMPARE(drawnBy(sorted.get()), QStringLiteral("Fixture Rare"));
+        QCOMPARE(drawnBy(kept.get()), QStringLiteral("Fixture Rare"));
     }
 
     // Off, and said so once on standard error, where it cannot be sure to keep the rendering.
