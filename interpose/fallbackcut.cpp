@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <memory>
+#include <mutex>
 #include <unordered_map>
 #include <vector>
 
@@ -26,13 +28,22 @@ FcCharSet *Replace(FcCharSet *old, FcCharSet *fresh)
 }
 
 // The families of Qt's font database as it is now: Qt drops every other family from the list.
-std::unordered_set<std::string> QtFamilies()
+// Folded again only when the database has changed: listing is quick, folding is not.
+std::shared_ptr<const std::unordered_set<std::string>> QtFamilies()
 {
+    static std::mutex mutex;
+    static QStringList listed;
+    static std::shared_ptr<const std::unordered_set<std::string>> known;
     const QStringList families = QFontDatabase::families();
-    std::unordered_set<std::string> known;
-    known.reserve(static_cast<size_t>(families.size()));
-    for (const QString &family : families)
-        known.insert(FoldedFamilyName(family.toUtf8().constData()));
+    const std::lock_guard<std::mutex> lock(mutex);
+    if (!known || families != listed) {
+        auto folded = std::make_shared<std::unordered_set<std::string>>();
+        folded->reserve(static_cast<size_t>(families.size()));
+        for (const QString &family : families)
+            folded->insert(FoldedFamilyName(family.toUtf8().constData()));
+        listed = families;
+        known = std::move(folded);
+    }
     return known;
 }
 
@@ -163,7 +174,7 @@ FcFontSort(FcConfig *config, FcPattern *pattern, FcBool trim, FcCharSet **csp, F
     ++g_queries;
     if (!sorted || trim || !FallbackCutActive())
         return sorted;
-    FcFontSet *kept = KeepCoveringFamilies(sorted, QtFamilies());
+    FcFontSet *kept = KeepCoveringFamilies(sorted, *QtFamilies());
     FcFontSetDestroy(sorted);
     ++g_cut;
     return kept;
