@@ -58,11 +58,12 @@ build() {
         cmake --build "$dir" -j"$(nproc)"
 }
 
-# A build kind of CMakePresets.json: program, test, asan, fuzz or bench.
+# A build kind of CMakePresets.json: program, test, asan, fuzz or bench. JOBS=N builds with N
+# jobs instead of one a core, on a shared machine.
 build_preset() {
     local preset=$1
     shift
-    cmake --preset "$preset" "$@" && cmake --build --preset "$preset" -j"$(nproc)"
+    cmake --preset "$preset" "$@" && cmake --build --preset "$preset" -j"${JOBS:-$(nproc)}"
 }
 
 # A display of the tests' own, on the first free number, gone when the script ends.
