@@ -82,7 +82,7 @@ bool PlatformDrawsOpenGL()
     // Asked before a QOpenGLWidget is made: on a platform without OpenGL it only warns, and the
     // window then crashes in its first flush. Qt's platforms that draw without it:
     const QString platform = QGuiApplication::platformName();
-    for (const char *name : {"offscreen", "minimal", "minimalegl", "linuxfb", "vnc", "vkkhrdisplay"})
+    for (const char *name : {"offscreen", "minimal", "linuxfb", "vnc", "vkkhrdisplay"})
         if (platform == QLatin1String(name))
             return false;
     return !platform.isEmpty();
