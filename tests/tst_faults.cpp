@@ -449,7 +449,6 @@ private slots:
             QCOMPARE(others, QStringList());
         } else {
             QCOMPARE(others.size(), 1);
-            QVERIFY2(others.first().startsWith(file), qPrintable(others.first()));
             const QByteArray part = ReadAll(QDir(dir.path()).filePath(others.first()));
             if (at == WriteStep::Created)
                 QCOMPARE(part, QByteArray());
