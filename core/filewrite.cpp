@@ -76,13 +76,19 @@ QString WhyNotRegular(FileKind kind)
     }
 }
 
-// write(2) may take only part of the bytes, and says why only when called again.
-bool WriteAllBytes(int fd, const QByteArray &bytes, int &error)
+void (*g_writeStepHook)(WriteStep) = nullptr;
+
+void Reached(WriteStep step)
 {
-    const char *data = bytes.constData();
-    qint64 left = bytes.size();
+    if (g_writeStepHook)
+        g_writeStepHook(step);
+}
+
+// write(2) may take only part of the bytes, and says why only when called again.
+bool WriteAllBytes(int fd, const char *data, qint64 left, int &error)
+{
     while (left > 0) {
-        const ssize_t written = ::write(fd, data, size_t(left));
+        const ssize_t written = ::write(fd, data, static_cast<size_t>(left));
         if (written < 0) {
             if (errno == EINTR)
                 continue;
@@ -93,6 +99,11 @@ bool WriteAllBytes(int fd, const QByteArray &bytes, int &error)
         left -= written;
     }
     return true;
+}
+
+bool WriteAllBytes(int fd, const QByteArray &bytes, int &error)
+{
+    return WriteAllBytes(fd, bytes.constData(), bytes.size(), error);
 }
 
 // What the writer of versions before the hidden names left: "set.ini.Ab3xYz", a suffix that
@@ -311,8 +322,15 @@ void WriteWholeFile(const QString &path, const QByteArray &bytes, Durability dur
         ::close(fd);
         discard(why);
     };
-    if (!WriteAllBytes(fd, bytes, error))
+    Reached(WriteStep::Created);
+    // In two halves, so that a test can stop the writer between them.
+    const qsizetype half = bytes.size() / 2;
+    if (!WriteAllBytes(fd, bytes.constData(), half, error))
         fail(error);
+    Reached(WriteStep::HalfWritten);
+    if (!WriteAllBytes(fd, bytes.constData() + half, bytes.size() - half, error))
+        fail(error);
+    Reached(WriteStep::Written);
     if (replacing) {
         // As careful editors do. Only root may give a file away: a user's copy becomes the
         // user's, with the mode kept.
@@ -324,10 +342,18 @@ void WriteWholeFile(const QString &path, const QByteArray &bytes, Durability dur
     }
     if (durability == Durability::Durable && ::fsync(fd) != 0)
         fail(errno);
+    Reached(WriteStep::Flushed);
     if (::close(fd) != 0)
         discard(errno);
+    Reached(WriteStep::Closed);
     if (::rename(temporary.constData(), target.constData()) != 0)
         discard(errno);
+    Reached(WriteStep::Replaced);
+}
+
+void SetWriteStepHook(void (*hook)(WriteStep))
+{
+    g_writeStepHook = hook;
 }
 
 bool CreateFileIfMissing(const QString &path, const QByteArray &bytes)

@@ -47,6 +47,10 @@ std::optional<QByteArray> ReadRegularFile(const QString &path, qint64 maxBytes);
 void WriteWholeFile(const QString &path, const QByteArray &bytes,
                     Durability durability = Durability::Durable);
 
+// The steps of WriteWholeFile, in order, for a test that stops the writer at each of them.
+enum class WriteStep { Created, HalfWritten, Written, Flushed, Closed, Replaced };
+void SetWriteStepHook(void (*hook)(WriteStep));
+
 // Creates the file with the given bytes only when nothing, not even a dangling link, stands at
 // the path; an existing file, even one that appeared a moment ago, is left alone. Returns whether
 // it created the file.

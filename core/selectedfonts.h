@@ -7,7 +7,15 @@
 // The ticked fonts in the order they were ticked. Slot 0 is never used; slots 1..k are occupied
 // without gaps and an empty string marks a free slot.
 constexpr int kSelectedFontSlots = 200;
-using FontSelection = std::array<QString, kSelectedFontSlots + 1>;
+struct FontSelection : std::array<QString, kSelectedFontSlots + 1>
+{
+    // Slots are counted as the window counts them, in int.
+    QString &operator[](int slot) { return std::array<QString, kSelectedFontSlots + 1>::operator[](static_cast<size_t>(slot)); }
+    const QString &operator[](int slot) const
+    {
+        return std::array<QString, kSelectedFontSlots + 1>::operator[](static_cast<size_t>(slot));
+    }
+};
 
 // Stores a ticked name in the first free slot (nothing when all 200 are taken), or removes the
 // first slot equal to an unticked name, then closes the gap.

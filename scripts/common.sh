@@ -1,13 +1,12 @@
 # Shared by run.sh and test.sh: what Glyvanta needs from Debian 12, and a build.
 
-# Build and run: the compiler, Qt with its HTML view (and the private header that tells whether
-# the platform draws OpenGL), fontconfig, Japanese fonts so that the
+# Build and run: the compiler, Qt with its HTML view, fontconfig, Japanese fonts so that the
 # interface shows no boxes, Qt's own texts in Japanese, HarfBuzz for the fonts' features;
 # FreeType, python3 and Unicode's database (Unihan), from which the build makes the Japanese
 # character sets, and fontTools, which makes the page's box font at build time.
 RUN_PACKAGES=(
     cmake g++ make pkg-config
-    qt6-base-dev qt6-base-private-dev qt6-webengine-dev qt6-svg-dev libfontconfig-dev
+    qt6-base-dev qt6-webengine-dev qt6-svg-dev libfontconfig-dev
     qt6-qpa-plugins libqt6webenginecore6-bin libqt6svg6 libgl1-mesa-dri
     fontconfig fonts-ipafont-gothic fonts-ipafont-mincho fonts-dejavu-core
     qt6-translations-l10n
@@ -60,6 +59,14 @@ build() {
     shift
     cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" &&
         cmake --build "$dir" -j"$(nproc)"
+}
+
+# A build kind of CMakePresets.json: program, test, asan, fuzz or bench. JOBS=N builds with N
+# jobs instead of one a core, on a shared machine.
+build_preset() {
+    local preset=$1
+    shift
+    cmake --preset "$preset" "$@" && cmake --build --preset "$preset" -j"${JOBS:-$(nproc)}"
 }
 
 # A display of the tests' own, on the first free number, gone when the script ends.

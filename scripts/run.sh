@@ -6,5 +6,5 @@ cd "$(dirname "$0")/.."
 source scripts/common.sh
 
 install_packages "${RUN_PACKAGES[@]}"
-build build -DBUILD_TESTING=OFF
+build_preset program
 exec build/app/glyvanta

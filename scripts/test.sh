@@ -19,23 +19,21 @@ phase() {
     fi
 }
 
-# The libraries without a window, under AddressSanitizer and UndefinedBehaviorSanitizer.
+# The libraries without a window, under AddressSanitizer and UndefinedBehaviorSanitizer; leaks
+# of fontconfig's caches aside (tests/lsan.supp), every leak fails.
 sanitized() {
-    local sanitizers="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
-    build build-asan -DGLYVANTA_GUI=OFF -DBUILD_TESTING=ON -DGLYVANTA_STRICT_WARNINGS=ON "-DCMAKE_CXX_FLAGS=$sanitizers" &&
-        LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp" ctest --test-dir build-asan --output-on-failure
+    build_preset asan && ctest --preset asan -j"$(nproc)"
 }
 
-# A bounded run of each fuzz target.
+# A bounded run of each fuzz target, side by side.
 fuzzed() {
-    CC=clang CXX=clang++ build build-fuzz -DGLYVANTA_GUI=OFF -DBUILD_TESTING=OFF -DGLYVANTA_FUZZ=ON -DGLYVANTA_STRICT_WARNINGS=ON \
-        "-DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined" &&
-        ctest --test-dir build-fuzz --output-on-failure
+    build_preset fuzz && ctest --preset fuzz -j2
 }
 
-# Everything, the window and the whole program included.
+# Everything, the window and the whole program included. The tests that need the display take
+# it in turn (RESOURCE_LOCK); the others run beside them.
 whole() {
-    build build -DBUILD_TESTING=ON -DGLYVANTA_STRICT_WARNINGS=ON && start_xvfb && ctest --test-dir build --output-on-failure
+    build_preset test && start_xvfb && ctest --preset test -j"$(nproc)"
 }
 
 phase "libraries under the sanitizers" sanitized

@@ -1,17 +1,43 @@
-// Writes the two files over and over, in turn with two contents each, until it is killed.
-// usage: fault_writer DIR
+// Writes the comparison page and the settings file in turn, with two contents each, over and
+// over until it is killed; or, given a write's number (from 1) and a step, stops itself with
+// SIGSTOP when that write reaches that step.
+// usage: fault_writer DIR [WRITE STEP]
 #include "core/comparisonpage.h"
+#include "core/filewrite.h"
 #include "settings/settingsfile.h"
 
 #include <QCoreApplication>
 #include <QString>
 
+#include <csignal>
+
+namespace {
+
+int g_stopWrite = 0;
+int g_stopStep = -1;
+int g_writes = 0;
+
+void StopAt(WriteStep step)
+{
+    if (step == WriteStep::Created)
+        ++g_writes;
+    if (g_writes == g_stopWrite && static_cast<int>(step) == g_stopStep)
+        std::raise(SIGSTOP);
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    if (argc != 2)
+    if (argc != 2 && argc != 4)
         return 2;
     const QString dir = QString::fromLocal8Bit(argv[1]);
+    if (argc == 4) {
+        g_stopWrite = QString::fromLocal8Bit(argv[2]).toInt();
+        g_stopStep = QString::fromLocal8Bit(argv[3]).toInt();
+        SetWriteStepHook(StopAt);
+    }
     FontSelection table;
     for (int i = 1; i <= kSelectedFontSlots; ++i)
         ApplyFontCheck(table, QStringLiteral("Font %1").arg(i), true);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -41,6 +42,7 @@ struct FixtureFamily
     QList<int> codepages{};  // OS/2 code-page bits set (17 JIS/Japan, 18 Chinese Simplified ...)
     // GPOS features that set each advance to a share of its own, as {"palt": 0.5}
     QJsonObject features{};
+    bool served = true;  // false: made beside the served fonts, in UnservedFixtureFontsDirectory()
 };
 
 // Japanese families with and without a Japanese name, one without kana, and names that a CSS
@@ -70,6 +72,12 @@ inline QString &FixtureFontsDirectory()
     return directory;
 }
 
+// The folder of the fonts made by UseFixtureFonts that fontconfig does not serve.
+inline QString UnservedFixtureFontsDirectory()
+{
+    return QDir(FixtureFontsDirectory()).filePath(QStringLiteral("../unserved"));
+}
+
 // The font configuration the process was started with, before UseFixtureFonts (empty: fontconfig's
 // default), for a test of the installed fonts.
 inline QByteArray &InstalledFontconfigFile()
@@ -95,7 +103,8 @@ inline bool UseFixtureFonts(const QList<FixtureFamily> &families = StandardFixtu
                            {QStringLiteral("extra"), f.extra},
                            {QStringLiteral("japanese2"), f.secondJapaneseName},
                            {QStringLiteral("bitmap"), f.bitmap},
-                           {QStringLiteral("features"), f.features}};
+                           {QStringLiteral("features"), f.features},
+                           {QStringLiteral("served"), f.served}};
         QJsonArray codepoints, sequences, codepages;
         for (const char32_t code : f.codepoints)
             codepoints.append(static_cast<qint64>(code));

@@ -11,6 +11,7 @@ Optional: "japanese2", a second Japanese family name, in a Mac Roman record as s
 one; "bitmap": true for a bitmap face (BDF) with the Latin letters instead of an outline font;
 "features": {"palt": 0.5, "vpal": 0.5, "kern": 1} for GPOS features (written with feaLib) that
 set every glyph's advance to that share of its own (1: the feature is there and changes nothing).
+"served": false to write the family's files to DIR/unserved/, outside what fontconfig serves.
 Every character a family covers draws one rectangle whose size is the family's own (and thicker
 in its bold face), so that a test can tell from the pixels which font drew a text.
 """
@@ -142,12 +143,15 @@ def main():
     cache = os.path.join(root, "cache")
     os.makedirs(fonts, exist_ok=True)
     os.makedirs(cache, exist_ok=True)
+    unserved = os.path.join(root, "unserved")
     for index, wanted in enumerate(families):
+        folder = fonts if wanted.get("served", True) else unserved
+        os.makedirs(folder, exist_ok=True)
         for number, style in enumerate(wanted.get("styles", ["Regular"])):
             if wanted.get("bitmap"):
-                make_bitmap(os.path.join(fonts, "fixture%03d-%d.bdf" % (index, number)), wanted, style)
+                make_bitmap(os.path.join(folder, "fixture%03d-%d.bdf" % (index, number)), wanted, style)
             else:
-                make_face(os.path.join(fonts, "fixture%03d-%d.ttf" % (index, number)), index, wanted, style)
+                make_face(os.path.join(folder, "fixture%03d-%d.ttf" % (index, number)), index, wanted, style)
     with open(os.path.join(root, "fonts.conf"), "w", encoding="utf-8") as conf:
         conf.write('<?xml version="1.0"?>\n<!DOCTYPE fontconfig SYSTEM "fonts.dtd">\n<fontconfig>\n'
                    '  <dir>%s</dir>\n  <cachedir>%s</cachedir>\n</fontconfig>\n'

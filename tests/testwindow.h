@@ -30,9 +30,9 @@ inline QString ViewText(QWebEngineView *view)
         text = result;
         done = true;
     });
-    for (int i = 0; i < 100 && !done; ++i)
-        QTest::qWait(50);
-    return done ? text.trimmed() : QStringLiteral("<no answer>");
+    if (!QTest::qWaitFor([&] { return done; }, 5000))
+        return QStringLiteral("<no answer>");
+    return text.trimmed();
 }
 
 // Names enough to fill the list, for tests where what the names are does not matter.

@@ -258,6 +258,7 @@ private slots:
         QByteArray output;
         QTRY_VERIFY_WITH_TIMEOUT((output += program.readAll()).contains("Init Parameters") == engineReport
                                      || program.state() != QProcess::Running, kTimeout);
+        // What is awaited is the absence of a report: a while for one to come, if any would.
         QTest::qWait(1000);
         output += program.readAll();
         QVERIFY2(program.state() == QProcess::Running, output.constData());

@@ -8,6 +8,7 @@
 #include "fixturefonts.h"
 #include "programcopy.h"
 #include "testfiles.h"
+#include "testpixels.h"
 #include "testprocess.h"
 #include "testwindow.h"
 #include "testmain.h"
@@ -17,7 +18,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
-#include <QPainter>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -128,61 +128,6 @@ private:
     int m_saved = -1;
 };
 
-// Rows and then columns of a picture that hold ink, for telling glyphs apart: the first glyph
-// of the band-th line of ink, or an empty size when there is no such line.
-QSize FirstGlyph(const QImage &image, int band)
-{
-    const auto dark = [&](int x, int y) { return qGray(image.pixel(x, y)) < 128; };
-    int top = -1;
-    int bottom = -1;
-    int found = -1;
-    for (int y = 0; y <= image.height() && found < band; ++y) {
-        bool ink = false;
-        for (int x = 0; y < image.height() && x < image.width() && !ink; ++x)
-            ink = dark(x, y);
-        if (ink && top < 0)
-            top = y;
-        if (!ink && top >= 0) {
-            if (++found == band)
-                bottom = y;
-            else
-                top = -1;
-        }
-    }
-    if (bottom < 0)
-        return QSize();
-    int left = -1;
-    for (int x = 0; x < image.width(); ++x) {
-        bool ink = false;
-        for (int y = top; y < bottom && !ink; ++y)
-            ink = dark(x, y);
-        if (ink && left < 0)
-            left = x;
-        if (!ink && left >= 0)
-            return QSize(x - left, bottom - top);
-    }
-    return QSize();
-}
-
-QSize GlyphDrawnByQt(const QString &family, int pixelSize)
-{
-    QImage image(3 * pixelSize, 3 * pixelSize, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    QFont font(family);
-    font.setPixelSize(pixelSize);
-    painter.setFont(font);
-    painter.setPen(Qt::black);
-    painter.drawText(QPoint(pixelSize / 2, 2 * pixelSize), QStringLiteral("a"));
-    painter.end();
-    return FirstGlyph(image, 0);
-}
-
-bool Near(const QSize &a, const QSize &b)
-{
-    return qAbs(a.width() - b.width()) <= 2 && qAbs(a.height() - b.height()) <= 2;
-}
-
 // Presses Enter in the program's message box, as a user would, through the X server. Without a
 // window manager xdotool reports errors about focus even when the key went through, so the
 // caller looks at what the program did instead.
@@ -195,6 +140,14 @@ void AnswerMessageBox(qint64 pid)
                    QStringLiteral("--name"), QStringLiteral("^Glyvanta$"), QStringLiteral("windowfocus"),
                    QStringLiteral("key"), QStringLiteral("Return")});
     xdotool.waitForFinished(30000);
+}
+
+// Whether the process is stopped by a signal, from the state in /proc.
+bool Stopped(pid_t pid)
+{
+    const QByteArray stat = ReadAll(QStringLiteral("/proc/%1/stat").arg(pid));
+    const qsizetype end = stat.lastIndexOf(')');
+    return end > 0 && stat.size() > end + 2 && stat.at(end + 2) == 'T';
 }
 
 } // namespace
@@ -523,34 +476,73 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"filler", "saved.pdf"}));
     }
 
+    // The writer stops itself at one step of its second write of a file, and is killed there:
+    // before the new file takes the old one's place the old stays whole, after it the new.
+    void killedMidWrite_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("write");  // the writer's writes: page, set.ini, page, set.ini, ...
+        QTest::addColumn<int>("step");
+        const std::pair<const char *, WriteStep> steps[] = {
+            {"created", WriteStep::Created}, {"half written", WriteStep::HalfWritten},
+            {"written", WriteStep::Written}, {"flushed", WriteStep::Flushed},
+            {"closed", WriteStep::Closed}, {"replaced", WriteStep::Replaced}};
+        for (const auto &[name, step] : steps) {
+            QTest::addRow("url.html, %s", name) << "url.html" << 3 << static_cast<int>(step);
+            QTest::addRow("set.ini, %s", name) << "set.ini" << 4 << static_cast<int>(step);
+        }
+    }
+
     void killedMidWrite()
     {
-        QTemporaryDir dir;
-        // What the writer writes, in turn.
+        QFETCH(QString, file);
+        QFETCH(int, write);
+        QFETCH(int, step);
+        // The writer's two contents of the file, made here the same way.
+        QTemporaryDir scratch;
         FontSelection table;
         for (int i = 1; i <= kSelectedFontSlots; ++i)
             ApplyFontCheck(table, QStringLiteral("Font %1").arg(i), true);
-        QSet<QByteArray> pages;
-        QSet<QString> texts;
-        for (const QString &sample : {QString(256, QChar(0x3042)), QString(200, QLatin1Char('b'))}) {
-            WriteComparisonPage(dir.path(), table, QStringLiteral("30"), sample);
-            pages << ReadAll(ComparisonPagePath(dir.path()));
-            texts << sample;
+        QByteArray contents[2];
+        const QString samples[] = {QString(256, QChar(0x3042)), QString(200, QLatin1Char('b'))};
+        for (int i = 0; i < 2; ++i) {
+            WriteComparisonPage(scratch.path(), table, QStringLiteral("30"), samples[i]);
+            SaveSampleText(scratch.path(), samples[i]);
+            contents[i] = ReadAll(QDir(scratch.path()).filePath(file));
         }
-        SaveSampleText(dir.path(), QString(200, QLatin1Char('b')));
+        QVERIFY(contents[0] != contents[1]);
 
-        QRandomGenerator random(2024);
-        for (int round = 0; round < 25; ++round) {
-            QProcess writer;
-            writer.start(QStringLiteral(GLYVANTA_FAULT_WRITER), {dir.path()});
-            QVERIFY(writer.waitForStarted());
-            QTest::qWait(int(random.bounded(5, 60)));
-            ::kill(pid_t(writer.processId()), SIGKILL);
-            QVERIFY(writer.waitForFinished());
-            QVERIFY2(pages.contains(ReadAll(ComparisonPagePath(dir.path()))), "a page was left half-written");
-            QVERIFY2(texts.contains(LoadSampleText(dir.path())), "set.ini was left half-written");
-            QVERIFY(ReadAll(SettingsFilePath(dir.path())).startsWith("[TEXT]\r\nkey1="));
+        QTemporaryDir dir;
+        QProcess writer;
+        writer.start(QStringLiteral(GLYVANTA_FAULT_WRITER), {dir.path(), QString::number(write), QString::number(step)});
+        QVERIFY(writer.waitForStarted());
+        const auto pid = static_cast<pid_t>(writer.processId());
+        QTRY_VERIFY_WITH_TIMEOUT(Stopped(pid) || writer.state() == QProcess::NotRunning, 30000);
+        QVERIFY2(Stopped(pid), "the writer ended without reaching the step");
+
+        // Whatever else stands in the folder is the write's new file.
+        QStringList others = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+        others.removeAll(QStringLiteral("url.html"));
+        others.removeAll(QStringLiteral("set.ini"));
+        const QByteArray &whole = contents[1];
+        const auto at = static_cast<WriteStep>(step);
+        if (at == WriteStep::Replaced) {
+            QCOMPARE(others, QStringList());
+        } else {
+            QCOMPARE(others.size(), 1);
+            const QByteArray part = ReadAll(QDir(dir.path()).filePath(others.first()));
+            if (at == WriteStep::Created)
+                QCOMPARE(part, QByteArray());
+            else if (at == WriteStep::HalfWritten)
+                QCOMPARE(part, whole.left(whole.size() / 2));
+            else
+                QCOMPARE(part, whole);
         }
+
+        ::kill(pid, SIGKILL);
+        QVERIFY(writer.waitForFinished());
+        QCOMPARE(writer.exitStatus(), QProcess::CrashExit);
+        QCOMPARE(ReadAll(QDir(dir.path()).filePath(file)), at == WriteStep::Replaced ? contents[1] : contents[0]);
     }
 
     void longSession()

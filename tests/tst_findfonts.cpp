@@ -4,6 +4,7 @@
 #include "settings/settingsfile.h"
 #include "testfiles.h"
 #include "testmain.h"
+#include "testpixels.h"
 #include "testwindow.h"
 #include "ui/htmlview.h"
 
@@ -550,13 +551,28 @@ private slots:
         FixtureWindow w(dir.path());
         QVERIFY(w.ShowAndLoad());
         QVERIFY(QDir().mkpath(QStringLiteral(GLYVANTA_SCREENSHOT_DIR)));
+        // A font with kana ticked: the sample's first character is its square.
+        QVERIFY(w.AndReload([&] { w.Item(QStringLiteral("Fixture Kana"))->setCheckState(Qt::Checked); }));
+        const QSize square = GlyphDrawnByQt(QStringLiteral("Fixture Kana"), 40, QStringLiteral("あ"));  // 30 pt
+        const auto page = [&](const QImage &shot) {
+            return shot.copy(QRect(w.view->mapTo(w.window.get(), QPoint(0, 0)), w.view->size()));
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(Near(FirstGlyph(page(w.window->grab().toImage()), 1), square), kViewTimeout);
         QVERIFY(w.FocusList());
         FixtureWindow::Type(QStringLiteral("fixture"));
-        QTest::qWait(300);
-        QVERIFY(w.window->grab().save(QStringLiteral(GLYVANTA_SCREENSHOT_DIR "/filter.png")));
+        QTRY_VERIFY(w.bar->isVisible() && !w.Visible().contains(QStringLiteral("Filler 01")));
+        const QImage filter = w.window->grab().toImage();
+        QVERIFY(filter.save(QStringLiteral(GLYVANTA_SCREENSHOT_DIR "/filter.png")));
         QTest::keyClick(w.field, Qt::Key_Escape);
-        QTest::qWait(300);
-        QVERIFY(w.window->grab().save(QStringLiteral(GLYVANTA_SCREENSHOT_DIR "/marks.png")));
+        QTRY_VERIFY(!w.bar->isVisible() && w.Visible().size() == kFamilies);
+        const QImage marks = w.window->grab().toImage();
+        QVERIFY(marks.save(QStringLiteral(GLYVANTA_SCREENSHOT_DIR "/marks.png")));
+        // Both show the page with its square, the first the search field with the typed text.
+        for (const QImage &shot : {filter, marks})
+            QVERIFY(Near(FirstGlyph(page(shot), 1), square));
+        const QRect bar(w.bar->mapTo(w.window.get(), QPoint(0, 0)), w.bar->size());
+        QVERIFY(InkLines(filter.copy(bar)) > 0);
+        QVERIFY(filter.copy(bar) != marks.copy(bar));
     }
 };
 

@@ -4,6 +4,7 @@
 #include "errorbox.h"
 #include "testfiles.h"
 #include "testpage.h"
+#include "testpixels.h"
 #include "testmain.h"
 #include "testwindow.h"
 #include "ui/frmmain.h"
@@ -350,6 +351,7 @@ private slots:
         const QString design = w.text2->font().family();
         QVERIFY(w.ShowAndLoad());
         QCOMPARE(QApplication::focusWidget(), w.list);
+        // Awaits nothing that comes: a while for a late event to change the preview, if any would.
         QTest::qWait(200);
         QCOMPARE(w.text2->font().family(), design);
         QVERIFY(w.list->selectedItems().isEmpty());
@@ -600,8 +602,10 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(ViewText(w.view).contains(QStringLiteral("LINK")), kViewTimeout);
         QWidget *surface = w.view->focusProxy();
         QVERIFY(surface);
+        QSignalSpy refused(qobject_cast<ComparisonPageView *>(w.view), &ComparisonPageView::Refused);
         QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(100, 150));
-        QTest::qWait(1500);
+        QVERIFY(refused.wait(kViewTimeout));
+        QCOMPARE(refused.first().first().toUrl(), QUrl(QStringLiteral("file:///")));
         QCOMPARE(w.view->url(), QUrl::fromLocalFile(ComparisonPagePath(dir.path())));
         QVERIFY(ViewText(w.view).contains(QStringLiteral("LINK")));
     }
@@ -616,6 +620,8 @@ private slots:
         w.text1->setText(QStringLiteral("<img src='http://127.0.0.1:%1/x.png'>remote").arg(server.serverPort()));
         QVERIFY(w.AndReload([&] { w.ClickCheckBox(0); }));
         QTRY_VERIFY_WITH_TIMEOUT(ViewText(w.view).contains(QStringLiteral("remote")), kViewTimeout);
+        // What is awaited is the absence of a connection, which the profile blocks without a
+        // word: a while for one to come, if any would.
         QTest::qWait(1000);
         QVERIFY(!server.hasPendingConnections());
     }
@@ -628,7 +634,7 @@ private slots:
         w.combo->setEditText(QStringLiteral("200"));
         for (int row = 0; row < 4; ++row)
             QVERIFY(w.AndReload([&] { w.list->item(row)->setCheckState(Qt::Checked); }));
-        QTest::qWait(300);
+        QTRY_VERIFY_WITH_TIMEOUT(w.view->page()->contentsSize().height() > w.view->height() + 300, kViewTimeout);
         QTest::keyClick(w.view->focusProxy(), Qt::Key_End);
         QTRY_VERIFY_WITH_TIMEOUT(w.view->page()->scrollPosition().y() > 300, kViewTimeout);
         const QPointF scrolled = w.view->page()->scrollPosition();
@@ -646,10 +652,16 @@ private slots:
             QVERIFY(w.AndReload([&] { w.ClickCheckBox(row); }));
         w.list->setCurrentRow(1);
         QTRY_VERIFY_WITH_TIMEOUT(ViewText(w.view).contains(QStringLiteral("3　DejaVu Serif")), kViewTimeout);
-        QTest::qWait(500);
         QVERIFY(QDir().mkpath(QStringLiteral(GLYVANTA_SCREENSHOT_DIR)));
-        const QPixmap shot = w.window->screen()->grabWindow(w.window->winId());
-        QVERIFY(!shot.isNull());
+        // What the screen shows, once drawn: the page's three name lines and three sample lines,
+        // and the sample in the preview box.
+        const auto area = [&](const QImage &shot, QWidget *control) {
+            return shot.copy(QRect(control->mapTo(w.window.get(), QPoint(0, 0)), control->size()));
+        };
+        QImage shot;
+        QTRY_VERIFY_WITH_TIMEOUT((shot = w.window->screen()->grabWindow(w.window->winId()).toImage(),
+                                  InkLines(area(shot, w.view)) >= 6 && InkLines(area(shot, w.text2)) > 0),
+                                 kViewTimeout);
         QVERIFY(shot.save(QStringLiteral(GLYVANTA_SCREENSHOT_DIR "/window.png")));
     }
 };

@@ -80,6 +80,7 @@ inline bool UseDisplayWithWindowManager(const char *screen = "1920x1080x24")
     ::setenv("DISPLAY", (":" + number).c_str(), 1);
     const char *manager[] = {"openbox", nullptr};
     g_manager = Spawn(manager);
+    // Before the application exists there is no event loop to wait in: polled.
     for (int i = 0; i < 200; ++i) {
         if (ManagerReady())
             return true;

@@ -1,8 +1,7 @@
 #include "ui/desktop.h"
 
+#include <QGuiApplication>
 #include <QLoggingCategory>
-#include <QtGui/private/qguiapplication_p.h>
-#include <qpa/qplatformintegration.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -80,9 +79,11 @@ std::unique_ptr<QApplication> StartApplication(int &argc, char **argv)
 
 bool PlatformDrawsOpenGL()
 {
-    // The same test that QOpenGLWidget makes, asked before one is made: there it only warns,
-    // and the window then crashes in its first flush.
-    const QPlatformIntegration *platform = QGuiApplicationPrivate::platformIntegration();
-    return platform && platform->hasCapability(QPlatformIntegration::OpenGL)
-           && platform->hasCapability(QPlatformIntegration::RhiBasedRendering);
+    // Asked before a QOpenGLWidget is made: on a platform without OpenGL it only warns, and the
+    // window then crashes in its first flush. Qt's platforms that draw without it:
+    const QString platform = QGuiApplication::platformName();
+    for (const char *name : {"offscreen", "minimal", "linuxfb", "vnc", "vkkhrdisplay"})
+        if (platform == QLatin1String(name))
+            return false;
+    return !platform.isEmpty();
 }

@@ -45,8 +45,12 @@
 #include <algorithm>
 #include <exception>
 #include <limits>
+#include <system_error>
 
 namespace {
+
+// The font the window was designed in.
+const QString kDesignFont = QStringLiteral("ＭＳ Ｐゴシック");
 
 template <typename Widget>
 Widget *Place(Widget *widget, const QString &name, const TwipRect &rect)
@@ -63,10 +67,15 @@ frmMain::frmMain(const QString &programDirectory, const FontSource &fonts, QWidg
 {
     // With thousands of fonts these take a while, and Qt's font database may be asked from any
     // thread: they are done while the window is made, for the engine's start to find them.
-    m_defaultFamilies = std::async(std::launch::async, [] {
+    const auto resolve = [] {
         for (const QFont::StyleHint hint : EngineStyleHints())
             ResolveDefaultFamily(hint);
-    });
+    };
+    try {
+        m_defaultFamilies = std::async(std::launch::async, resolve);
+    } catch (const std::system_error &) {
+        resolve();  // no thread could be made: the same work, here
+    }
     m_fitter = new FontFitter(fonts, this);
     CreateControls();
     CreateMenusAndKeys();
@@ -86,7 +95,7 @@ void frmMain::CreateControls()
     setWindowIcon(AppIcon());
     // The font of controls without one of their own. The application's too: a line edit lays
     // out its text in that font while it is made, and Qt's default would need fallbacks.
-    m_fitter->UseApplicationFont(QStringLiteral("ＭＳ Ｐゴシック"), 9);
+    m_fitter->UseApplicationFont(kDesignFont, 9);
     setFont(QApplication::font());
     resize(ToPixels(design::kClientWidth), ToPixels(design::kClientHeight));
 
@@ -95,23 +104,23 @@ void frmMain::CreateControls()
                                QStringLiteral("PT")};
     const std::array<TwipRect, 5> labelRects{design::kLabel1_0, design::kLabel1_1, design::kLabel1_2,
                                              design::kLabel1_3, design::kLabel1_4};
-    for (int i = 0; i < 5; ++i) {
-        Label1[i] = Place(new QLabel(captions[i], this), QStringLiteral("Label1_%1").arg(i), labelRects[i]);
+    for (size_t i = 0; i < 5; ++i) {
+        Label1[i] = Place(new QLabel(captions[int(i)], this), QStringLiteral("Label1_%1").arg(i), labelRects[i]);
         Label1[i]->setAutoFillBackground(true);
     }
 
     List1 = Place(new QListWidget(this), QStringLiteral("List1"), design::kList1);
-    List1->setFont(m_fitter->DesignFont(QStringLiteral("ＭＳ Ｐゴシック"), 12));
+    List1->setFont(m_fitter->DesignFont(kDesignFont, 12));
     List1->setUniformItemSizes(true);
     List1->setSelectionMode(QAbstractItemView::SingleSelection);
     List1->viewport()->installEventFilter(this);
 
-    Text1 = Place(new QLineEdit(QStringLiteral("あいうえおABC"), this), QStringLiteral("Text1"), design::kText1);
+    Text1 = Place(new QLineEdit(DefaultSampleText(), this), QStringLiteral("Text1"), design::kText1);
     Text1->setMaxLength(std::numeric_limits<int>::max());
     Text1->installEventFilter(this);
 
     Text2 = Place(new QLineEdit(this), QStringLiteral("Text2"), design::kText2);
-    Text2->setFont(m_fitter->DesignFont(QStringLiteral("ＭＳ Ｐゴシック"), 21.75));
+    Text2->setFont(m_fitter->DesignFont(kDesignFont, 21.75));
     Text2->setMaxLength(std::numeric_limits<int>::max());
 
     Label2 = Place(new QLabel(QStringLiteral("表示できないフォントはデフォルトフォントにて表示されます。 200種類まで表示できます。"), this),
@@ -211,7 +220,7 @@ bool frmMain::focusNextPrevChild(bool next)
     const int here = int(at - stops.begin());
     const int count = int(stops.size());
     for (int step = 1; step < count; ++step) {
-        QWidget *stop = stops[(here + (next ? step : count - step)) % count];
+        QWidget *stop = stops[static_cast<size_t>((here + (next ? step : count - step)) % count)];
         QWidget *target = stop;
         while (target->focusProxy())
             target = target->focusProxy();
@@ -302,7 +311,8 @@ void frmMain::showEvent(QShowEvent *event)
     if (!m_profile && !m_ended) {
         // The engine's start is one call that waits for the engine's helper processes. Made
         // before the window is on the screen, it holds up no click on it.
-        m_defaultFamilies.wait();
+        if (m_defaultFamilies.valid())
+            m_defaultFamilies.wait();
         m_profile = NewComparisonProfile(this);
     }
     if (!m_placed && !parentWidget()) {

@@ -1,6 +1,8 @@
-#include "fonts/fallbacktrim.h"
+#include "interpose/fallbackcut.h"
 #include "fixturefonts.h"
+#ifdef GLYVANTA_PROGRAM
 #include "programcopy.h"
+#endif
 #include "testmain.h"
 
 #include <QFontDatabase>
@@ -9,9 +11,15 @@
 #include <QPainter>
 #include <QProcess>
 #include <QRawFont>
+#include <QTemporaryFile>
 #include <QTextLayout>
 
+#include <cstdio>
 #include <memory>
+#include <string>
+#include <unordered_set>
+
+#include <unistd.h>
 
 namespace {
 
@@ -35,14 +43,23 @@ QList<FixtureFamily> ManyFamilies()
                               {QStringLiteral("Regular")}, QStringLiteral("\U00020BB7")};
     for (int i = 0; i < kManyFamilies; ++i)
         families << FixtureFamily{LetterName(i), {}, {QStringLiteral("latin")}, {QStringLiteral("Regular")}, {}};
+    // Japanese with the rare character too, made but not served: added to fontconfig behind Qt's
+    // back, it sorts before the rare font for a kanji, and Qt's database does not hold it.
+    FixtureFamily unlisted{QStringLiteral("Fixture Unlisted"), {},
+                           {QStringLiteral("latin"), QStringLiteral("kana"), QStringLiteral("kanji")},
+                           {QStringLiteral("Regular")}, QStringLiteral("\U00020BB7")};
+    unlisted.served = false;
+    families << unlisted;
     return families;
 }
 
 // A face for a made-up sorted list: its family and the characters it draws.
-FcPattern *Face(const QString &family, const QString &characters)
+FcPattern *Face(const QString &family, const QString &characters, bool withCharacters = true)
 {
     FcPattern *face = FcPatternCreate();
     FcPatternAddString(face, FC_FAMILY, reinterpret_cast<const FcChar8 *>(family.toUtf8().constData()));
+    if (!withCharacters)
+        return face;
     FcCharSet *chars = FcCharSetCreate();
     for (const uint code : characters.toUcs4())
         FcCharSetAddChar(chars, code);
@@ -124,42 +141,56 @@ bool ForgetResolvedFonts()
 
 } // namespace
 
-class FallbackTrimTest : public QObject
+class FallbackCutTest : public QObject
 {
     Q_OBJECT
 private slots:
     void keepsEachFamilyThatAddsCharacters_data()
     {
-        QTest::addColumn<QStringList>("faces");  // "family=characters", in fontconfig's order
+        // "family=characters", in fontconfig's order; a face without "=" has no character set
+        QTest::addColumn<QStringList>("faces");
         QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<QStringList>("unknown");  // families Qt's database does not hold
         QTest::newRow("later families that add nothing go")
-            << QStringList{"A=abc", "B=ab", "C=abcd", "D=d", "E=x"} << QStringList{"A", "C", "E"};
+            << QStringList{"A=abc", "B=ab", "C=abcd", "D=d", "E=x"} << QStringList{"A", "C", "E"} << QStringList{};
         QTest::newRow("the first family stays without characters")
-            << QStringList{"Empty=", "A=a", "B=a"} << QStringList{"Empty", "A"};
+            << QStringList{"Empty=", "A=a", "B=a"} << QStringList{"Empty", "A"} << QStringList{};
         QTest::newRow("a family stays when any of its faces adds")
-            << QStringList{"A=ab", "B=a", "C=b", "B=ac"} << QStringList{"A", "B"};
+            << QStringList{"A=ab", "B=a", "C=b", "B=ac"} << QStringList{"A", "B"} << QStringList{};
         QTest::newRow("a character in one face only does not cover later families")
-            << QStringList{"A=a", "B=ab", "B=a", "C=b", "D=b"} << QStringList{"A", "B", "C"};
+            << QStringList{"A=a", "B=ab", "B=a", "C=b", "D=b"} << QStringList{"A", "B", "C"} << QStringList{};
         QTest::newRow("families differing in case are one")
-            << QStringList{"Sans=a", "Other=a", "SANS=b"} << QStringList{"Sans", "Other"};
+            << QStringList{"Sans=a", "Other=a", "SANS=b"} << QStringList{"Sans", "Other"} << QStringList{};
         QTest::newRow("faces without a family are passed over")
-            << QStringList{"=xyz", "A=a", "B=x"} << QStringList{"A", "B"};
-        QTest::newRow("nothing") << QStringList{} << QStringList{};
+            << QStringList{"=xyz", "A=a", "B=x"} << QStringList{"A", "B"} << QStringList{};
+        QTest::newRow("nothing") << QStringList{} << QStringList{} << QStringList{};
+        QTest::newRow("a face without a character set is kept")
+            << QStringList{"A=abc", "B"} << QStringList{"A", "B"} << QStringList{};
+        QTest::newRow("a face without a character set keeps its family")
+            << QStringList{"A=abc", "B=a", "B"} << QStringList{"A", "B"} << QStringList{};
+        QTest::newRow("a family Qt does not know covers nothing")
+            << QStringList{"A=a", "U=abc", "B=b", "C=c"} << QStringList{"A", "U", "B", "C"} << QStringList{"U"};
+        QTest::newRow("a first family Qt does not know covers nothing")
+            << QStringList{"U=abc", "A=a", "B=a"} << QStringList{"U", "A"} << QStringList{"U"};
     }
 
     void keepsEachFamilyThatAddsCharacters()
     {
         QFETCH(QStringList, faces);
         QFETCH(QStringList, expected);
+        QFETCH(QStringList, unknown);
         FontSet sorted(FcFontSetCreate(), &FcFontSetDestroy);
+        std::unordered_set<std::string> known;
         for (const QString &face : faces) {
             const QString family = face.section(QLatin1Char('='), 0, 0);
-            FcPattern *pattern = Face(family, face.section(QLatin1Char('='), 1));
+            FcPattern *pattern = Face(family, face.section(QLatin1Char('='), 1), face.contains(QLatin1Char('=')));
             if (family.isEmpty())
                 FcPatternDel(pattern, FC_FAMILY);
             FcFontSetAdd(sorted.get(), pattern);
+            if (!unknown.contains(family))
+                known.insert(FoldedFamilyName(family.toUtf8().constData()));
         }
-        const FontSet kept(KeepCoveringFamilies(sorted.get()), &FcFontSetDestroy);
+        const FontSet kept(KeepCoveringFamilies(sorted.get(), known), &FcFontSetDestroy);
         QCOMPARE(Families(kept.get()), expected);
         QCOMPARE(Families(sorted.get()).size(), faces.size());  // the sorted list is left whole
     }
@@ -177,7 +208,10 @@ private slots:
         QVERIFY(sorted);
         QCOMPARE(QtFallbackQueries(), before);
         QVERIFY(sorted->nfont > kManyFamilies);
-        const FontSet kept(KeepCoveringFamilies(sorted.get()), &FcFontSetDestroy);
+        std::unordered_set<std::string> known;
+        for (const QString &family : QFontDatabase::families())
+            known.insert(FoldedFamilyName(family.toUtf8().constData()));
+        const FontSet kept(KeepCoveringFamilies(sorted.get(), known), &FcFontSetDestroy);
         QVERIFY2(kept->nfont < 10, qPrintable(Families(kept.get()).join(u',')));
         QVERIFY(Families(kept.get()).contains(QStringLiteral("Fixture Rare")));
     }
@@ -186,19 +220,19 @@ private slots:
     // the cut lists as with fontconfig's whole ones.
     void qtResolvesTheSameFontsWithAndWithoutTheCut()
     {
-        QVERIFY(FallbackTrimActive());
-        const int trimmedBefore = TrimmedFallbackQueries();
+        const int trimmedBefore = CutFallbackQueries();
         const Resolved cut = Resolve();
-        QVERIFY(TrimmedFallbackQueries() > trimmedBefore);
+        QVERIFY(FallbackCutActive());
+        QVERIFY(CutFallbackQueries() > trimmedBefore);
 
         QVERIFY(ForgetResolvedFonts());
-        SetFallbackTrim(false);
+        SetFallbackCut(false);
         const int queriesBefore = QtFallbackQueries();
-        const int trimmedAfter = TrimmedFallbackQueries();
+        const int trimmedAfter = CutFallbackQueries();
         const Resolved whole = Resolve();
-        SetFallbackTrim(true);
+        SetFallbackCut(true);
         QVERIFY(QtFallbackQueries() > queriesBefore);  // Qt asked again, and got whole lists
-        QCOMPARE(TrimmedFallbackQueries(), trimmedAfter);
+        QCOMPARE(CutFallbackQueries(), trimmedAfter);
 
         QCOMPARE(cut.defaults, whole.defaults);
         QCOMPARE(cut.runs, whole.runs);
@@ -208,9 +242,91 @@ private slots:
             QVERIFY2(cut.pictures[i] == whole.pictures[i], qPrintable(QString::number(i)));
     }
 
+    // A family that fontconfig lists and Qt's database does not hold is dropped by Qt: what it
+    // draws must not cut the family that Qt then draws with.
+    void aFamilyQtDoesNotHoldCutsNothing()
+    {
+        QVERIFY(ForgetResolvedFonts());
+        std::unordered_set<std::string> known;
+        for (const QString &family : QFontDatabase::families())
+            known.insert(FoldedFamilyName(family.toUtf8().constData()));
+        const QStringList unserved = QDir(UnservedFixtureFontsDirectory()).entryList({QStringLiteral("*.ttf")});
+        QCOMPARE(unserved.size(), 1);
+        const QByteArray file = QFile::encodeName(QDir(UnservedFixtureFontsDirectory()).filePath(unserved.first()));
+        QVERIFY(FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8 *>(file.constData())));
+        QVERIFY(!QFontDatabase::families().contains(QStringLiteral("Fixture Unlisted")));
+
+        FcPattern *pattern = FcNameParse(reinterpret_cast<const FcChar8 *>("Fixture Latin:lang=ja"));
+        FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+        FcDefaultSubstitute(pattern);
+        FcResult result = FcResultMatch;
+        const FontSet sorted(FcFontSort(nullptr, pattern, FcFalse, nullptr, &result), &FcFontSetDestroy);
+        FcPatternDestroy(pattern);
+        FcConfigAppFontClear(nullptr);
+        QVERIFY(sorted);
+        const QStringList whole = Families(sorted.get());
+        QVERIFY(whole.indexOf(QStringLiteral("Fixture Unlisted")) < whole.indexOf(QStringLiteral("Fixture Rare")));
+
+        // As Qt takes a list: the first family it holds whose face draws the character.
+        const auto drawnBy = [&](const FcFontSet *set) {
+            for (int i = 0; i < set->nfont; ++i) {
+                FcChar8 *name = nullptr;
+                FcCharSet *chars = nullptr;
+                if (FcPatternGetString(set->fonts[i], FC_FAMILY, 0, &name) == FcResultMatch
+                    && known.count(FoldedFamilyName(reinterpret_cast<const char *>(name)))
+                    && FcPatternGetCharSet(set->fonts[i], FC_CHARSET, 0, &chars) == FcResultMatch
+                    && FcCharSetHasChar(chars, 0x20BB7))
+                    return QString::fromUtf8(reinterpret_cast<const char *>(name));
+            }
+            return QString();
+        };
+        const FontSet kept(KeepCoveringFamilies(sorted.get(), known), &FcFontSetDestroy);
+        QCOMPARE(drawnBy(sorted.get()), QStringLiteral("Fixture Rare"));
+        QCOMPARE(drawnBy(kept.get()), QStringLiteral("Fixture Rare"));
+    }
+
+    // Off, and said so once on standard error, where it cannot be sure to keep the rendering.
+    void saysWhenItIsOff_data()
+    {
+        QTest::addColumn<QString>("qtVersion");
+        QTest::addColumn<bool>("fontconfigFound");
+        QTest::addColumn<QString>("said");  // empty: on, without a word
+        QTest::newRow("Qt 6") << "6.4.2" << true << "";
+        QTest::newRow("Qt 7") << "7.0.0" << true
+                              << "Glyvanta: the cut of Qt's fallback search is off: it was made for Qt 6, this is Qt 7.0.0\n";
+        QTest::newRow("no FcFontSort of fontconfig's") << "6.4.2" << false
+            << "Glyvanta: the cut of Qt's fallback search is off: fontconfig's FcFontSort was not found\n";
+    }
+
+    void saysWhenItIsOff()
+    {
+        QFETCH(QString, qtVersion);
+        QFETCH(bool, fontconfigFound);
+        QFETCH(QString, said);
+        QTemporaryFile captured;
+        QVERIFY(captured.open());
+        std::fflush(stderr);
+        const int saved = ::dup(STDERR_FILENO);
+        ::dup2(captured.handle(), STDERR_FILENO);
+        const bool on = DecideFallbackCut(qtVersion.toLatin1().constData(), fontconfigFound);
+        std::fflush(stderr);
+        ::dup2(saved, STDERR_FILENO);
+        ::close(saved);
+        const bool active = FallbackCutActive();
+        SetFallbackCut(true);
+        QCOMPARE(on, said.isEmpty());
+        QCOMPARE(active, on);
+        QFile file(captured.fileName());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(file.readAll()), said);
+    }
+
     // In the program itself, Qt's GUI library binds FcFontSort to the program's own.
     void programHoldsTheCut()
     {
+#ifndef GLYVANTA_PROGRAM
+        QSKIP("built without the program");
+#else
         QTemporaryDir dir;
         ProgramCopy copy(dir);
         QVERIFY(copy.copied);
@@ -234,8 +350,9 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(bound(), 20000);
         program.kill();
         program.waitForFinished();
+#endif
     }
 };
 
-GLYVANTA_TEST_MAIN(FallbackTrimTest, QGuiApplication, UseFixtureFonts(ManyFamilies()))
-#include "tst_fallbacktrim.moc"
+GLYVANTA_TEST_MAIN(FallbackCutTest, QGuiApplication, UseFixtureFonts(ManyFamilies()))
+#include "tst_fallbackcut.moc"

@@ -1,0 +1,181 @@
+#include "interpose/fallbackcut.h"
+#include "interpose/interpose.h"
+
+#include <QFontDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVersionNumber>
+#include <QtGlobal>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+std::atomic<int> g_switch{-1};  // -1: not decided yet
+std::atomic<int> g_queries{0};
+std::atomic<int> g_cut{0};
+
+FcCharSet *Replace(FcCharSet *old, FcCharSet *fresh)
+{
+    FcCharSetDestroy(old);
+    return fresh ? fresh : FcCharSetCreate();
+}
+
+// The families of Qt's font database as it is now: Qt drops every other family from the list.
+// Folded again only when the database has changed: listing is quick, folding is not.
+std::shared_ptr<const std::unordered_set<std::string>> QtFamilies()
+{
+    static std::mutex mutex;
+    static QStringList listed;
+    static std::shared_ptr<const std::unordered_set<std::string>> known;
+    const QStringList families = QFontDatabase::families();
+    const std::lock_guard<std::mutex> lock(mutex);
+    if (!known || families != listed) {
+        auto folded = std::make_shared<std::unordered_set<std::string>>();
+        folded->reserve(static_cast<size_t>(families.size()));
+        for (const QString &family : families)
+            folded->insert(FoldedFamilyName(family.toUtf8().constData()));
+        listed = families;
+        known = std::move(folded);
+    }
+    return known;
+}
+
+} // namespace
+
+std::string FoldedFamilyName(const char *name)
+{
+    // Most names are ASCII, folded here without a QString.
+    std::string folded(name);
+    for (char &c : folded) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return QString::fromUtf8(name).toCaseFolded().toStdString();
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    return folded;
+}
+
+FcFontSet *KeepCoveringFamilies(const FcFontSet *sorted, const std::unordered_set<std::string> &known)
+{
+    struct Family
+    {
+        FcPattern *first;
+        bool known;
+        std::vector<FcCharSet *> faces;  // owned by the sorted list; null: the face has none
+    };
+    std::vector<Family> families;
+    std::unordered_map<std::string, size_t> indexOf;
+    indexOf.reserve(sorted ? static_cast<size_t>(sorted->nfont) : 0);
+    for (int i = 0; sorted && i < sorted->nfont; ++i) {
+        FcPattern *face = sorted->fonts[i];
+        FcChar8 *name = nullptr;
+        if (FcPatternGetString(face, FC_FAMILY, 0, &name) != FcResultMatch)
+            continue;
+        FcCharSet *chars = nullptr;
+        if (FcPatternGetCharSet(face, FC_CHARSET, 0, &chars) != FcResultMatch)
+            chars = nullptr;
+        std::string folded = FoldedFamilyName(reinterpret_cast<const char *>(name));
+        const bool isKnown = known.count(folded) > 0;
+        const auto [at, fresh] = indexOf.try_emplace(std::move(folded), families.size());
+        if (fresh)
+            families.push_back({face, isKnown, {chars}});
+        else
+            families[at->second].faces.push_back(chars);
+    }
+
+    // A family goes when each of its faces draws only what is sure to be drawn before it; what a
+    // kept family is sure to draw is what all its faces draw, whichever of them Qt picks.
+    FcFontSet *kept = FcFontSetCreate();
+    FcCharSet *sure = FcCharSetCreate();
+    for (size_t i = 0; i < families.size(); ++i) {
+        const Family &family = families[i];
+        const bool adds = i == 0 || std::any_of(family.faces.begin(), family.faces.end(), [&](FcCharSet *chars) {
+                              return !chars || !FcCharSetIsSubset(chars, sure);
+                          });
+        if (!adds)
+            continue;
+        FcPatternReference(family.first);
+        FcFontSetAdd(kept, family.first);
+        const bool unknownCharacters = std::any_of(family.faces.begin(), family.faces.end(),
+                                                   [](FcCharSet *chars) { return !chars; });
+        if (!family.known || unknownCharacters)
+            continue;
+        FcCharSet *every = FcCharSetCopy(family.faces.front());
+        for (size_t f = 1; f < family.faces.size(); ++f)
+            every = Replace(every, FcCharSetIntersect(every, family.faces[f]));
+        sure = Replace(sure, FcCharSetUnion(sure, every));
+        FcCharSetDestroy(every);
+    }
+    FcCharSetDestroy(sure);
+    return kept;
+}
+
+bool DecideFallbackCut(const char *qtVersion, bool fontconfigFound)
+{
+    const QVersionNumber version = QVersionNumber::fromString(QString::fromLatin1(qtVersion));
+    const bool on = fontconfigFound && version.majorVersion() == 6;
+    if (!fontconfigFound)
+        std::fputs("Glyvanta: the cut of Qt's fallback search is off: fontconfig's FcFontSort was not found\n", stderr);
+    else if (!on)
+        std::fprintf(stderr, "Glyvanta: the cut of Qt's fallback search is off: it was made for Qt 6, this is Qt %s\n",
+                     qtVersion);
+    g_switch.store(on ? 1 : 0);
+    return on;
+}
+
+bool FallbackCutActive()
+{
+    return g_switch.load() == 1;
+}
+
+void SetFallbackCut(bool on)
+{
+    g_switch.store(on ? 1 : 0);
+}
+
+int QtFallbackQueries()
+{
+    return g_queries.load();
+}
+
+int CutFallbackQueries()
+{
+    return g_cut.load();
+}
+
+// Found before fontconfig's own because the executable exports it (see the library's link
+// options); fontconfig's is reached through the next object in the lookup order.
+extern "C" __attribute__((visibility("default"), noinline)) FcFontSet *
+FcFontSort(FcConfig *config, FcPattern *pattern, FcBool trim, FcCharSet **csp, FcResult *result)
+{
+    using Sort = FcFontSet *(*)(FcConfig *, FcPattern *, FcBool, FcCharSet **, FcResult *);
+    static const Sort fontconfigSort = FontconfigsOwn<Sort>("FcFontSort");
+    const bool fromQt = CalledFromQtGui(__builtin_return_address(0));
+    if (fromQt && g_switch.load() < 0) {
+        static std::atomic_flag decided = ATOMIC_FLAG_INIT;
+        if (!decided.test_and_set())
+            DecideFallbackCut(qVersion(), fontconfigSort != nullptr);
+    }
+    if (!fontconfigSort) {
+        if (result)
+            *result = FcResultNoMatch;
+        return nullptr;
+    }
+    FcFontSet *sorted = fontconfigSort(config, pattern, trim, csp, result);
+    if (!fromQt)
+        return sorted;
+    ++g_queries;
+    if (!sorted || trim || !FallbackCutActive())
+        return sorted;
+    FcFontSet *kept = KeepCoveringFamilies(sorted, *QtFamilies());
+    FcFontSetDestroy(sorted);
+    ++g_cut;
+    return kept;
+}
