@@ -147,19 +147,32 @@ QString FaceName(FcPattern *pattern)
 }
 
 // Each set as a fontconfig character set, made once: counting is then an intersection.
+// Destroyed at exit: fontconfig keeps a set's pages as offsets, which a leak checker cannot
+// follow, so a set left alive would be reported.
 const std::vector<FcCharSet *> &SetCharacters()
 {
-    static const std::vector<FcCharSet *> sets = [] {
-        std::vector<FcCharSet *> made;
-        for (const CharacterSet &set : JapaneseCharacterSets()) {
-            FcCharSet *characters = FcCharSetCreate();
-            for (int i = 0; i < set.size; ++i)
-                FcCharSetAddChar(characters, set.codes[i]);
-            made.push_back(characters);
+    struct Sets
+    {
+        Sets()
+        {
+            for (const CharacterSet &set : JapaneseCharacterSets()) {
+                FcCharSet *characters = FcCharSetCreate();
+                for (int i = 0; i < set.size; ++i)
+                    FcCharSetAddChar(characters, set.codes[i]);
+                sets.push_back(characters);
+            }
         }
-        return made;
-    }();
-    return sets;
+        ~Sets()
+        {
+            for (FcCharSet *set : sets)
+                FcCharSetDestroy(set);
+        }
+        Sets(const Sets &) = delete;
+        Sets &operator=(const Sets &) = delete;
+        std::vector<FcCharSet *> sets;
+    };
+    static const Sets made;
+    return made.sets;
 }
 
 void CountSequences(const FaceFile &face, FaceCoverage &coverage)
