@@ -6,6 +6,7 @@
 RUN_PACKAGES=(
     cmake g++ make pkg-config
     qt6-base-dev qt6-base-private-dev qt6-webengine-dev qt6-svg-dev libfontconfig-dev
+    libfreetype-dev
     qt6-qpa-plugins libqt6webenginecore6-bin libqt6svg6 libgl1-mesa-dri
     fontconfig fonts-ipafont-gothic fonts-ipafont-mincho fonts-dejavu-core
     qt6-translations-l10n
@@ -14,7 +15,7 @@ RUN_PACKAGES=(
 # the tests' own fonts, clang for the fuzzers, the sanitizers' runtime, the checkers of the
 # desktop files and the Debian package, and poppler's tools that read the PDFs the window saves.
 TEST_PACKAGES=(
-    xvfb xauth xdotool openbox x11-utils python3 python3-fonttools
+    xvfb xauth xdotool openbox x11-utils python3 python3-fonttools python3-brotli
     clang libclang-rt-14-dev
     desktop-file-utils appstream dpkg-dev file lintian
     poppler-utils

@@ -28,6 +28,11 @@ struct FixtureFamily
     QString extra;  // single characters covered besides, each with a glyph of its own
     QString secondJapaneseName{};  // as some fonts carry, in a Mac Roman record marked Japanese
     bool bitmap = false;  // a bitmap face with the Latin letters, not an outline font
+    bool collection = false;  // all its styles in one collection file (.ttc)
+    QString flavor{};  // "woff" or "woff2" for a web font file
+    int fsType = -1;  // the embedding bits; -1: the builder's default
+    QString version{};  // the font's version, as "2.5"
+    bool installed = true;  // false: in FixtureFilesDirectory(), which fontconfig is not told of
 };
 
 // Japanese families with and without a Japanese name, one without kana, and names that a CSS
@@ -57,6 +62,13 @@ inline QString &FixtureFontsDirectory()
     return directory;
 }
 
+// The folder of the fixture files that are not installed (FixtureFamily::installed false).
+inline QString &FixtureFilesDirectory()
+{
+    static QString directory;
+    return directory;
+}
+
 // The font configuration the process was started with, before UseFixtureFonts (empty: fontconfig's
 // default), for a test of the installed fonts.
 inline QByteArray &InstalledFontconfigFile()
@@ -81,7 +93,13 @@ inline bool UseFixtureFonts(const QList<FixtureFamily> &families = StandardFixtu
                            {QStringLiteral("styles"), QJsonArray::fromStringList(f.styles)},
                            {QStringLiteral("extra"), f.extra},
                            {QStringLiteral("japanese2"), f.secondJapaneseName},
-                           {QStringLiteral("bitmap"), f.bitmap}};
+                           {QStringLiteral("bitmap"), f.bitmap},
+                           {QStringLiteral("collection"), f.collection},
+                           {QStringLiteral("flavor"), f.flavor},
+                           {QStringLiteral("version"), f.version},
+                           {QStringLiteral("installed"), f.installed}};
+        if (f.fsType >= 0)
+            object.insert(QStringLiteral("fsType"), f.fsType);
         list.append(object);
     }
     const QString familiesFile = root.filePath(QStringLiteral("families.json"));
@@ -104,5 +122,6 @@ inline bool UseFixtureFonts(const QList<FixtureFamily> &families = StandardFixtu
     InstalledFontconfigFile() = qgetenv("FONTCONFIG_FILE");
     qputenv("FONTCONFIG_FILE", QFile::encodeName(root.filePath(QStringLiteral("fonts.conf"))));
     FixtureFontsDirectory() = root.filePath(QStringLiteral("fonts"));
+    FixtureFilesDirectory() = root.filePath(QStringLiteral("files"));
     return true;
 }

@@ -8,7 +8,10 @@ FAMILIES.json is a list of objects:
   {"family": "Fixture Mincho", "japanese": "フィクスチャ明朝", "coverage": ["latin", "kana", "kanji"],
    "styles": ["Regular", "Bold"]}
 Optional: "japanese2", a second Japanese family name, in a Mac Roman record as some fonts carry
-one; "bitmap": true for a bitmap face (BDF) with the Latin letters instead of an outline font.
+one; "bitmap": true for a bitmap face (BDF) with the Latin letters instead of an outline font;
+"collection": true for all its styles in one collection file (.ttc); "flavor": "woff" or "woff2"
+for a web font file; "fsType": the OS/2 embedding bits; "version": the font's version, as "2.5";
+"installed": false for files written to DIR/files/, which fontconfig is not told of.
 Every character a family covers draws one rectangle whose size is the family's own (and thicker
 in its bold face), so that a test can tell from the pixels which font drew a text.
 """
@@ -18,6 +21,7 @@ import sys
 from xml.sax.saxutils import escape
 
 from fontTools.fontBuilder import FontBuilder
+from fontTools.ttLib.ttCollection import TTCollection
 from fontTools.pens.ttGlyphPen import TTGlyphPen
 
 COVERAGE = {
@@ -41,7 +45,7 @@ def rectangle(left, right, top):
     return pen.glyph()
 
 
-def make_face(path, index, wanted, style):
+def make_face(path, index, wanted, style, number=0):
     family = wanted["family"]
     bold = WEIGHTS.get(style, 400) >= 700
     width = 200 + 60 * (index % 8) + (150 if bold else 0)
@@ -72,18 +76,28 @@ def make_face(path, index, wanted, style):
     if wanted.get("japanese"):
         names["familyName"] = {"en": family, "ja": wanted["japanese"]}
         names["fullName"] = {"en": names["fullName"], "ja": "%s %s" % (wanted["japanese"], style)}
+    if wanted.get("version"):
+        names["version"] = "Version %.3f" % float(wanted["version"])
     builder.setupNameTable(names)
     if wanted.get("japanese2"):
         builder.font["name"].setName(wanted["japanese2"], 1, 1, 0, 11)
     selection = 0x20 if bold else 0x40
     if "Italic" in style:
         selection |= 0x01
+    embedding = {"fsType": int(wanted["fsType"])} if "fsType" in wanted else {}
     builder.setupOS2(sTypoAscender=880, sTypoDescender=-120, usWinAscent=880, usWinDescent=120,
                      usWeightClass=WEIGHTS.get(style.replace(" Italic", ""), 400),
-                     fsSelection=selection)
+                     fsSelection=selection, **embedding)
     builder.font["head"].macStyle = (1 if bold else 0) | (2 if "Italic" in style else 0)
+    if wanted.get("version"):
+        builder.font["head"].fontRevision = float(wanted["version"])
     builder.setupPost()
+    if path is None:
+        return builder.font
+    if wanted.get("flavor"):
+        builder.font.flavor = wanted["flavor"]
     builder.save(path)
+    return None
 
 
 def make_bitmap(path, wanted, style):
@@ -106,14 +120,24 @@ def main():
         families = json.load(source)
     fonts = os.path.join(root, "fonts")
     cache = os.path.join(root, "cache")
+    files = os.path.join(root, "files")
     os.makedirs(fonts, exist_ok=True)
     os.makedirs(cache, exist_ok=True)
     for index, wanted in enumerate(families):
-        for number, style in enumerate(wanted.get("styles", ["Regular"])):
+        folder = fonts if wanted.get("installed", True) else files
+        os.makedirs(folder, exist_ok=True)
+        styles = wanted.get("styles", ["Regular"])
+        if wanted.get("collection"):
+            collection = TTCollection()
+            collection.fonts = [make_face(None, index, wanted, style) for style in styles]
+            collection.save(os.path.join(folder, "fixture%03d.ttc" % index))
+            continue
+        suffix = wanted.get("flavor") or "ttf"
+        for number, style in enumerate(styles):
             if wanted.get("bitmap"):
-                make_bitmap(os.path.join(fonts, "fixture%03d-%d.bdf" % (index, number)), wanted, style)
+                make_bitmap(os.path.join(folder, "fixture%03d-%d.bdf" % (index, number)), wanted, style)
             else:
-                make_face(os.path.join(fonts, "fixture%03d-%d.ttf" % (index, number)), index, wanted, style)
+                make_face(os.path.join(folder, "fixture%03d-%d.%s" % (index, number, suffix)), index, wanted, style)
     with open(os.path.join(root, "fonts.conf"), "w", encoding="utf-8") as conf:
         conf.write('<?xml version="1.0"?>\n<!DOCTYPE fontconfig SYSTEM "fonts.dtd">\n<fontconfig>\n'
                    '  <dir>%s</dir>\n  <cachedir>%s</cachedir>\n</fontconfig>\n'
