@@ -12,6 +12,7 @@
 #include FT_TRUETYPE_IDS_H
 #include FT_TRUETYPE_TABLES_H
 #include FT_FONT_FORMATS_H
+#include FT_TRUETYPE_TAGS_H
 
 #include <fontconfig/fontconfig.h>
 #include <fontconfig/fcfreetype.h>
@@ -21,7 +22,9 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <tuple>
 #include <unistd.h>
 
 namespace {
@@ -519,4 +522,171 @@ bool UseFontFileInProcess(const QString &path)
 {
     return FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8 *>(Native(path).constData()))
            == FcTrue;
+}
+
+namespace {
+
+void Put16(QByteArray &out, quint32 value)
+{
+    out.append(static_cast<char>((value >> 8) & 0xFF));
+    out.append(static_cast<char>(value & 0xFF));
+}
+
+void Put32(QByteArray &out, quint32 value)
+{
+    Put16(out, value >> 16);
+    Put16(out, value & 0xFFFF);
+}
+
+struct NameRecord
+{
+    quint16 platform, encoding, language, id;
+    QByteArray bytes;
+};
+
+QByteArray Utf16Big(const QString &text)
+{
+    QByteArray out;
+    for (const QChar c : text)
+        Put16(out, c.unicode());
+    return out;
+}
+
+// The face's name table with every name of the family and the face taken out and the given
+// family put in, in English for Windows.
+QByteArray RenamedNameTable(FT_Face face, const QString &family, const QString &style)
+{
+    std::vector<NameRecord> records;
+    const FT_UInt count = FT_Get_Sfnt_Name_Count(face);
+    for (FT_UInt i = 0; i < count; ++i) {
+        FT_SfntName name;
+        if (FT_Get_Sfnt_Name(face, i, &name) != 0)
+            continue;
+        switch (name.name_id) {
+        case 1: case 2: case 3: case 4: case 6: case 16: case 17: case 18: case 20: case 21: case 22: case 25:
+            continue;
+        default:
+            records.push_back({name.platform_id, name.encoding_id, name.language_id, name.name_id,
+                               QByteArray(reinterpret_cast<const char *>(name.string), static_cast<qsizetype>(name.string_len))});
+        }
+    }
+    QString postScript;
+    for (const QChar c : family + QLatin1Char('-') + style)
+        if (c.unicode() > 32 && c.unicode() < 127 && !QStringLiteral("[](){}<>/%").contains(c))
+            postScript += c;
+    const std::pair<quint16, QString> ours[] = {
+        {1, family}, {2, style}, {3, family + QLatin1Char(' ') + style}, {4, family + QLatin1Char(' ') + style},
+        {6, postScript.left(63)}};
+    for (const auto &[id, text] : ours)
+        records.push_back({TT_PLATFORM_MICROSOFT, TT_MS_ID_UNICODE_CS, TT_MS_LANGID_ENGLISH_UNITED_STATES, id, Utf16Big(text)});
+    std::sort(records.begin(), records.end(), [](const NameRecord &a, const NameRecord &b) {
+        return std::tie(a.platform, a.encoding, a.language, a.id) < std::tie(b.platform, b.encoding, b.language, b.id);
+    });
+    QByteArray table, strings;
+    Put16(table, 0);
+    Put16(table, static_cast<quint32>(records.size()));
+    Put16(table, static_cast<quint32>(6 + 12 * records.size()));
+    for (const NameRecord &r : records) {
+        Put16(table, r.platform);
+        Put16(table, r.encoding);
+        Put16(table, r.language);
+        Put16(table, r.id);
+        Put16(table, static_cast<quint32>(r.bytes.size()));
+        Put16(table, static_cast<quint32>(strings.size()));
+        strings += r.bytes;
+    }
+    return table + strings;
+}
+
+quint32 Checksum(const QByteArray &table)
+{
+    quint32 sum = 0;
+    for (qsizetype i = 0; i < table.size(); i += 4) {
+        quint32 word = 0;
+        for (qsizetype j = 0; j < 4; ++j)
+            word = (word << 8) | (i + j < table.size() ? static_cast<unsigned char>(table.at(i + j)) : 0U);
+        sum += word;
+    }
+    return sum;
+}
+
+// One face as a font file of its own, its tables as FreeType reads them (a web font's unpacked).
+QByteArray SingleFaceFont(FT_Face face, const QString &family, const QString &style)
+{
+    std::vector<std::pair<FT_ULong, QByteArray>> tables;
+    for (FT_UInt i = 0;; ++i) {
+        FT_ULong tag = 0, length = 0;
+        if (FT_Sfnt_Table_Info(face, i, &tag, &length) != 0)
+            break;
+        if (tag == TTAG_name || tag == TTAG_DSIG)
+            continue;
+        QByteArray bytes(static_cast<qsizetype>(length), '\0');
+        FT_ULong got = length;
+        if (FT_Load_Sfnt_Table(face, tag, 0, reinterpret_cast<FT_Byte *>(bytes.data()), &got) != 0 || got != length)
+            return {};
+        tables.emplace_back(tag, bytes);
+    }
+    if (tables.empty())
+        return {};
+    tables.emplace_back(TTAG_name, RenamedNameTable(face, family, style));
+    std::sort(tables.begin(), tables.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    const bool cff = std::any_of(tables.begin(), tables.end(), [](const auto &t) { return t.first == TTAG_CFF || t.first == TTAG_CFF2; });
+    const auto n = static_cast<quint32>(tables.size());
+    quint32 power = 1, log = 0;
+    while (power * 2 <= n) {
+        power *= 2;
+        ++log;
+    }
+    QByteArray out;
+    Put32(out, cff ? 0x4F54544F : 0x00010000);
+    Put16(out, n);
+    Put16(out, power * 16);
+    Put16(out, log);
+    Put16(out, n * 16 - power * 16);
+    auto offset = static_cast<quint32>(12 + 16 * n);
+    QByteArray body;
+    for (const auto &[tag, bytes] : tables) {
+        Put32(out, static_cast<quint32>(tag));
+        Put32(out, Checksum(bytes));
+        Put32(out, offset + static_cast<quint32>(body.size()));
+        Put32(out, static_cast<quint32>(bytes.size()));
+        body += bytes;
+        while (body.size() % 4 != 0)
+            body.append('\0');
+    }
+    return out + body;
+}
+
+} // namespace
+
+QString FaceUnderOtherName(const FontFileFace &face, const QString &family)
+{
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) != 0)
+        return {};
+    QByteArray font;
+    FT_Face opened = nullptr;
+    if (FT_New_Face(library, Native(face.path).constData(), face.index, &opened) == 0) {
+        font = SingleFaceFont(opened, family, face.style);
+        FT_Done_Face(opened);
+    }
+    FT_Done_FreeType(library);
+    if (font.isEmpty())
+        return {};
+    const int fd = ::memfd_create("glyvanta-font", MFD_CLOEXEC);
+    if (fd < 0)
+        return {};
+    qsizetype done = 0;
+    while (done < font.size()) {
+        const ssize_t put = ::write(fd, font.constData() + done, static_cast<std::size_t>(font.size() - done));
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0) {
+            ::close(fd);
+            return {};
+        }
+        done += put;
+    }
+    // Kept open for the life of the process: the path is how Qt and the engine read it.
+    return QStringLiteral("/proc/%1/fd/%2").arg(::getpid()).arg(fd);
 }

@@ -132,5 +132,10 @@ FontFileReading ReadFontPaths(const QStringList &paths, const FontReadingProgres
 // licence, and no bit that allows more.
 bool EmbeddingRestricted(int fsType);
 
+// A copy of the face that gives the family name `family` and no name of its own, for a file whose
+// font has the name of one already known: made in memory, nothing written to disk. Returns a
+// path that reads it while the process runs ("/proc/PID/fd/N"), or empty when it cannot be made.
+QString FaceUnderOtherName(const FontFileFace &face, const QString &family);
+
 // The file's fonts are usable in this process (Qt and the HTML view) from now on, by their names.
 bool UseFontFileInProcess(const QString &path);

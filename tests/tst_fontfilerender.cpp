@@ -1,10 +1,11 @@
+#include "core/comparisonpage.h"
+#include "fonts/fontfiles.h"
 #include "ui/fontfileuse.h"
 #include "ui/htmlview.h"
 
 #include "fixturefonts.h"
 #include "testfiles.h"
 #include "testmain.h"
-#include "testpage.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -31,10 +32,15 @@ QList<FixtureFamily> RenderFixtures()
     FixtureFamily file;
     file.family = QStringLiteral("Render From File");
     file.installed = false;
-    return {installed, file};
+    FixtureFamily sameName;
+    sameName.family = QStringLiteral("Fixture Latin");
+    sameName.installed = false;
+    return {installed, file, sameName};
 }
 
+constexpr int kInstalledIndex = 0;
 constexpr int kFileIndex = 1;
+constexpr int kSameNameIndex = 2;
 
 int SquareArea(int index)
 {
@@ -77,44 +83,77 @@ private slots:
         QVERIFY(QFontDatabase::families().contains(QStringLiteral("Fixture Latin")));
         QVERIFY(!QFontDatabase::families().contains(QStringLiteral("Render From File")));
         QVERIFY(UseFontFile(FileFixture()));
+        // A file with the name of an installed font comes under a name of its own.
+        const FontFileReading sameName = ReadFontPaths({FixtureFilesDirectory() + QStringLiteral("/fixture002-0.ttf")});
+        QCOMPARE(sameName.faces.size(), 1);
+        QCOMPARE(sameName.faces.at(0).family, QStringLiteral("Fixture Latin"));
+        const QString renamed = FaceUnderOtherName(sameName.faces.at(0), QStringLiteral("Fixture Latin #2"));
+        QVERIFY(renamed.startsWith(QStringLiteral("/proc/")));
+        QVERIFY(UseFontFile(renamed));
+        const FontFileReading copy = ReadFontPaths({renamed});
+        QCOMPARE(copy.faces.size(), 1);
+        QCOMPARE(copy.faces.at(0).family, QStringLiteral("Fixture Latin #2"));
+        QCOMPARE(copy.faces.at(0).japaneseFamily, QString());
+        QCOMPARE(copy.faces.at(0).style, QStringLiteral("Regular"));
     }
 
     void widgetsDrawIt_data()
     {
         QTest::addColumn<QString>("kind");
-        QTest::newRow("label") << "label";
-        QTest::newRow("line edit") << "line edit";
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<int>("index");
+        for (const char *kind : {"label", "line edit"}) {
+            QTest::addRow("%s, file", kind) << kind << "Render From File" << kFileIndex;
+            QTest::addRow("%s, file of an installed name", kind) << kind << "Fixture Latin #2" << kSameNameIndex;
+            QTest::addRow("%s, installed", kind) << kind << "Fixture Latin" << kInstalledIndex;
+        }
     }
 
     void widgetsDrawIt()
     {
         QFETCH(QString, kind);
+        QFETCH(QString, family);
+        QFETCH(int, index);
         std::unique_ptr<QWidget> widget;
         if (kind == QLatin1String("label"))
             widget = std::make_unique<QLabel>(QStringLiteral("A"));
         else
             widget = std::make_unique<QLineEdit>(QStringLiteral("A"));
-        QFont font(QStringLiteral("Render From File"));
+        QFont font(family);
         font.setPixelSize(kPixels);
         widget->setFont(font);
         widget->setStyleSheet(QStringLiteral("background: white; color: black; border: none"));
         widget->resize(300, 200);
         widget->show();
         QVERIFY(QTest::qWaitForWindowExposed(widget.get()));
-        QTRY_VERIFY2_WITH_TIMEOUT(Near(DarkPixels(widget.get()), SquareArea(kFileIndex)),
-                                  qPrintable(QStringLiteral("%1 dark pixels, the file's square has %2")
-                                                 .arg(DarkPixels(widget.get())).arg(SquareArea(kFileIndex))),
+        QTRY_VERIFY2_WITH_TIMEOUT(Near(DarkPixels(widget.get()), SquareArea(index)),
+                                  qPrintable(QStringLiteral("%1 dark pixels, the font's square has %2")
+                                                 .arg(DarkPixels(widget.get())).arg(SquareArea(index))),
                                   kTimeout);
+    }
+
+    void pageDrawsIt_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<int>("index");
+        QTest::newRow("file") << "Render From File" << kFileIndex;
+        QTest::newRow("file of an installed name") << "Fixture Latin #2" << kSameNameIndex;
+        QTest::newRow("installed") << "Fixture Latin" << kInstalledIndex;
     }
 
     void pageDrawsIt()
     {
+        QFETCH(QString, family);
+        QFETCH(int, index);
         QTemporaryDir dir;
         const QString page = dir.filePath(QStringLiteral("url.html"));
-        QVERIFY(WriteAll(page, (QStringLiteral("<body style='margin:0;background:#fff;color:#000'>")
-                                + SampleLine(QString::number(kPixels * 3 / 4), QStringLiteral("Render From File"),
-                                             QStringLiteral("A")))
-                                   .toUtf8()));
+        // The program's own sample line, without the name line above it.
+        FontSelection selection;
+        ApplyFontCheck(selection, family, true);
+        const QString sample = ComparisonPageText(selection, QString::number(kPixels * 3 / 4), QStringLiteral("A"))
+                                   .split(QStringLiteral("\r\n")).value(1);
+        QVERIFY(sample.contains(QStringLiteral("<font face=")));
+        QVERIFY(WriteAll(page, (QStringLiteral("<body style='margin:0;background:#fff;color:#000'>") + sample).toUtf8()));
         const std::unique_ptr<QWebEngineProfile> profile(NewComparisonProfile());
         ComparisonPageView view(nullptr);
         view.resize(300, 200);
@@ -123,9 +162,9 @@ private slots:
         view.Start(profile.get());
         QVERIFY(QTest::qWaitForWindowExposed(&view));
         QVERIFY(loaded.wait(kTimeout));
-        QTRY_VERIFY2_WITH_TIMEOUT(Near(DarkPixels(&view), SquareArea(kFileIndex)),
-                                  qPrintable(QStringLiteral("%1 dark pixels, the file's square has %2")
-                                                 .arg(DarkPixels(&view)).arg(SquareArea(kFileIndex))),
+        QTRY_VERIFY2_WITH_TIMEOUT(Near(DarkPixels(&view), SquareArea(index)),
+                                  qPrintable(QStringLiteral("%1 dark pixels, the font's square has %2")
+                                                 .arg(DarkPixels(&view)).arg(SquareArea(index))),
                                   kTimeout);
     }
 };
