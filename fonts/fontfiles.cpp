@@ -665,10 +665,23 @@ QString FaceUnderOtherName(const FontFileFace &face, const QString &family)
     if (FT_Init_FreeType(&library) != 0)
         return {};
     QByteArray font;
-    FT_Face opened = nullptr;
-    if (FT_New_Face(library, Native(face.path).constData(), face.index, &opened) == 0) {
-        font = SingleFaceFont(opened, family, face.style);
-        FT_Done_Face(opened);
+    // Opened as the reader opens it: what is there now may no longer be the file that was read.
+    OpenFile file(::open(Native(face.path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat info {};
+    if (file.fd() >= 0 && ::fstat(file.fd(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0
+        && info.st_size <= kMaxFontFileBytes) {
+        FT_StreamRec stream {};
+        stream.size = static_cast<unsigned long>(info.st_size);
+        stream.descriptor.value = file.fd();
+        stream.read = StreamRead;
+        FT_Open_Args args {};
+        args.flags = FT_OPEN_STREAM;
+        args.stream = &stream;
+        FT_Face opened = nullptr;
+        if (FT_Open_Face(library, &args, face.index, &opened) == 0) {
+            font = SingleFaceFont(opened, family, face.style);
+            FT_Done_Face(opened);
+        }
     }
     FT_Done_FreeType(library);
     if (font.isEmpty())

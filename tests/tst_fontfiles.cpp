@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <fontconfig/fontconfig.h>
 #include <unistd.h>
 
 Q_DECLARE_METATYPE(FontFileProblem)
@@ -315,6 +316,44 @@ private slots:
         QCOMPARE(counts.last(), 12);
         QCOMPARE(reading.faces.size(), 12);
         QCOMPARE(reading.faces.last().path, dir.filePath(QStringLiteral("f11.ttf")));
+    }
+
+    // A face of a collection or a web font, copied in memory under another name: every name of
+    // its own gone, the rest of it as it was.
+    void faceUnderOtherName_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("index");
+        QTest::newRow("collection, second face") << "fixture000.ttc" << 1;
+        QTest::newRow("woff2") << "fixture001-0.woff2" << 0;
+        QTest::newRow("woff") << "fixture002-0.woff" << 0;
+    }
+
+    void faceUnderOtherName()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, index);
+        const FontFileReading original = ReadOne(Fixture(file));
+        QVERIFY(original.faces.size() > index);
+        const FontFileFace &face = original.faces.at(index);
+        const QString copyPath = FaceUnderOtherName(face, QStringLiteral("Other Name #2"));
+        QVERIFY(copyPath.startsWith(QStringLiteral("/proc/")));
+        const FontFileReading copied = ReadOne(copyPath);
+        QCOMPARE(copied.unopened, QList<UnopenedPath>());
+        QCOMPARE(copied.faces.size(), 1);
+        const FontFileFace &copy = copied.faces.at(0);
+        QCOMPARE(copy.family, QStringLiteral("Other Name #2"));
+        QCOMPARE(copy.legacyFamily, QStringLiteral("Other Name #2"));
+        QCOMPARE(copy.japaneseFamily, QString());
+        QCOMPARE(copy.fullName, QStringLiteral("Other Name #2 ") + face.style);
+        QCOMPARE(copy.postScriptName, QStringLiteral("OtherName#2-") + face.style);
+        QCOMPARE(copy.format, FontFileFormat::TrueType);
+        QCOMPARE(copy.style, face.style);
+        QCOMPARE(copy.weight, face.weight);
+        QCOMPARE(copy.fsType, face.fsType);
+        QCOMPARE(copy.version, face.version);
+        QCOMPARE(copy.japanese, face.japanese);
+        QVERIFY(FcCharSetEqual(copy.characters.get(), face.characters.get()));
     }
 
     void embeddingRestriction_data()
