@@ -149,6 +149,7 @@ private slots:
         QTest::newRow("not a font") << "not a font" << FontFileProblem::NotAFont << "";
         QTest::newRow("truncated") << "truncated" << FontFileProblem::Truncated << "";
         QTest::newRow("truncated woff") << "truncated woff" << FontFileProblem::Truncated << "";
+        QTest::newRow("damaged header table") << "damaged" << FontFileProblem::Damaged << "";
         QTest::newRow("empty") << "empty" << FontFileProblem::Empty << "";
         QTest::newRow("2 GB, sparse") << "2 GB" << FontFileProblem::TooLarge << "";
         QTest::newRow("fifo") << "fifo" << FontFileProblem::Fifo << "";
@@ -177,6 +178,16 @@ private slots:
         } else if (kind == QLatin1String("truncated woff")) {
             const QByteArray woff = ReadAll(Fixture(QStringLiteral("fixture002-0.woff")));
             QVERIFY(WriteAll(path, woff.left(woff.size() - 1)));
+        } else if (kind == QLatin1String("damaged")) {
+            // The font header's bytes zeroed where the table directory says they are.
+            QByteArray broken = font;
+            const qsizetype record = broken.indexOf("head", 12);
+            QVERIFY(record > 0 && record < 12 + 16 * 10);
+            const auto at = [&](qsizetype i) { return qsizetype(static_cast<unsigned char>(broken.at(i))); };
+            const qsizetype offset = (at(record + 8) << 24) | (at(record + 9) << 16) | (at(record + 10) << 8) | at(record + 11);
+            const qsizetype length = (at(record + 14) << 8) | at(record + 15);
+            broken.replace(offset, length, QByteArray(length, '\0'));
+            QVERIFY(WriteAll(path, broken));
         } else if (kind == QLatin1String("empty")) {
             QVERIFY(WriteAll(path, {}));
         } else if (kind == QLatin1String("2 GB")) {
