@@ -190,7 +190,6 @@ unsigned long StreamRead(FT_Stream stream, unsigned long offset, unsigned char *
 }
 
 struct FaceDeleter { void operator()(FT_Face face) const { FT_Done_Face(face); } };
-struct PatternDeleter { void operator()(FcPattern *p) const { FcPatternDestroy(p); } };
 
 QString NameText(const FT_SfntName &name)
 {
@@ -383,18 +382,17 @@ void FontFileReader::Read(const QString &given, FontFileReading &reading) const
         out.faceCount = static_cast<int>(count);
         out.format = *container.format;
         Describe(face.get(), out);
-        std::unique_ptr<FcPattern, PatternDeleter> pattern(
-            FcFreeTypeQueryFace(face.get(), reinterpret_cast<const FcChar8 *>(native.constData()),
-                                static_cast<unsigned int>(index), nullptr));
-        FcCharSet *characters = nullptr;
-        if (!pattern || FcPatternGetCharSet(pattern.get(), FC_CHARSET, 0, &characters) != FcResultMatch) {
+        // The character set alone: fontconfig's whole query of a face trips over some broken
+        // name tables (an overlapping copy), and the names are read above anyway.
+        FcCharSet *characters = FcFreeTypeCharSet(face.get(), nullptr);
+        if (!characters) {
             reading.unopened.append({path, FontFileProblem::Damaged, {}});
             return;
         }
-        out.characters.reset(FcCharSetCopy(characters), [](FcCharSet *set) { FcCharSetDestroy(set); });
-        FcLangSet *langs = nullptr;
-        out.japanese = FcPatternGetLangSet(pattern.get(), FC_LANG, 0, &langs) == FcResultMatch
-                       && FcLangSetHasLang(langs, reinterpret_cast<const FcChar8 *>("ja")) == FcLangEqual;
+        out.characters.reset(characters, [](FcCharSet *set) { FcCharSetDestroy(set); });
+        // As fontconfig gives a face its languages: every character of the language's set.
+        const FcCharSet *japanese = FcLangGetCharSet(reinterpret_cast<const FcChar8 *>("ja"));
+        out.japanese = japanese && FcCharSetIsSubset(japanese, characters);
         faces.append(std::move(out));
     }
     reading.faces.append(faces);
