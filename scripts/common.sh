@@ -16,7 +16,7 @@ RUN_PACKAGES=(
 # the tests' own fonts, clang for the fuzzers, the sanitizers' runtime, the checkers of the
 # desktop files and the Debian package, and poppler's tools that read the PDFs the window saves.
 TEST_PACKAGES=(
-    xvfb xauth xdotool openbox x11-utils python3 python3-fonttools
+    xvfb xauth xdotool openbox x11-utils python3 python3-fonttools python3-brotli
     clang libclang-rt-14-dev
     desktop-file-utils appstream dpkg-dev file lintian
     poppler-utils

@@ -42,7 +42,11 @@ struct FixtureFamily
     QList<int> codepages{};  // OS/2 code-page bits set (17 JIS/Japan, 18 Chinese Simplified ...)
     // GPOS features that set each advance to a share of its own, as {"palt": 0.5}
     QJsonObject features{};
-    bool served = true;  // false: made beside the served fonts, in UnservedFixtureFontsDirectory()
+    bool collection = false;  // all its styles in one collection file (.ttc)
+    QString flavor{};  // "woff" or "woff2" for a web font file
+    int fsType = -1;  // the embedding bits; -1: the builder's default
+    QString version{};  // the font's version, as "2.5"
+    bool installed = true;  // false: in FixtureFilesDirectory(), which fontconfig is not told of
 };
 
 // Japanese families with and without a Japanese name, one without kana, and names that a CSS
@@ -72,10 +76,11 @@ inline QString &FixtureFontsDirectory()
     return directory;
 }
 
-// The folder of the fonts made by UseFixtureFonts that fontconfig does not serve.
-inline QString UnservedFixtureFontsDirectory()
+// The folder of the fixture files that are not installed (FixtureFamily::installed false).
+inline QString &FixtureFilesDirectory()
 {
-    return QDir(FixtureFontsDirectory()).filePath(QStringLiteral("../unserved"));
+    static QString directory;
+    return directory;
 }
 
 // The font configuration the process was started with, before UseFixtureFonts (empty: fontconfig's
@@ -104,7 +109,10 @@ inline bool UseFixtureFonts(const QList<FixtureFamily> &families = StandardFixtu
                            {QStringLiteral("japanese2"), f.secondJapaneseName},
                            {QStringLiteral("bitmap"), f.bitmap},
                            {QStringLiteral("features"), f.features},
-                           {QStringLiteral("served"), f.served}};
+                           {QStringLiteral("collection"), f.collection},
+                           {QStringLiteral("flavor"), f.flavor},
+                           {QStringLiteral("version"), f.version},
+                           {QStringLiteral("installed"), f.installed}};
         QJsonArray codepoints, sequences, codepages;
         for (const char32_t code : f.codepoints)
             codepoints.append(static_cast<qint64>(code));
@@ -116,6 +124,8 @@ inline bool UseFixtureFonts(const QList<FixtureFamily> &families = StandardFixtu
         object.insert(QStringLiteral("sequences"), sequences);
         object.insert(QStringLiteral("languages"), QJsonArray::fromStringList(f.languages));
         object.insert(QStringLiteral("codepages"), codepages);
+        if (f.fsType >= 0)
+            object.insert(QStringLiteral("fsType"), f.fsType);
         list.append(object);
     }
     const QString familiesFile = root.filePath(QStringLiteral("families.json"));
@@ -138,5 +148,6 @@ inline bool UseFixtureFonts(const QList<FixtureFamily> &families = StandardFixtu
     InstalledFontconfigFile() = qgetenv("FONTCONFIG_FILE");
     qputenv("FONTCONFIG_FILE", QFile::encodeName(root.filePath(QStringLiteral("fonts.conf"))));
     FixtureFontsDirectory() = root.filePath(QStringLiteral("fonts"));
+    FixtureFilesDirectory() = root.filePath(QStringLiteral("files"));
     return true;
 }

@@ -11,7 +11,9 @@ Optional: "japanese2", a second Japanese family name, in a Mac Roman record as s
 one; "bitmap": true for a bitmap face (BDF) with the Latin letters instead of an outline font;
 "features": {"palt": 0.5, "vpal": 0.5, "kern": 1} for GPOS features (written with feaLib) that
 set every glyph's advance to that share of its own (1: the feature is there and changes nothing).
-"served": false to write the family's files to DIR/unserved/, outside what fontconfig serves.
+"collection": true for all its styles in one collection file (.ttc); "flavor": "woff" or "woff2"
+for a web font file; "fsType": the OS/2 embedding bits; "version": the font's version, as "2.5";
+"installed": false for files written to DIR/files/, which fontconfig is not told of.
 Every character a family covers draws one rectangle whose size is the family's own (and thicker
 in its bold face), so that a test can tell from the pixels which font drew a text.
 """
@@ -22,6 +24,7 @@ from xml.sax.saxutils import escape
 
 from fontTools.feaLib.builder import addOpenTypeFeaturesFromString
 from fontTools.fontBuilder import FontBuilder
+from fontTools.ttLib.ttCollection import TTCollection
 from fontTools.pens.ttGlyphPen import TTGlyphPen
 
 COVERAGE = {
@@ -45,7 +48,7 @@ def rectangle(left, right, top):
     return pen.glyph()
 
 
-def make_face(path, index, wanted, style):
+def make_face(path, index, wanted, style, number=0):
     family = wanted["family"]
     bold = WEIGHTS.get(style, 400) >= 700
     width = 200 + 60 * (index % 8) + (150 if bold else 0)
@@ -88,22 +91,33 @@ def make_face(path, index, wanted, style):
         names["familyName"] = dict(names["familyName"]) if isinstance(names["familyName"], dict) else {"en": family}
         for language in wanted["languages"]:
             names["familyName"][language] = family
+    if wanted.get("version"):
+        names["version"] = "Version %.3f" % float(wanted["version"])
     builder.setupNameTable(names)
     if wanted.get("japanese2"):
         builder.font["name"].setName(wanted["japanese2"], 1, 1, 0, 11)
     selection = 0x20 if bold else 0x40
     if "Italic" in style:
         selection |= 0x01
+    embedding = {"fsType": int(wanted["fsType"])} if "fsType" in wanted else {}
     builder.setupOS2(sTypoAscender=880, sTypoDescender=-120, usWinAscent=880, usWinDescent=120,
                      usWeightClass=WEIGHTS.get(style.replace(" Italic", ""), 400),
                      fsSelection=selection,
-                     ulCodePageRange1=sum(1 << bit for bit in wanted.get("codepages", [])))
+                     ulCodePageRange1=sum(1 << bit for bit in wanted.get("codepages", [])),
+                     **embedding)
     builder.font["head"].macStyle = (1 if bold else 0) | (2 if "Italic" in style else 0)
+    if wanted.get("version"):
+        builder.font["head"].fontRevision = float(wanted["version"])
     builder.setupPost()
     features = wanted.get("features") or {}
     if features:
         add_features(builder.font, features, 200 + width)
+    if path is None:
+        return builder.font
+    if wanted.get("flavor"):
+        builder.font.flavor = wanted["flavor"]
     builder.save(path)
+    return None
 
 
 def add_features(font, features, advance):
@@ -141,17 +155,24 @@ def main():
         families = json.load(source)
     fonts = os.path.join(root, "fonts")
     cache = os.path.join(root, "cache")
+    files = os.path.join(root, "files")
     os.makedirs(fonts, exist_ok=True)
     os.makedirs(cache, exist_ok=True)
-    unserved = os.path.join(root, "unserved")
     for index, wanted in enumerate(families):
-        folder = fonts if wanted.get("served", True) else unserved
+        folder = fonts if wanted.get("installed", True) else files
         os.makedirs(folder, exist_ok=True)
-        for number, style in enumerate(wanted.get("styles", ["Regular"])):
+        styles = wanted.get("styles", ["Regular"])
+        if wanted.get("collection"):
+            collection = TTCollection()
+            collection.fonts = [make_face(None, index, wanted, style) for style in styles]
+            collection.save(os.path.join(folder, "fixture%03d.ttc" % index))
+            continue
+        suffix = wanted.get("flavor") or "ttf"
+        for number, style in enumerate(styles):
             if wanted.get("bitmap"):
                 make_bitmap(os.path.join(folder, "fixture%03d-%d.bdf" % (index, number)), wanted, style)
             else:
-                make_face(os.path.join(folder, "fixture%03d-%d.ttf" % (index, number)), index, wanted, style)
+                make_face(os.path.join(folder, "fixture%03d-%d.%s" % (index, number, suffix)), index, wanted, style)
     with open(os.path.join(root, "fonts.conf"), "w", encoding="utf-8") as conf:
         conf.write('<?xml version="1.0"?>\n<!DOCTYPE fontconfig SYSTEM "fonts.dtd">\n<fontconfig>\n'
                    '  <dir>%s</dir>\n  <cachedir>%s</cachedir>\n</fontconfig>\n'

@@ -48,7 +48,7 @@ QList<FixtureFamily> ManyFamilies()
     FixtureFamily unlisted{QStringLiteral("Fixture Unlisted"), {},
                            {QStringLiteral("latin"), QStringLiteral("kana"), QStringLiteral("kanji")},
                            {QStringLiteral("Regular")}, QStringLiteral("\U00020BB7")};
-    unlisted.served = false;
+    unlisted.installed = false;
     families << unlisted;
     return families;
 }
@@ -250,9 +250,9 @@ private slots:
         std::unordered_set<std::string> known;
         for (const QString &family : QFontDatabase::families())
             known.insert(FoldedFamilyName(family.toUtf8().constData()));
-        const QStringList unserved = QDir(UnservedFixtureFontsDirectory()).entryList({QStringLiteral("*.ttf")});
+        const QStringList unserved = QDir(FixtureFilesDirectory()).entryList({QStringLiteral("*.ttf")});
         QCOMPARE(unserved.size(), 1);
-        const QByteArray file = QFile::encodeName(QDir(UnservedFixtureFontsDirectory()).filePath(unserved.first()));
+        const QByteArray file = QFile::encodeName(QDir(FixtureFilesDirectory()).filePath(unserved.first()));
         QVERIFY(FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8 *>(file.constData())));
         QVERIFY(!QFontDatabase::families().contains(QStringLiteral("Fixture Unlisted")));
 

@@ -1,0 +1,703 @@
+#include "fonts/fontfiles.h"
+
+#include "fonts/fontsource.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_SFNT_NAMES_H
+#include FT_TRUETYPE_IDS_H
+#include FT_TRUETYPE_TABLES_H
+#include FT_FONT_FORMATS_H
+#include FT_TRUETYPE_TAGS_H
+
+#include <fontconfig/fontconfig.h>
+#include <fontconfig/fcfreetype.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <tuple>
+#include <unistd.h>
+
+namespace {
+
+QString SystemReason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+QByteArray Native(const QString &path)
+{
+    return QFile::encodeName(path);
+}
+
+// A problem of what stands at a path, from stat's answer; nothing when it is a regular file.
+std::optional<FontFileProblem> KindProblem(mode_t mode)
+{
+    if (S_ISREG(mode))
+        return std::nullopt;
+    if (S_ISFIFO(mode))
+        return FontFileProblem::Fifo;
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return FontFileProblem::Device;
+    if (S_ISSOCK(mode))
+        return FontFileProblem::Socket;
+    return FontFileProblem::NotAFont;
+}
+
+UnopenedPath StatProblem(const QString &path, int error)
+{
+    if (error == ENOENT || error == ENOTDIR)
+        return {path, FontFileProblem::Missing, {}};
+    if (error == ELOOP)
+        return {path, FontFileProblem::LinkLoop, {}};
+    return {path, FontFileProblem::Unreadable, SystemReason(error)};
+}
+
+bool HasFontName(const QString &name)
+{
+    static const QStringList endings{QStringLiteral(".ttf"), QStringLiteral(".otf"),
+                                     QStringLiteral(".ttc"), QStringLiteral(".otc"),
+                                     QStringLiteral(".woff"), QStringLiteral(".woff2")};
+    return std::any_of(endings.begin(), endings.end(), [&](const QString &ending) {
+        return name.endsWith(ending, Qt::CaseInsensitive);
+    });
+}
+
+class OpenFile
+{
+public:
+    explicit OpenFile(int fd) : m_fd(fd) {}
+    ~OpenFile()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    OpenFile(const OpenFile &) = delete;
+    OpenFile &operator=(const OpenFile &) = delete;
+    int fd() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+bool ReadAt(int fd, unsigned long long offset, unsigned char *buffer, std::size_t count)
+{
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t got = ::pread(fd, buffer + done, count - done, static_cast<off_t>(offset + done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        done += static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
+quint32 Big32(const unsigned char *p)
+{
+    return (quint32(p[0]) << 24) | (quint32(p[1]) << 16) | (quint32(p[2]) << 8) | quint32(p[3]);
+}
+
+quint16 Big16(const unsigned char *p)
+{
+    return static_cast<quint16>((p[0] << 8) | p[1]);
+}
+
+// Whether an sfnt's table directory at offset fits in the file, its tables within the file.
+bool SfntFits(int fd, unsigned long long offset, unsigned long long size)
+{
+    unsigned char header[12];
+    if (offset + 12 > size || !ReadAt(fd, offset, header, sizeof header))
+        return false;
+    const quint16 tables = Big16(header + 4);
+    if (offset + 12 + 16ULL * tables > size)
+        return false;
+    std::vector<unsigned char> records(16 * std::size_t(tables));
+    if (!records.empty() && !ReadAt(fd, offset + 12, records.data(), records.size()))
+        return false;
+    for (quint16 i = 0; i < tables; ++i) {
+        const unsigned char *record = records.data() + 16 * std::size_t(i);
+        if (quint64(Big32(record + 8)) + Big32(record + 12) > size)
+            return false;
+    }
+    return true;
+}
+
+// The container format from the file's first bytes, and whether it is whole.
+struct Container
+{
+    std::optional<FontFileFormat> format;
+    bool whole = true;
+};
+
+Container Examine(int fd, unsigned long long size)
+{
+    unsigned char head[12] = {};
+    if (size < 4 || !ReadAt(fd, 0, head, std::min<std::size_t>(sizeof head, std::size_t(size))))
+        return {};
+    const quint32 tag = Big32(head);
+    Container c;
+    if (tag == 0x00010000 || tag == 0x74727565 /* true */) {
+        c.format = FontFileFormat::TrueType;
+        c.whole = SfntFits(fd, 0, size);
+    } else if (tag == 0x4F54544F /* OTTO */) {
+        c.format = FontFileFormat::OpenType;
+        c.whole = SfntFits(fd, 0, size);
+    } else if (tag == 0x74746366 /* ttcf */) {
+        c.format = FontFileFormat::Collection;
+        const quint32 count = size >= 12 ? Big32(head + 8) : 0;
+        std::vector<unsigned char> offsets(4 * std::size_t(std::min<quint32>(count, 65536)));
+        c.whole = count > 0 && count <= 65536 && 12 + offsets.size() <= size
+                  && ReadAt(fd, 12, offsets.data(), offsets.size());
+        for (std::size_t i = 0; c.whole && i < offsets.size(); i += 4)
+            c.whole = SfntFits(fd, Big32(offsets.data() + i), size);
+    } else if (tag == 0x774F4646 /* wOFF */ || tag == 0x774F4632 /* wOF2 */) {
+        c.format = tag == 0x774F4646 ? FontFileFormat::Woff : FontFileFormat::Woff2;
+        c.whole = size >= 12 && Big32(head + 8) <= size;
+    }
+    return c;
+}
+
+unsigned long StreamRead(FT_Stream stream, unsigned long offset, unsigned char *buffer,
+                         unsigned long count)
+{
+    const int fd = static_cast<int>(stream->descriptor.value);
+    if (count == 0)
+        return offset > stream->size ? 1 : 0;
+    if (offset >= stream->size)
+        return 0;
+    const unsigned long wanted = std::min(count, stream->size - offset);
+    std::size_t done = 0;
+    while (done < wanted) {
+        const ssize_t got = ::pread(fd, buffer + done, wanted - done, static_cast<off_t>(offset + done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        done += static_cast<std::size_t>(got);
+    }
+    return done;
+}
+
+struct FaceDeleter { void operator()(FT_Face face) const { FT_Done_Face(face); } };
+
+QString NameText(const FT_SfntName &name)
+{
+    const char *bytes = reinterpret_cast<const char *>(name.string);
+    const int length = static_cast<int>(name.string_len);
+    if (name.platform_id == TT_PLATFORM_MICROSOFT || name.platform_id == TT_PLATFORM_APPLE_UNICODE) {
+        QString text;
+        for (int i = 0; i + 1 < length; i += 2)
+            text.append(QChar(static_cast<char16_t>((static_cast<unsigned char>(bytes[i]) << 8)
+                                                    | static_cast<unsigned char>(bytes[i + 1]))));
+        return text;
+    }
+    if (name.platform_id == TT_PLATFORM_MACINTOSH && name.encoding_id == TT_MAC_ID_ROMAN)
+        return QString::fromLatin1(bytes, length);
+    return {};
+}
+
+// A name of the face: the English (or first readable) one, and the Japanese one.
+struct FaceName
+{
+    QString english;
+    QString japanese;
+};
+
+FaceName NameOf(FT_Face face, FT_UShort id)
+{
+    FaceName found;
+    QString first;
+    const FT_UInt count = FT_Get_Sfnt_Name_Count(face);
+    for (FT_UInt i = 0; i < count; ++i) {
+        FT_SfntName name;
+        if (FT_Get_Sfnt_Name(face, i, &name) != 0 || name.name_id != id)
+            continue;
+        const QString text = NameText(name);
+        if (text.isEmpty())
+            continue;
+        const bool windows = name.platform_id == TT_PLATFORM_MICROSOFT;
+        if (windows && name.language_id == TT_MS_LANGID_JAPANESE_JAPAN && found.japanese.isEmpty())
+            found.japanese = text;
+        else if (((windows && name.language_id == TT_MS_LANGID_ENGLISH_UNITED_STATES)
+                  || (name.platform_id == TT_PLATFORM_MACINTOSH && name.language_id == TT_MAC_LANGID_ENGLISH))
+                 && found.english.isEmpty())
+            found.english = text;
+        else if (first.isEmpty())
+            first = text;
+    }
+    if (found.english.isEmpty())
+        found.english = first;
+    return found;
+}
+
+void Describe(FT_Face face, FontFileFace &out)
+{
+    const FaceName typographic = NameOf(face, TT_NAME_ID_TYPOGRAPHIC_FAMILY);
+    const FaceName legacy = NameOf(face, TT_NAME_ID_FONT_FAMILY);
+    out.legacyFamily = !legacy.english.isEmpty() ? legacy.english : QString::fromUtf8(face->family_name);
+    out.family = !typographic.english.isEmpty() ? typographic.english : out.legacyFamily;
+    out.japaneseFamily = !typographic.japanese.isEmpty() ? typographic.japanese : legacy.japanese;
+    const QString typographicStyle = NameOf(face, TT_NAME_ID_TYPOGRAPHIC_SUBFAMILY).english;
+    const QString legacyStyle = NameOf(face, TT_NAME_ID_FONT_SUBFAMILY).english;
+    out.style = !typographicStyle.isEmpty() ? typographicStyle
+                : !legacyStyle.isEmpty()    ? legacyStyle
+                                            : QString::fromUtf8(face->style_name);
+    out.fullName = NameOf(face, TT_NAME_ID_FULL_NAME).english;
+    out.version = NameOf(face, TT_NAME_ID_VERSION_STRING).english;
+    const char *postScript = FT_Get_Postscript_Name(face);
+    out.postScriptName = postScript ? QString::fromLatin1(postScript) : QString();
+    out.outlines = QString::fromLatin1(FT_Get_Font_Format(face));
+    out.italic = (face->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
+    out.weight = (face->style_flags & FT_STYLE_FLAG_BOLD) != 0 ? 700 : 400;
+    if (const auto *os2 = static_cast<const TT_OS2 *>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+        os2 && os2->version != 0xFFFF) {
+        if (os2->usWeightClass >= 1 && os2->usWeightClass <= 1000)
+            out.weight = os2->usWeightClass;
+        if (os2->usWidthClass >= 1 && os2->usWidthClass <= 9)
+            out.width = os2->usWidthClass;
+        out.fsType = os2->fsType;
+        out.italic = out.italic || (os2->fsSelection & 0x0201) != 0;
+    }
+}
+
+} // namespace
+
+bool FontFileFace::HasCharacter(char32_t c) const
+{
+    return characters && FcCharSetHasChar(characters.get(), c);
+}
+
+QString FontFileFace::MissingCharacters(const QString &text) const
+{
+    return CharactersWithout(text, [this](char32_t c) { return HasCharacter(c); });
+}
+
+struct FontFileReader::Library
+{
+    FT_Library library = nullptr;
+};
+
+FontFileReader::FontFileReader() : m_library(std::make_unique<Library>())
+{
+    if (FT_Init_FreeType(&m_library->library) != 0)
+        m_library->library = nullptr;
+}
+
+FontFileReader::~FontFileReader()
+{
+    if (m_library->library)
+        FT_Done_FreeType(m_library->library);
+}
+
+void FontFileReader::Read(const QString &given, FontFileReading &reading) const
+{
+    const QString path = QFileInfo(given).absoluteFilePath();
+    const QByteArray native = Native(path);
+    struct stat info {};
+    if (::stat(native.constData(), &info) != 0) {
+        reading.unopened.append(StatProblem(path, errno));
+        return;
+    }
+    if (S_ISDIR(info.st_mode)) {
+        reading.unopened.append({path, FontFileProblem::NoFontsInFolder, {}});
+        return;
+    }
+    if (const auto kind = KindProblem(info.st_mode)) {
+        reading.unopened.append({path, *kind, {}});
+        return;
+    }
+    OpenFile file(::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (file.fd() < 0) {
+        reading.unopened.append(StatProblem(path, errno));
+        return;
+    }
+    // What was opened may not be what stat saw a moment ago.
+    if (::fstat(file.fd(), &info) != 0) {
+        reading.unopened.append({path, FontFileProblem::Unreadable, SystemReason(errno)});
+        return;
+    }
+    if (const auto kind = KindProblem(info.st_mode)) {
+        reading.unopened.append({path, *kind, {}});
+        return;
+    }
+    const auto size = static_cast<unsigned long long>(info.st_size);
+    if (size == 0) {
+        reading.unopened.append({path, FontFileProblem::Empty, {}});
+        return;
+    }
+    if (size > static_cast<unsigned long long>(kMaxFontFileBytes)) {
+        reading.unopened.append({path, FontFileProblem::TooLarge, {}});
+        return;
+    }
+    const Container container = Examine(file.fd(), size);
+    if (!container.whole) {
+        reading.unopened.append({path, FontFileProblem::Truncated, {}});
+        return;
+    }
+    if (!m_library->library) {
+        reading.unopened.append({path, FontFileProblem::Damaged, {}});
+        return;
+    }
+
+    FT_StreamRec stream {};
+    stream.size = static_cast<unsigned long>(size);
+    stream.descriptor.value = file.fd();
+    stream.read = StreamRead;
+    FT_Open_Args args {};
+    args.flags = FT_OPEN_STREAM;
+    args.stream = &stream;
+
+    QList<FontFileFace> faces;
+    long count = 1;
+    for (long index = 0; index < count; ++index) {
+        FT_Face opened = nullptr;
+        const FT_Error error = FT_Open_Face(m_library->library, &args, index, &opened);
+        std::unique_ptr<FT_FaceRec_, FaceDeleter> face(opened);
+        if (error != 0 || !face) {
+            const bool unknown = error == FT_Err_Unknown_File_Format;
+            reading.unopened.append({path, !container.format ? FontFileProblem::NotAFont
+                                           : unknown         ? FontFileProblem::NotAFont
+                                                             : FontFileProblem::Damaged, {}});
+            return;
+        }
+        if (!container.format) {
+            reading.unopened.append({path, FontFileProblem::OtherFormat, {}});
+            return;
+        }
+        count = std::max<long>(1, face->num_faces);
+        FontFileFace out;
+        out.path = path;
+        out.index = static_cast<int>(index);
+        out.faceCount = static_cast<int>(count);
+        out.format = *container.format;
+        Describe(face.get(), out);
+        // The character set alone: fontconfig's whole query of a face trips over some broken
+        // name tables (an overlapping copy), and the names are read above anyway.
+        FcCharSet *characters = FcFreeTypeCharSet(face.get(), nullptr);
+        if (!characters) {
+            reading.unopened.append({path, FontFileProblem::Damaged, {}});
+            return;
+        }
+        out.characters.reset(characters, [](FcCharSet *set) { FcCharSetDestroy(set); });
+        // As fontconfig gives a face its languages: every character of the language's set.
+        const FcCharSet *japanese = FcLangGetCharSet(reinterpret_cast<const FcChar8 *>("ja"));
+        out.japanese = japanese && FcCharSetIsSubset(japanese, characters);
+        faces.append(std::move(out));
+    }
+    reading.faces.append(faces);
+}
+
+FontPathWalker::FontPathWalker(const QStringList &paths) : m_paths(paths) {}
+
+bool FontPathWalker::Enter(const QString &path, std::size_t given)
+{
+    DIR *dir = ::opendir(Native(path).constData());
+    if (!dir) {
+        m_unopened.append(StatProblem(path, errno));
+        return false;
+    }
+    Folder folder;
+    folder.path = path;
+    folder.given = given;
+    while (const dirent *entry = ::readdir(dir)) {
+        const char *name = entry->d_name;
+        if (std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0)
+            folder.entries.append(QFile::decodeName(name));
+    }
+    ::closedir(dir);
+    std::sort(folder.entries.begin(), folder.entries.end());
+    m_folders.push_back(std::move(folder));
+    return true;
+}
+
+std::optional<QString> FontPathWalker::Next()
+{
+    for (;;) {
+        if (!m_folders.empty()) {
+            Folder &folder = m_folders.back();
+            if (folder.next == folder.entries.size()) {
+                m_folders.pop_back();
+                if (m_folders.empty() && !m_given.back().second)
+                    m_unopened.append({m_given.back().first, FontFileProblem::NoFontsInFolder, {}});
+                continue;
+            }
+            const QString path = folder.path + QLatin1Char('/') + folder.entries.at(folder.next++);
+            const std::size_t given = folder.given;
+            struct stat info {};
+            // Links are followed; what cannot be looked at is left to the reader when it looks
+            // like a font, and passed over when it does not.
+            if (::stat(Native(path).constData(), &info) != 0) {
+                if (HasFontName(path)) {
+                    m_given[given].second = true;
+                    return path;
+                }
+                continue;
+            }
+            const QPair<quint64, quint64> id(quint64(info.st_dev), quint64(info.st_ino));
+            if (S_ISDIR(info.st_mode)) {
+                if (!m_seen.contains(id)) {
+                    m_seen.insert(id);
+                    Enter(path, given);
+                }
+                continue;
+            }
+            if (!HasFontName(path))
+                continue;
+            m_given[given].second = true;
+            if (S_ISREG(info.st_mode)) {
+                if (m_seen.contains(id))
+                    continue;
+                m_seen.insert(id);
+            }
+            return path;
+        }
+        if (m_nextPath == m_paths.size())
+            return std::nullopt;
+        const QString path = QFileInfo(m_paths.at(m_nextPath++)).absoluteFilePath();
+        struct stat info {};
+        if (::stat(Native(path).constData(), &info) != 0) {
+            m_unopened.append(StatProblem(path, errno));
+            continue;
+        }
+        const QPair<quint64, quint64> id(quint64(info.st_dev), quint64(info.st_ino));
+        if (S_ISDIR(info.st_mode)) {
+            if (m_seen.contains(id))
+                continue;
+            m_seen.insert(id);
+            m_given.emplace_back(path, false);
+            if (!Enter(path, m_given.size() - 1))
+                m_given.back().second = true;
+            continue;
+        }
+        if (S_ISREG(info.st_mode)) {
+            if (m_seen.contains(id))
+                continue;
+            m_seen.insert(id);
+        }
+        return path;
+    }
+}
+
+QList<UnopenedPath> FontPathWalker::TakeUnopened()
+{
+    return std::exchange(m_unopened, {});
+}
+
+FontFileReading ReadFontPaths(const QStringList &paths, const FontReadingProgress &progress)
+{
+    FontFileReading reading;
+    FontPathWalker walker(paths);
+    FontFileReader reader;
+    int read = 0;
+    while (const auto path = walker.Next()) {
+        reading.unopened.append(walker.TakeUnopened());
+        if (progress && !progress(read, *path))
+            break;
+        reader.Read(*path, reading);
+        ++read;
+    }
+    reading.unopened.append(walker.TakeUnopened());
+    return reading;
+}
+
+bool EmbeddingRestricted(int fsType)
+{
+    return (fsType & 0x0002) != 0 && (fsType & 0x000C) == 0;
+}
+
+bool UseFontFileInProcess(const QString &path)
+{
+    return FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8 *>(Native(path).constData()))
+           == FcTrue;
+}
+
+namespace {
+
+void Put16(QByteArray &out, quint32 value)
+{
+    out.append(static_cast<char>((value >> 8) & 0xFF));
+    out.append(static_cast<char>(value & 0xFF));
+}
+
+void Put32(QByteArray &out, quint32 value)
+{
+    Put16(out, value >> 16);
+    Put16(out, value & 0xFFFF);
+}
+
+struct NameRecord
+{
+    quint16 platform, encoding, language, id;
+    QByteArray bytes;
+};
+
+QByteArray Utf16Big(const QString &text)
+{
+    QByteArray out;
+    for (const QChar c : text)
+        Put16(out, c.unicode());
+    return out;
+}
+
+// The face's name table with every name of the family and the face taken out and the given
+// family put in, in English for Windows.
+QByteArray RenamedNameTable(FT_Face face, const QString &family, const QString &style)
+{
+    std::vector<NameRecord> records;
+    const FT_UInt count = FT_Get_Sfnt_Name_Count(face);
+    for (FT_UInt i = 0; i < count; ++i) {
+        FT_SfntName name;
+        if (FT_Get_Sfnt_Name(face, i, &name) != 0)
+            continue;
+        switch (name.name_id) {
+        case 1: case 2: case 3: case 4: case 6: case 16: case 17: case 18: case 20: case 21: case 22: case 25:
+            continue;
+        default:
+            records.push_back({name.platform_id, name.encoding_id, name.language_id, name.name_id,
+                               QByteArray(reinterpret_cast<const char *>(name.string), static_cast<qsizetype>(name.string_len))});
+        }
+    }
+    QString postScript;
+    for (const QChar c : family + QLatin1Char('-') + style)
+        if (c.unicode() > 32 && c.unicode() < 127 && !QStringLiteral("[](){}<>/%").contains(c))
+            postScript += c;
+    const std::pair<quint16, QString> ours[] = {
+        {1, family}, {2, style}, {3, family + QLatin1Char(' ') + style}, {4, family + QLatin1Char(' ') + style},
+        {6, postScript.left(63)}};
+    for (const auto &[id, text] : ours)
+        records.push_back({TT_PLATFORM_MICROSOFT, TT_MS_ID_UNICODE_CS, TT_MS_LANGID_ENGLISH_UNITED_STATES, id, Utf16Big(text)});
+    std::sort(records.begin(), records.end(), [](const NameRecord &a, const NameRecord &b) {
+        return std::tie(a.platform, a.encoding, a.language, a.id) < std::tie(b.platform, b.encoding, b.language, b.id);
+    });
+    QByteArray table, strings;
+    Put16(table, 0);
+    Put16(table, static_cast<quint32>(records.size()));
+    Put16(table, static_cast<quint32>(6 + 12 * records.size()));
+    for (const NameRecord &r : records) {
+        Put16(table, r.platform);
+        Put16(table, r.encoding);
+        Put16(table, r.language);
+        Put16(table, r.id);
+        Put16(table, static_cast<quint32>(r.bytes.size()));
+        Put16(table, static_cast<quint32>(strings.size()));
+        strings += r.bytes;
+    }
+    return table + strings;
+}
+
+quint32 Checksum(const QByteArray &table)
+{
+    quint32 sum = 0;
+    for (qsizetype i = 0; i < table.size(); i += 4) {
+        quint32 word = 0;
+        for (qsizetype j = 0; j < 4; ++j)
+            word = (word << 8) | (i + j < table.size() ? static_cast<unsigned char>(table.at(i + j)) : 0U);
+        sum += word;
+    }
+    return sum;
+}
+
+// One face as a font file of its own, its tables as FreeType reads them (a web font's unpacked).
+QByteArray SingleFaceFont(FT_Face face, const QString &family, const QString &style)
+{
+    std::vector<std::pair<FT_ULong, QByteArray>> tables;
+    for (FT_UInt i = 0;; ++i) {
+        FT_ULong tag = 0, length = 0;
+        if (FT_Sfnt_Table_Info(face, i, &tag, &length) != 0)
+            break;
+        if (tag == TTAG_name || tag == TTAG_DSIG)
+            continue;
+        QByteArray bytes(static_cast<qsizetype>(length), '\0');
+        FT_ULong got = length;
+        if (FT_Load_Sfnt_Table(face, tag, 0, reinterpret_cast<FT_Byte *>(bytes.data()), &got) != 0 || got != length)
+            return {};
+        tables.emplace_back(tag, bytes);
+    }
+    if (tables.empty())
+        return {};
+    tables.emplace_back(TTAG_name, RenamedNameTable(face, family, style));
+    std::sort(tables.begin(), tables.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    const bool cff = std::any_of(tables.begin(), tables.end(), [](const auto &t) { return t.first == TTAG_CFF || t.first == TTAG_CFF2; });
+    const auto n = static_cast<quint32>(tables.size());
+    quint32 power = 1, log = 0;
+    while (power * 2 <= n) {
+        power *= 2;
+        ++log;
+    }
+    QByteArray out;
+    Put32(out, cff ? 0x4F54544F : 0x00010000);
+    Put16(out, n);
+    Put16(out, power * 16);
+    Put16(out, log);
+    Put16(out, n * 16 - power * 16);
+    auto offset = static_cast<quint32>(12 + 16 * n);
+    QByteArray body;
+    for (const auto &[tag, bytes] : tables) {
+        Put32(out, static_cast<quint32>(tag));
+        Put32(out, Checksum(bytes));
+        Put32(out, offset + static_cast<quint32>(body.size()));
+        Put32(out, static_cast<quint32>(bytes.size()));
+        body += bytes;
+        while (body.size() % 4 != 0)
+            body.append('\0');
+    }
+    return out + body;
+}
+
+} // namespace
+
+QString FaceUnderOtherName(const FontFileFace &face, const QString &family)
+{
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) != 0)
+        return {};
+    QByteArray font;
+    // Opened as the reader opens it: what is there now may no longer be the file that was read.
+    OpenFile file(::open(Native(face.path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat info {};
+    if (file.fd() >= 0 && ::fstat(file.fd(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0
+        && info.st_size <= kMaxFontFileBytes) {
+        FT_StreamRec stream {};
+        stream.size = static_cast<unsigned long>(info.st_size);
+        stream.descriptor.value = file.fd();
+        stream.read = StreamRead;
+        FT_Open_Args args {};
+        args.flags = FT_OPEN_STREAM;
+        args.stream = &stream;
+        FT_Face opened = nullptr;
+        if (FT_Open_Face(library, &args, face.index, &opened) == 0) {
+            font = SingleFaceFont(opened, family, face.style);
+            FT_Done_Face(opened);
+        }
+    }
+    FT_Done_FreeType(library);
+    if (font.isEmpty())
+        return {};
+    const int fd = ::memfd_create("glyvanta-font", MFD_CLOEXEC);
+    if (fd < 0)
+        return {};
+    qsizetype done = 0;
+    while (done < font.size()) {
+        const ssize_t put = ::write(fd, font.constData() + done, static_cast<std::size_t>(font.size() - done));
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0) {
+            ::close(fd);
+            return {};
+        }
+        done += put;
+    }
+    // Kept open for the life of the process: the path is how Qt and the engine read it.
+    return QStringLiteral("/proc/%1/fd/%2").arg(::getpid()).arg(fd);
+}

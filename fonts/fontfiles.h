@@ -1,0 +1,141 @@
+#pragma once
+
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+struct _FcCharSet;
+
+enum class FontFileFormat { TrueType, OpenType, Collection, Woff, Woff2 };
+
+// One face of a font file, as the file's own tables give it.
+struct FontFileFace
+{
+    QString path;   // absolute
+    int index = 0;  // in the file: a collection has several faces
+    int faceCount = 1;
+    FontFileFormat format = FontFileFormat::TrueType;
+    QString outlines;        // "TrueType" or "CFF"
+    QString family;          // the typographic family where the font has one, else the legacy one
+    QString legacyFamily;    // the family of the four-style grouping
+    QString japaneseFamily;  // the family in Japanese, typographic first; empty when there is none
+    QString style;           // the typographic style where there is one, else the legacy one
+    QString fullName;
+    QString postScriptName;
+    QString version;         // as the name table says it, "Version 2.500"
+    int weight = 400;        // 100 … 900
+    int width = 5;           // 1 (ultra-condensed) … 9 (ultra-expanded)
+    bool italic = false;
+    int fsType = 0;          // the embedding bits; 0 (installable) when the font has none
+    bool japanese = false;   // whether its characters cover Japanese
+    std::shared_ptr<_FcCharSet> characters;
+
+    bool HasCharacter(char32_t c) const;
+    QString MissingCharacters(const QString &text) const;
+};
+
+// Why a path gave no fonts. The window says it in words.
+enum class FontFileProblem {
+    Missing,          // nothing there, or a link to nothing
+    LinkLoop,         // links that lead back to themselves
+    Unreadable,       // the system refused (reason says why)
+    Fifo,
+    Device,
+    Socket,
+    Empty,
+    TooLarge,         // larger than kMaxFontFileBytes: never read
+    NotAFont,
+    OtherFormat,      // a font, but not TrueType, OpenType or WOFF (a bitmap or Type 1 font)
+    Truncated,        // its tables run past its end
+    Damaged,          // a font format that cannot be read as it is
+    NoFontsInFolder,  // a folder, subfolders included, without a font file
+};
+
+struct UnopenedPath
+{
+    QString path;
+    FontFileProblem problem = FontFileProblem::NotAFont;
+    QString reason;  // the system's words, where the system gave the reason
+    bool operator==(const UnopenedPath &o) const
+    {
+        return path == o.path && problem == o.problem && reason == o.reason;
+    }
+};
+
+struct FontFileReading
+{
+    QList<FontFileFace> faces;
+    QList<UnopenedPath> unopened;
+};
+
+inline constexpr long long kMaxFontFileBytes = 1LL << 30;
+
+// Reads font files. Blocks only on the disk, never on a FIFO or device, and reads a file's
+// tables, not the whole file. One reader per thread.
+class FontFileReader
+{
+public:
+    FontFileReader();
+    ~FontFileReader();
+    FontFileReader(const FontFileReader &) = delete;
+    FontFileReader &operator=(const FontFileReader &) = delete;
+    // Every face of the file, or why there are none; adds to reading.
+    void Read(const QString &path, FontFileReading &reading) const;
+
+private:
+    struct Library;
+    std::unique_ptr<Library> m_library;
+};
+
+// The files that the given paths name, each file once however often it is named or linked to.
+// A folder gives the font files (by their name's ending) in it and its subfolders, in name order;
+// a file named itself is given whatever its name. Reads one folder at a time.
+class FontPathWalker
+{
+public:
+    explicit FontPathWalker(const QStringList &paths);
+    std::optional<QString> Next();
+    // The named paths that gave no file: missing, a link loop, an unreadable or empty folder.
+    QList<UnopenedPath> TakeUnopened();
+
+private:
+    struct Folder
+    {
+        QString path;
+        QStringList entries;
+        qsizetype next = 0;
+        std::size_t given = 0;  // which named folder it belongs to
+    };
+    bool Enter(const QString &path, std::size_t given);
+    QStringList m_paths;
+    qsizetype m_nextPath = 0;
+    std::vector<Folder> m_folders;
+    std::vector<std::pair<QString, bool>> m_given;  // named folders, and whether any gave a file
+    QSet<QPair<quint64, quint64>> m_seen;           // device and inode of what was given out
+    QList<UnopenedPath> m_unopened;
+};
+
+// Files read so far and the one read now; return false to stop.
+using FontReadingProgress = std::function<bool(int filesRead, const QString &path)>;
+
+// Reads every face of every file the paths name, on whichever thread calls it.
+FontFileReading ReadFontPaths(const QStringList &paths, const FontReadingProgress &progress = {});
+
+// Whether the font's embedding bits forbid installing it without the owner's leave: restricted
+// licence, and no bit that allows more.
+bool EmbeddingRestricted(int fsType);
+
+// A copy of the face that gives the family name `family` and no name of its own, for a file whose
+// font has the name of one already known: made in memory, nothing written to disk. Returns a
+// path that reads it while the process runs ("/proc/PID/fd/N"), or empty when it cannot be made.
+QString FaceUnderOtherName(const FontFileFace &face, const QString &family);
+
+// The file's fonts are usable in this process (Qt and the HTML view) from now on, by their names.
+bool UseFontFileInProcess(const QString &path);

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "fonts/fontfiles.h"
+#include "fonts/fontinstall.h"
+
+#include <QList>
+#include <QString>
+
+// What the window says of font files: one line per path that gave no fonts, and one message for
+// all of them.
+QString UnopenedPathText(const UnopenedPath &unopened);
+// Empty when every path opened. Lists at most `shown` paths and counts the rest.
+QString UnopenedSummary(const QList<UnopenedPath> &unopened, int shown = 20);
+
+// Asked before a font whose embedding bits restrict it is installed; fileName is the file's name.
+QString RestrictedInstallQuestion(const QString &fileName);
+// The line a restricted font's tooltip adds.
+QString RestrictedInstallNote();
+QString InstallErrorText(const FontInstallError &error);

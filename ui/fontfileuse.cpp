@@ -1,0 +1,11 @@
+#include "ui/fontfileuse.h"
+
+#include <QFontDatabase>
+
+// Qt takes the file into its own font list and into fontconfig's application fonts of the
+// current configuration, which the HTML view's engine asks in this process: one call serves both.
+// fontconfig alone would not do for Qt, which reads fontconfig's list once.
+bool UseFontFile(const QString &path)
+{
+    return QFontDatabase::addApplicationFont(path) >= 0;
+}

@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QString>
+
+// Makes the fonts of a file that is not installed usable by their names in this process: in
+// Qt's widgets and in the HTML view's pages.
+bool UseFontFile(const QString &path);
