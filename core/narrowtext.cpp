@@ -11,6 +11,9 @@ namespace {
 // the NEC and IBM extensions are there).
 const char kJapaneseCodePage[] = "windows-31j";
 
+// A value's text may begin with U+FEFF: the file's own mark is the INI reader's to skip.
+constexpr QStringConverter::Flags kDecoding = QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom;
+
 } // namespace
 
 QByteArray ToNarrow(const QString &text)
@@ -21,7 +24,7 @@ QByteArray ToNarrow(const QString &text)
 
 QString FromNarrow(const QByteArray &bytes)
 {
-    QStringDecoder decoder(QStringConverter::System, QStringConverter::Flag::Stateless);
+    QStringDecoder decoder(QStringConverter::System, kDecoding);
     return decoder.decode(bytes);
 }
 
@@ -32,11 +35,11 @@ QByteArray NarrowEncodingName()
 
 NarrowRead FromNarrowOrJapanese(const QByteArray &bytes)
 {
-    QStringDecoder system(QStringConverter::System, QStringConverter::Flag::Stateless);
+    QStringDecoder system(QStringConverter::System, kDecoding);
     const QString text = system.decode(bytes);
     if (!system.hasError())
         return {text, NarrowEncoding::System};
-    QStringDecoder japanese(kJapaneseCodePage, QStringConverter::Flag::Stateless);
+    QStringDecoder japanese(kJapaneseCodePage, kDecoding);
     if (japanese.isValid()) {
         const QString read = japanese.decode(bytes);
         if (!japanese.hasError())

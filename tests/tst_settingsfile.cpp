@@ -272,6 +272,9 @@ private slots:
             << QStringLiteral("ab") + high << QByteArray("ab\xef\xbf\xbd") << "ab\uFFFD";
         QTest::newRow("a lone surrogate inside")
             << QStringLiteral("a") + high + QStringLiteral("b") << QByteArray("a\xef\xbf\xbd" "b") << "a\uFFFDb";
+        // Inside a value it is the user's character, not a mark to skip.
+        QTest::newRow("a zero-width no-break space first")
+            << QStringLiteral("\uFEFFab") << QByteArray("\xef\xbb\xbf" "ab") << QStringLiteral("\uFEFFab");
     }
 
     void narrowText()
