@@ -2,6 +2,7 @@
 #include "fonts/fontconfigsource.h"
 #include "fonts/fontfinding.h"
 #include "ui/listfinder.h"
+#include "ui/listtexts.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -235,7 +235,7 @@ void FontconfigSource::UseText(const QString &text) const
     m_text = text;
     m_textUnique.clear();
     for (const uint c : text.toUcs4()) {
-        if (c >= 0x20 && c != 0x7F && !FcCharSetHasChar(m_textCharacters, c)) {
+        if (!IsControlCharacter(c) && !FcCharSetHasChar(m_textCharacters, c)) {
             FcCharSetAddChar(m_textCharacters, c);
             m_textUnique.append(char32_t(c));
         }

@@ -64,6 +64,12 @@ private:
     bool m_everyCharacter = false;
 };
 
+// Control characters (C0, DEL and C1) have no glyph and are never counted as missing.
+constexpr bool IsControlCharacter(char32_t c)
+{
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F);
+}
+
 // The characters of the text that `has` says no to, each once, in order; control characters
 // are left out.
 template <typename Has> QString CharactersWithout(const QString &text, Has has)
@@ -71,7 +77,7 @@ template <typename Has> QString CharactersWithout(const QString &text, Has has)
     QList<char32_t> missing;
     for (const uint code : text.toUcs4()) {
         const char32_t c = code;
-        if (c >= 0x20 && c != 0x7F && !missing.contains(c) && !has(c))
+        if (!IsControlCharacter(c) && !missing.contains(c) && !has(c))
             missing.append(c);
     }
     return QString::fromUcs4(missing.constData(), missing.size());

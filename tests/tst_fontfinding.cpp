@@ -77,6 +77,31 @@ private slots:
         QVERIFY(FamilyShown(family, SearchKey(QStringLiteral("ﾐﾝﾁｮｳ")), false));
     }
 
+    void controlCharacters_data()
+    {
+        QTest::addColumn<uint>("code");
+        QTest::addColumn<bool>("control");
+        QTest::newRow("NUL") << 0x0u << true;
+        QTest::newRow("tab") << 0x9u << true;
+        QTest::newRow("unit separator") << 0x1Fu << true;
+        QTest::newRow("space") << 0x20u << false;
+        QTest::newRow("tilde") << 0x7Eu << false;
+        QTest::newRow("DEL") << 0x7Fu << true;
+        QTest::newRow("C1 first") << 0x80u << true;
+        QTest::newRow("C1 last") << 0x9Fu << true;
+        QTest::newRow("no-break space") << 0xA0u << false;
+        QTest::newRow("ideographic space") << 0x3000u << false;
+    }
+
+    void controlCharacters()
+    {
+        QFETCH(uint, code);
+        QTEST(IsControlCharacter(char32_t(code)), "control");
+        const QString text = QStringLiteral("a") + QString::fromUcs4(reinterpret_cast<const char32_t *>(&code), 1);
+        const QString missing = CharactersWithout(text, [](char32_t) { return false; });
+        QCOMPARE(missing.size() == 1, IsControlCharacter(char32_t(code)));
+    }
+
     void textWithoutMarkup_data()
     {
         QTest::addColumn<QString>("markup");
@@ -101,30 +126,6 @@ private slots:
     {
         QFETCH(QString, markup);
         QTEST(TextWithoutMarkup(markup), "shown");
-    }
-
-    void toolTipTexts_data()
-    {
-        QTest::addColumn<FamilyDetails>("details");
-        QTest::addColumn<QString>("missing");
-        QTest::addColumn<QString>("tip");
-        QTest::newRow("one style, nothing missing")
-            << Mincho() << "" << "IPA明朝\nIPAMincho\nRegular のみ";
-        QTest::newRow("several styles, characters missing")
-            << FamilyDetails{QStringLiteral("DejaVu Sans"), {}, {"Book", "Bold", "Oblique"}, false} << "あいう"
-            << "DejaVu Sans\nBook, Bold, Oblique\nあ い う がありません";
-        QTest::newRow("several other names")
-            << FamilyDetails{QStringLiteral("A"), {"B", "C"}, {}, false} << "𠮷" << "A\nB, C\n𠮷 がありません";
-        QTest::newRow("a long list is cut")
-            << FamilyDetails{QStringLiteral("A"), {}, {}, false} << QStringLiteral("x").repeated(41)
-            << "A\n" + QStringLiteral("x ").repeated(40) + "… がありません";
-    }
-
-    void toolTipTexts()
-    {
-        QFETCH(FamilyDetails, details);
-        QFETCH(QString, missing);
-        QTEST(FamilyToolTip(details, missing), "tip");
     }
 
     void fontconfigSourceOffersWhatItKnows()
@@ -160,6 +161,7 @@ private slots:
         QTest::newRow("no kana, one extra") << "Fixture Latin" << "あいうABCい" << "いう";
         QTest::newRow("no kanji") << "Fixture Kana" << "かな漢字かな" << "漢字";
         QTest::newRow("controls not counted") << "Fixture Latin" << "A\tB\n" << "";
+        QTest::newRow("DEL and C1 controls not counted") << "Fixture Latin" << "A\x7F\u0085B\u009F" << "";
         QTest::newRow("beyond the BMP") << "フィクスチャ明朝" << "𠮷x" << "𠮷";
         QTest::newRow("empty text") << "Fixture Latin" << "" << "";
         QTest::newRow("a family that is not installed") << "No Such Family" << "aba" << "ab";

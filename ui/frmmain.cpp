@@ -12,6 +12,7 @@
 #include "ui/htmlview.h"
 #include "ui/layout.h"
 #include "ui/listfinder.h"
+#include "ui/listtexts.h"
 #include "ui/runtimeerror.h"
 
 #include <QAction>
