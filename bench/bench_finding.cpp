@@ -1,12 +1,13 @@
 #include "core/markup.h"
 #include "fonts/fontconfigsource.h"
 #include "fonts/fontfinding.h"
+#include "ui/fontlistmodel.h"
 #include "ui/listfinder.h"
 #include "ui/listtexts.h"
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 
 #include <benchmark/benchmark.h>
 
@@ -105,19 +106,21 @@ BENCHMARK(FilterFamilies)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 void FilterList(benchmark::State &state)
 {
     QWidget window;
-    auto *list = new QListWidget(&window);
+    auto *list = new QListView(&window);
     list->setUniformItemSizes(true);
     list->resize(217, 670);
-    QList<FamilySearch> families;
-    for (int i = 0; i < 5000; ++i) {
-        const FamilyDetails details{QStringLiteral("フォント明朝 %1").arg(i), {QStringLiteral("Font Mincho Number %1").arg(i)}, {}, i % 4 == 0};
-        auto *item = new QListWidgetItem(details.name, list);
-        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-        item->setCheckState(Qt::Unchecked);
-        families.append(SearchEntry(details));
-    }
-    ListFinder finder(list, &window);
-    finder.SetFamilies(families);
+    QList<ListedFamily> families;
+    for (int i = 0; i < 5000; ++i)
+        families.append({{QStringLiteral("フォント明朝 %1").arg(i), {QStringLiteral("Font Mincho Number %1").arg(i)}, {}, i % 4 == 0}, {}});
+    const ListFontSource source(families);
+    QStringList names;
+    for (const ListedFamily &family : std::as_const(families))
+        names.append(family.details.name);
+    FontListModel rows(source);
+    rows.SetNames(names);
+    FontFilterModel shown(&rows);
+    list->setModel(&shown);
+    ListFinder finder(list, &shown, &window);
     window.show();
     auto *field = window.findChild<QLineEdit *>(QStringLiteral("FilterText"));
     finder.Open();

@@ -27,7 +27,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QTimer>
 #include <QWebEngineView>
 
@@ -138,7 +138,7 @@ int AppStart(const QString &dir, qint64 t0)
     frmMain window(dir, fonts);
     const qint64 made = NowNs();
     FirstPaint painted;
-    window.findChild<QListWidget *>(QStringLiteral("List1"))->viewport()->installEventFilter(&painted);
+    window.findChild<QListView *>(QStringLiteral("List1"))->viewport()->installEventFilter(&painted);
     auto *view = window.findChild<QWebEngineView *>(QStringLiteral("WebBrowser1"));
     qint64 loaded = 0;
     QObject::connect(view, &QWebEngineView::loadFinished, [&] {
@@ -204,12 +204,13 @@ int AppTick(const QString &dir, int samples)
     Cycled fonts;
     frmMain window(dir, fonts);
     auto *view = window.findChild<QWebEngineView *>(QStringLiteral("WebBrowser1"));
-    auto *list = window.findChild<QListWidget *>(QStringLiteral("List1"));
+    QAbstractItemModel *list = window.findChild<QListView *>(QStringLiteral("List1"))->model();
+    const auto tick = [list](int row, Qt::CheckState state) { list->setData(list->index(row, 0), state, Qt::CheckStateRole); };
     window.findChild<QComboBox *>(QStringLiteral("Combo1"))->setEditText(QStringLiteral("200"));
     window.show();
     WaitForLoad(view);
     for (int row = 0; row < 199; ++row) {
-        list->item(row)->setCheckState(Qt::Checked);
+        tick(row, Qt::Checked);
         WaitForLoad(view);
     }
     QList<double> times;
@@ -220,15 +221,15 @@ int AppTick(const QString &dir, int samples)
     for (int i = 0; i < samples; ++i) {
         Settle(100);
         const qint64 start = NowNs();
-        list->item(199)->setCheckState(Qt::Checked);
+        tick(199, Qt::Checked);
         handler << (NowNs() - start) / 1e6;
         WaitForLoad(view);
         times << (NowNs() - start) / 1e6;
         started << (startedAt - start) / 1e6;
-        list->item(199)->setCheckState(Qt::Unchecked);
+        tick(199, Qt::Unchecked);
         WaitForLoad(view);
     }
-    list->item(199)->setCheckState(Qt::Checked);
+    tick(199, Qt::Checked);
     WaitForLoad(view);
     Settle(500);
     Print("tick_to_page_ms", Median(times));
@@ -246,18 +247,19 @@ int AppPreview(const QString &dir, int samples)
     QApplication app(g_argc, g_argv);
     FontconfigSource fonts;
     frmMain window(dir, fonts);
-    auto *list = window.findChild<QListWidget *>(QStringLiteral("List1"));
+    auto *list = window.findChild<QListView *>(QStringLiteral("List1"));
     auto *preview = window.findChild<QLineEdit *>(QStringLiteral("Text2"));
     window.show();
     Settle(500);
     const auto time = [&](const QString &text, bool covered) {
         preview->setText(text);
         QList<double> times;
-        for (int row = 0; row < list->count() && times.size() < samples; ++row) {
-            if (covered && !FamilyCovers(list->item(row)->text(), text))
+        for (int row = 0; row < list->model()->rowCount() && times.size() < samples; ++row) {
+            const QModelIndex index = list->model()->index(row, 0);
+            if (covered && !FamilyCovers(index.data().toString(), text))
                 continue;
             const qint64 start = NowNs();
-            list->setCurrentRow(row);
+            list->setCurrentIndex(index);
             preview->repaint();
             times << (NowNs() - start) / 1e6;
         }

@@ -62,29 +62,22 @@ public:
         count = window->findChild<QLabel *>(QStringLiteral("FilterCount"));
     }
 
-    int Row(const QString &name) const
-    {
-        const QList<QListWidgetItem *> found = list->findItems(name, Qt::MatchExactly);
-        return found.size() == 1 ? list->row(found.front()) : -1;
-    }
-
-    QListWidgetItem *Item(const QString &name) const { return list->item(Row(name)); }
 
     QStringList Visible() const
     {
         QStringList names;
-        for (int i = 0; i < list->count(); ++i)
-            if (!list->item(i)->isHidden())
-                names << list->item(i)->text();
+        for (int i = 0; i < Count(); ++i)
+            if (!Hidden(i))
+                names << Text(i);
         return names;
     }
 
     QStringList Ticked() const
     {
         QStringList names;
-        for (int i = 0; i < list->count(); ++i)
-            if (list->item(i)->checkState() == Qt::Checked)
-                names << list->item(i)->text();
+        for (int i = 0; i < Count(); ++i)
+            if (CheckState(i) == Qt::Checked)
+                names << Text(i);
         return names;
     }
 
@@ -101,18 +94,11 @@ public:
         }
     }
 
-    bool FocusList()
-    {
-        list->setFocus();
-        return QTest::qWaitFor([&] { return QApplication::focusWidget() == list; });
-    }
-
     // The tooltip shown when the mouse rests on the family's row.
     QString ToolTip(const QString &name) const
     {
-        QListWidgetItem *item = Item(name);
-        list->scrollToItem(item);
-        const QPoint at = list->visualItemRect(item).center();
+        list->scrollTo(Index(Row(name)));
+        const QPoint at = RowRect(Row(name)).center();
         QHelpEvent help(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
         QApplication::sendEvent(list->viewport(), &help);
         const QString text = QToolTip::isVisible() ? QToolTip::text() : QStringLiteral("<no tooltip>");
@@ -206,12 +192,12 @@ private slots:
         FixtureWindow w(dir.path());
         QVERIFY(w.ShowAndLoad());
         QVERIFY(w.FocusList());
-        w.list->setCurrentRow(0);
+        w.SetCurrentRow(0);
         QVERIFY(w.AndReload([&] { FixtureWindow::Type(QStringLiteral(" ")); }));
-        QCOMPARE(w.Ticked(), QStringList{w.list->item(0)->text()});
+        QCOMPARE(w.Ticked(), QStringList{w.Text(0)});
         FixtureWindow::Type(QStringLiteral("f "));
         QCOMPARE(w.field->text(), QStringLiteral("f "));
-        QCOMPARE(w.Ticked(), QStringList{w.list->item(0)->text()});
+        QCOMPARE(w.Ticked(), QStringList{w.Text(0)});
     }
 
     void closingShowsAllAndKeepsTheCurrentItemInView_data()
@@ -235,15 +221,15 @@ private slots:
         FixtureWindow::Type(QStringLiteral("20"));
         QCOMPARE(w.Visible(), QStringList{"Filler 20"});
         QTest::keyClick(w.field, Qt::Key_Down);
-        QCOMPARE(w.list->currentItem()->text(), QStringLiteral("Filler 20"));
+        QCOMPARE(w.CurrentText(), QStringLiteral("Filler 20"));
         if (key == Qt::Key_Backspace)
             QTest::keyClick(w.field, Qt::Key_Backspace);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
         QVERIFY(!w.bar->isVisible());
         QCOMPARE(w.Visible().size(), kFamilies);
         QCOMPARE(QApplication::focusWidget(), w.list);
-        QCOMPARE(w.list->currentItem()->text(), QStringLiteral("Filler 20"));
-        QVERIFY(w.list->viewport()->rect().contains(w.list->visualItemRect(w.list->currentItem())));
+        QCOMPARE(w.CurrentText(), QStringLiteral("Filler 20"));
+        QVERIFY(w.list->viewport()->rect().contains(w.list->visualRect(w.list->currentIndex())));
         QCOMPARE(w.Ticked(), QStringList());
     }
 
@@ -253,14 +239,14 @@ private slots:
         FixtureWindow w(dir.path());
         QVERIFY(w.ShowAndLoad());
         QVERIFY(w.FocusList());
-        w.list->setCurrentRow(w.Row(QStringLiteral("Filler 01")));
+        w.SetCurrentRow(w.Row(QStringLiteral("Filler 01")));
         FixtureWindow::Type(QStringLiteral("fixture "));
         // The current item was hidden: the first one found takes its place, quietly.
-        QCOMPARE(w.list->currentItem()->text(), QStringLiteral("Fixture Kana"));
+        QCOMPARE(w.CurrentText(), QStringLiteral("Fixture Kana"));
         QCOMPARE(w.text2->toolTip(), w.text2->font().family());
         QVERIFY(w.text2->font().family() != QStringLiteral("Fixture Kana"));
         QTest::keyClick(w.field, Qt::Key_Down);
-        QCOMPARE(w.list->currentItem()->text(), QStringLiteral("Fixture Latin"));
+        QCOMPARE(w.CurrentText(), QStringLiteral("Fixture Latin"));
         QTest::keyClick(w.field, Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), w.list);
         QVERIFY(w.AndReload([&] { QTest::keyClick(w.list, Qt::Key_Space); }));
@@ -289,8 +275,8 @@ private slots:
         // Down to the last rows but two: the list can scroll that far.
         for (int i = 0; i < 37; ++i) {
             QTest::keyClick(w.field, Qt::Key_Down);
-            QVERIFY2(w.list->visualItemRect(w.list->currentItem()).bottom() < fieldTop,
-                     qPrintable(w.list->currentItem()->text()));
+            QVERIFY2(w.list->visualRect(w.list->currentIndex()).bottom() < fieldTop,
+                     qPrintable(w.CurrentText()));
         }
     }
 
@@ -382,9 +368,9 @@ private slots:
         } else if (how == QLatin1String("japanese")) {
             w.Action(w.list, "JapaneseOnly")->trigger();
         } else {
-            QVERIFY(w.list->item(w.Row(a))->data(Qt::ForegroundRole).isValid());
+            QVERIFY(w.Marked(w.Row(a)));
         }
-        QCOMPARE(w.Item(a)->isHidden(), how != QLatin1String("marks"));
+        QCOMPARE(w.Hidden(w.Row(a)), how != QLatin1String("marks"));
         QVERIFY(w.AndReload([&] { w.ClickCheckBox(w.Row(b)); }));
         if (how == QLatin1String("filter"))
             QTest::keyClick(w.field, Qt::Key_Escape);
@@ -430,8 +416,8 @@ private slots:
         QVERIFY(w.ShowAndLoad());
         const QVariant muted(w.list->palette().color(QPalette::Disabled, QPalette::Text));
         // The start-up sample has kana: the Latin family cannot show it.
-        QCOMPARE(w.Item(QStringLiteral("Fixture Latin"))->data(Qt::ForegroundRole), muted);
-        QCOMPARE(w.Item(QStringLiteral("Fixture Kana"))->data(Qt::ForegroundRole), QVariant());
+        QCOMPARE(w.Mark(w.Row(QStringLiteral("Fixture Latin"))), muted);
+        QCOMPARE(w.Mark(w.Row(QStringLiteral("Fixture Kana"))), QVariant());
 
         w.text1->setText(sample);
         if (byRedisplay) {
@@ -444,11 +430,11 @@ private slots:
         }
         QCOMPARE(w.ToolTip(QStringLiteral("Fixture Latin")), latinTip);
         QCOMPARE(w.ToolTip(QStringLiteral("Fixture Kana")), kanaTip);
-        QCOMPARE(w.Item(QStringLiteral("Fixture Latin"))->data(Qt::ForegroundRole),
+        QCOMPARE(w.Mark(w.Row(QStringLiteral("Fixture Latin"))),
                  latinTip.contains(QStringLiteral("がありません")) ? muted : QVariant());
-        QCOMPARE(w.Item(QStringLiteral("Fixture Kana"))->data(Qt::ForegroundRole),
+        QCOMPARE(w.Mark(w.Row(QStringLiteral("Fixture Kana"))),
                  kanaTip.contains(QStringLiteral("がありません")) ? muted : QVariant());
-        QCOMPARE(w.Item(QStringLiteral("フィクスチャ明朝"))->data(Qt::ForegroundRole), QVariant());
+        QCOMPARE(w.Mark(w.Row(QStringLiteral("フィクスチャ明朝"))), QVariant());
         QCOMPARE(w.Ticked(), QStringList());
     }
 

@@ -1,5 +1,8 @@
 #include "ui/listfinder.h"
 
+#include "fonts/fontfinding.h"
+#include "ui/fontlistmodel.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QHBoxLayout>
@@ -7,14 +10,13 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QSignalBlocker>
 
-#include <utility>
-
-ListFinder::ListFinder(QListWidget *list, QWidget *window) : QObject(window), m_list(list)
+ListFinder::ListFinder(QListView *list, FontFilterModel *shown, QWidget *window)
+    : QObject(window), m_list(list), m_shown(shown)
 {
     m_bar = new QWidget(window);
     m_bar->setObjectName(QStringLiteral("FilterBar"));
@@ -59,12 +61,6 @@ ListFinder::ListFinder(QListWidget *list, QWidget *window) : QObject(window), m_
     m_field->installEventFilter(this);
 }
 
-void ListFinder::SetFamilies(QList<FamilySearch> families)
-{
-    m_families = std::move(families);
-    Apply();
-}
-
 bool ListFinder::IsOpen() const
 {
     return m_bar->isVisible();
@@ -92,8 +88,8 @@ void ListFinder::Close()
     Apply();
     if (hadFocus)
         m_list->setFocus(Qt::OtherFocusReason);
-    if (QListWidgetItem *current = m_list->currentItem(); current && !current->isHidden())
-        m_list->scrollToItem(current);
+    if (const QModelIndex current = m_list->currentIndex(); current.isValid())
+        m_list->scrollTo(current);
 }
 
 void ListFinder::Place()
@@ -105,36 +101,25 @@ void ListFinder::Place()
 
 void ListFinder::Apply()
 {
-    const QString typed = SearchKey(m_field->text());
-    const bool japaneseOnly = m_japaneseOnly->isChecked();
-    const int rows = m_list->count();
-    int shown = 0;
-    QListWidgetItem *firstShown = nullptr;
-    m_list->setUpdatesEnabled(false);
-    for (int row = 0; row < rows; ++row) {
-        const bool show = row >= m_families.size() || FamilyShown(m_families[row], typed, japaneseOnly);
-        QListWidgetItem *item = m_list->item(row);
-        if (item->isHidden() == show)
-            item->setHidden(!show);
-        if (show) {
-            ++shown;
-            if (!firstShown)
-                firstShown = item;
-        }
+    QItemSelectionModel *selection = m_list->selectionModel();
+    const int before = m_shown->mapToSource(m_list->currentIndex()).row();
+    {
+        // Space and the arrows act on the current item, which must be one the user can see. It is
+        // moved quietly: the preview follows the user's choices only.
+        const QSignalBlocker blocker(selection);
+        m_shown->SetFilter(SearchKey(m_field->text()), m_japaneseOnly->isChecked());
+        const int wanted = before >= 0 ? before : m_hiddenCurrent;
+        QModelIndex current = wanted >= 0 ? m_shown->mapFromSource(m_shown->Rows()->index(wanted)) : QModelIndex();
+        m_hiddenCurrent = current.isValid() || m_shown->rowCount() > 0 ? -1 : wanted;
+        if (!current.isValid())
+            current = m_shown->index(0, 0);
+        if (current != selection->currentIndex())
+            selection->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
     }
-    m_list->setUpdatesEnabled(true);
-    m_count->setText(QStringLiteral("%1 / %2").arg(shown).arg(rows));
-
-    // Space and the arrows act on the current item, which must be one the user can see. It is
-    // moved quietly: the preview follows the user's choices only.
-    QListWidgetItem *current = m_list->currentItem();
-    if (current && current->isHidden() && firstShown) {
-        const QSignalBlocker blocker(m_list);
-        m_list->setCurrentItem(firstShown, QItemSelectionModel::NoUpdate);
-    }
-    current = m_list->currentItem();
-    if (current && !current->isHidden()) {
-        m_list->scrollToItem(current);
+    m_list->viewport()->update();
+    m_count->setText(QStringLiteral("%1 / %2").arg(m_shown->rowCount()).arg(m_shown->Rows()->rowCount()));
+    if (const QModelIndex current = m_list->currentIndex(); current.isValid()) {
+        m_list->scrollTo(current);
         KeepClearOfField();
     }
 }
@@ -142,12 +127,12 @@ void ListFinder::Apply()
 void ListFinder::KeepClearOfField()
 {
     // The field covers the list's last rows: the current item is scrolled up from under it.
-    const QListWidgetItem *current = m_list->currentItem();
-    if (!IsOpen() || !current || current->isHidden())
+    const QModelIndex current = m_list->currentIndex();
+    if (!IsOpen() || !current.isValid())
         return;
     const int fieldTop = m_list->viewport()->mapFrom(m_bar->parentWidget(), m_bar->pos()).y();
     QScrollBar *bar = m_list->verticalScrollBar();
-    while (m_list->visualItemRect(current).bottom() >= fieldTop && bar->value() < bar->maximum())
+    while (m_list->visualRect(current).bottom() >= fieldTop && bar->value() < bar->maximum())
         bar->setValue(bar->value() + 1);
 }
 
@@ -164,9 +149,6 @@ bool ListFinder::ListKey(QEvent *event)
     if (event->type() != QEvent::KeyPress)
         return false;
     auto *key = static_cast<QKeyEvent *>(event);
-    const QListWidgetItem *current = m_list->currentItem();
-    if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier)
-        return current && current->isHidden();  // never tick what cannot be seen
     if (key->key() == Qt::Key_Escape && IsOpen()) {
         Close();
         return true;

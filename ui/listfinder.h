@@ -1,25 +1,21 @@
 #pragma once
 
-#include "fonts/fontfinding.h"
-
-#include <QList>
 #include <QObject>
 
 class QAction;
 class QLabel;
 class QLineEdit;
-class QListWidget;
+class QListView;
+class FontFilterModel;
 class QWidget;
 
 // Finding families in the list: a search field over the list's bottom rows, opened by Ctrl+F or
-// by typing in the list, and the Japanese-only switch of the list's menu. Items are only hidden
+// by typing in the list, and the Japanese-only switch of the list's menu. Rows are only hidden
 // and shown; their ticks, order and the current item's font stay as they are.
 class ListFinder : public QObject
 {
 public:
-    ListFinder(QListWidget *list, QWidget *window);
-    // One entry per row of the list, in the same order.
-    void SetFamilies(QList<FamilySearch> families);
+    ListFinder(QListView *list, FontFilterModel *shown, QWidget *window);
     void Open(const QString &typed = QString());
     void Close();
     bool IsOpen() const;
@@ -34,10 +30,11 @@ private:
     bool ListKey(QEvent *event);
     bool FieldKey(QEvent *event);
 
-    QListWidget *m_list;
+    QListView *m_list;
+    FontFilterModel *m_shown;
     QWidget *m_bar;
     QLineEdit *m_field;
     QLabel *m_count;
     QAction *m_japaneseOnly;
-    QList<FamilySearch> m_families;
+    int m_hiddenCurrent = -1;  // the model's row that was current when the filter hid it
 };
