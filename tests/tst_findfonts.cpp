@@ -14,6 +14,7 @@
 #include <QFileDialog>
 #include <QInputMethodEvent>
 #include <QLabel>
+#include <QMap>
 #include <QPrintDialog>
 #include <QProcess>
 #include <QStandardPaths>
@@ -333,6 +334,103 @@ private slots:
         QCOMPARE(w.Visible().size(), typed.isEmpty() ? kFamilies : 1);
         QCOMPARE(w.Ticked(), QStringList());
         QCOMPARE(ReadAll(ComparisonPagePath(dir.path())), QByteArray());
+    }
+
+    void aFilterInForceIsShownAndEscapeInTheListLiftsIt_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("japaneseOnly");
+        QTest::addColumn<int>("shown");
+        QTest::newRow("typed, then Return") << "mincho" << false << 1;
+        QTest::newRow("Japanese only") << "" << true << 3;
+        QTest::newRow("both") << "fixture m" << true << 1;
+    }
+
+    void aFilterInForceIsShownAndEscapeInTheListLiftsIt()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, japaneseOnly);
+        QFETCH(int, shown);
+        QTemporaryDir dir;
+        FixtureWindow w(dir.path());
+        QVERIFY(w.ShowAndLoad());
+        QVERIFY(w.FocusList());
+        QVERIFY(w.AndReload([&] { w.ClickCheckBox(w.Row(QStringLiteral("フィクスチャ明朝"))); }));
+        QMap<QString, QRect> placed;
+        for (const QWidget *control : w.window->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+            if (control->isVisible())
+                placed.insert(control->objectName(), control->geometry());
+        QAction *only = w.Action(w.list, "JapaneseOnly");
+        auto *onlyLabel = w.bar->findChild<QLabel *>(QStringLiteral("FilterJapaneseOnly"));
+        QVERIFY(onlyLabel);
+
+        if (!typed.isEmpty()) {
+            FixtureWindow::Type(typed);
+            QTest::keyClick(w.field, Qt::Key_Return);
+        }
+        if (japaneseOnly)
+            only->trigger();
+        QCOMPARE(QApplication::focusWidget(), w.list);
+        QVERIFY(w.bar->isVisible());
+        QVERIFY(w.list->geometry().contains(w.bar->geometry()));
+        QCOMPARE(w.field->text(), typed);
+        QCOMPARE(w.count->text(), QStringLiteral("%1 / %2").arg(shown).arg(kFamilies));
+        QCOMPARE(onlyLabel->isVisible(), japaneseOnly);
+        QCOMPARE(onlyLabel->text(), QStringLiteral("日本語のみ"));
+        QCOMPARE(w.Visible().size(), shown);
+        for (const QWidget *control : w.window->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+            if (placed.contains(control->objectName()))
+                QCOMPARE(control->geometry(), placed.value(control->objectName()));
+
+        QTest::keyClick(w.list, Qt::Key_Escape);
+        QVERIFY(!w.bar->isVisible());
+        QVERIFY(!only->isChecked());
+        QCOMPARE(w.field->text(), QString());
+        QCOMPARE(w.Visible().size(), kFamilies);
+        QCOMPARE(QApplication::focusWidget(), w.list);
+        QCOMPARE(w.Ticked(), QStringList{"フィクスチャ明朝"});
+        QCOMPARE(SelectedFontCount(w.window->Selection()), 1);
+        QTest::keyClick(w.list, Qt::Key_Escape);
+        QCOMPARE(w.Visible().size(), kFamilies);
+        QCOMPARE(w.Ticked(), QStringList{"フィクスチャ明朝"});
+    }
+
+    void theSelectionStaysWithItsRow()
+    {
+        QTemporaryDir dir;
+        FixtureWindow w(dir.path());
+        QVERIFY(w.ShowAndLoad());
+        QVERIFY(w.FocusList());
+        const int latin = w.Row(QStringLiteral("Fixture Latin"));
+        w.ClickText(latin);
+        QCOMPARE(w.SelectedRows(), QList<int>{latin});
+        w.Action(w.list, "JapaneseOnly")->trigger();
+        QVERIFY(w.SelectedRows().isEmpty());
+        QTest::keyClick(w.list, Qt::Key_Escape);
+        QCOMPARE(w.SelectedRows(), QList<int>{latin});
+        QCOMPARE(w.text2->font().family(), QStringLiteral("Fixture Latin"));
+    }
+
+    void emptyingTheFieldKeepsTheJapaneseOnlyLine()
+    {
+        QTemporaryDir dir;
+        FixtureWindow w(dir.path());
+        QVERIFY(w.ShowAndLoad());
+        QVERIFY(w.FocusList());
+        w.Action(w.list, "JapaneseOnly")->trigger();
+        FixtureWindow::Type(QStringLiteral("gothic"));
+        QCOMPARE(w.count->text(), QStringLiteral("1 / %1").arg(kFamilies));
+        QTest::keyClick(w.field, Qt::Key_Backspace);
+        QTest::keyClick(w.field, Qt::Key_Backspace);
+        QTest::keyClick(w.field, Qt::Key_Backspace);
+        QTest::keyClick(w.field, Qt::Key_Backspace);
+        QTest::keyClick(w.field, Qt::Key_Backspace);
+        QTest::keyClick(w.field, Qt::Key_Backspace);
+        QVERIFY(w.bar->isVisible());
+        QCOMPARE(w.count->text(), QStringLiteral("3 / %1").arg(kFamilies));
+        w.Action(w.list, "JapaneseOnly")->trigger();
+        QVERIFY(!w.bar->isVisible());
+        QCOMPARE(w.Visible().size(), kFamilies);
     }
 
     // Tick A, hide it, untick B, show everything again: as if nothing had been hidden.

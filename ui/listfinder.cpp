@@ -29,7 +29,11 @@ ListFinder::ListFinder(QListView *list, FontFilterModel *shown, QWidget *window)
     m_field->setClearButtonEnabled(true);
     m_count = new QLabel(m_bar);
     m_count->setObjectName(QStringLiteral("FilterCount"));
+    m_onlyJapanese = new QLabel(QStringLiteral("日本語のみ"), m_bar);
+    m_onlyJapanese->setObjectName(QStringLiteral("FilterJapaneseOnly"));
+    m_onlyJapanese->hide();
     layout->addWidget(m_field, 1);
+    layout->addWidget(m_onlyJapanese);
     layout->addWidget(m_count);
     m_bar->setFocusPolicy(Qt::NoFocus);
     m_bar->hide();
@@ -39,7 +43,14 @@ ListFinder::ListFinder(QListView *list, FontFilterModel *shown, QWidget *window)
     m_japaneseOnly->setCheckable(true);
     list->addAction(m_japaneseOnly);
     list->setContextMenuPolicy(Qt::ActionsContextMenu);
-    connect(m_japaneseOnly, &QAction::toggled, this, &ListFinder::Apply);
+    connect(m_japaneseOnly, &QAction::toggled, this, [this](bool on) {
+        m_onlyJapanese->setVisible(on);
+        if (on)
+            ShowBar();
+        Apply();
+        if (!on && m_field->text().isEmpty())
+            Close();
+    });
 
     auto *find = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), window);
     connect(find, &QShortcut::activated, this, [this] { Open(); });
@@ -66,11 +77,16 @@ bool ListFinder::IsOpen() const
     return m_bar->isVisible();
 }
 
-void ListFinder::Open(const QString &typed)
+void ListFinder::ShowBar()
 {
     Place();
     m_bar->show();
     m_bar->raise();
+}
+
+void ListFinder::Open(const QString &typed)
+{
+    ShowBar();
     m_field->setFocus(Qt::ShortcutFocusReason);
     if (!typed.isEmpty())
         m_field->insert(typed);
@@ -84,12 +100,23 @@ void ListFinder::Close()
         const QSignalBlocker blocker(m_field);
         m_field->clear();
     }
-    m_bar->hide();
+    if (!m_japaneseOnly->isChecked())
+        m_bar->hide();
     Apply();
     if (hadFocus)
         m_list->setFocus(Qt::OtherFocusReason);
     if (const QModelIndex current = m_list->currentIndex(); current.isValid())
         m_list->scrollTo(current);
+}
+
+void ListFinder::Lift()
+{
+    {
+        const QSignalBlocker blocker(m_japaneseOnly);
+        m_japaneseOnly->setChecked(false);
+        m_onlyJapanese->hide();
+    }
+    Close();
 }
 
 void ListFinder::Place()
@@ -103,6 +130,8 @@ void ListFinder::Apply()
 {
     QItemSelectionModel *selection = m_list->selectionModel();
     const int before = m_shown->mapToSource(m_list->currentIndex()).row();
+    if (const QModelIndexList selected = selection->selectedIndexes(); !selected.isEmpty())
+        m_selected = m_shown->mapToSource(selected.front()).row();
     {
         // Space and the arrows act on the current item, which must be one the user can see. It is
         // moved quietly: the preview follows the user's choices only.
@@ -115,6 +144,12 @@ void ListFinder::Apply()
             current = m_shown->index(0, 0);
         if (current != selection->currentIndex())
             selection->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
+        // The selected row is kept while hidden, and selected again when shown.
+        const QModelIndex selected = m_selected >= 0 ? m_shown->mapFromSource(m_shown->Rows()->index(m_selected)) : QModelIndex();
+        if (selected.isValid())
+            selection->select(selected, QItemSelectionModel::ClearAndSelect);
+        else
+            selection->clearSelection();
     }
     m_list->viewport()->update();
     m_count->setText(QStringLiteral("%1 / %2").arg(m_shown->rowCount()).arg(m_shown->Rows()->rowCount()));
@@ -150,7 +185,7 @@ bool ListFinder::ListKey(QEvent *event)
         return false;
     auto *key = static_cast<QKeyEvent *>(event);
     if (key->key() == Qt::Key_Escape && IsOpen()) {
-        Close();
+        Lift();
         return true;
     }
     const QString text = key->text();
@@ -168,7 +203,7 @@ bool ListFinder::FieldKey(QEvent *event)
     auto *key = static_cast<QKeyEvent *>(event);
     switch (key->key()) {
     case Qt::Key_Escape:
-        Close();
+        Lift();
         return true;
     case Qt::Key_Up:
     case Qt::Key_Down:
