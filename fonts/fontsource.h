@@ -4,13 +4,31 @@
 #include <QList>
 #include <QStringList>
 
-// What the window shows of a family besides its name.
+// One face of a row: the file that holds it, and what it is.
+struct FaceFacts
+{
+    QString file;
+    int index = 0;  // of the face in the file: a collection holds several
+    QString style;  // its own style name, "Light", "Bold"
+    QString fullName;
+    QString postscriptName;
+    int weight = 400;  // as CSS numbers it
+    int width = 100;   // as CSS font-stretch, per cent
+    bool italic = false;
+    QString format;   // "TrueType", "CFF"
+    QString version;  // "1.000"
+};
+
+// What the window shows of a row besides its name. A row is a family in the sense of the four
+// styles: a face outside Regular, Bold, Italic and Bold Italic that carries a family name of its
+// own ("Noto Serif CJK JP Light") is a row of its own.
 struct FamilyDetails
 {
     QString name;
     QStringList otherNames;  // every other name the family goes by, in any language
     QStringList styles;      // the styles of its faces, the regular one first
     bool japanese = false;   // whether it supports Japanese text
+    QList<FaceFacts> faces{};  // in the order of styles; empty where the source does not know them
 };
 
 // Where the font names and what is known of each family come from. Names are by a zero-based

@@ -28,6 +28,10 @@ struct FixtureFamily
     QString extra;  // single characters covered besides, each with a glyph of its own
     QString secondJapaneseName{};  // as some fonts carry, in a Mac Roman record marked Japanese
     bool bitmap = false;  // a bitmap face with the Latin letters, not an outline font
+    // Faces named as large families name them: typographic family and style on every face, and a
+    // legacy family of its own ("Family Light") for a face outside the four styles. Each face
+    // draws rectangles of its own size.
+    bool typographic = false;
 };
 
 // Japanese families with and without a Japanese name, one without kana, and names that a CSS
@@ -81,7 +85,8 @@ inline bool UseFixtureFonts(const QList<FixtureFamily> &families = StandardFixtu
                            {QStringLiteral("styles"), QJsonArray::fromStringList(f.styles)},
                            {QStringLiteral("extra"), f.extra},
                            {QStringLiteral("japanese2"), f.secondJapaneseName},
-                           {QStringLiteral("bitmap"), f.bitmap}};
+                           {QStringLiteral("bitmap"), f.bitmap},
+                           {QStringLiteral("typographic"), f.typographic}};
         list.append(object);
     }
     const QString familiesFile = root.filePath(QStringLiteral("families.json"));

@@ -8,7 +8,11 @@ FAMILIES.json is a list of objects:
   {"family": "Fixture Mincho", "japanese": "フィクスチャ明朝", "coverage": ["latin", "kana", "kanji"],
    "styles": ["Regular", "Bold"]}
 Optional: "japanese2", a second Japanese family name, in a Mac Roman record as some fonts carry
-one; "bitmap": true for a bitmap face (BDF) with the Latin letters instead of an outline font.
+one; "bitmap": true for a bitmap face (BDF) with the Latin letters instead of an outline font;
+"typographic": true to name the faces as large families do: the family and the style as the
+typographic names (name IDs 16, 17) of every face, and a face outside Regular, Bold, Italic and
+Bold Italic under a legacy family of its own (name ID 1 "Family Light", ID 2 "Regular"); its
+rectangles then grow with the weight, so that every face draws its own size.
 Every character a family covers draws one rectangle whose size is the family's own (and thicker
 in its bold face), so that a test can tell from the pixels which font drew a text.
 """
@@ -28,6 +32,7 @@ COVERAGE = {
     "kanji": [(0x4E00, 0x9FFF)],
 }
 
+FOUR_STYLES = ("Regular", "Bold", "Italic", "Bold Italic")
 WEIGHTS = {"Thin": 100, "Light": 300, "Regular": 400, "Medium": 500, "Bold": 700, "Black": 900}
 
 
@@ -43,8 +48,10 @@ def rectangle(left, right, top):
 
 def make_face(path, index, wanted, style):
     family = wanted["family"]
-    bold = WEIGHTS.get(style, 400) >= 700
-    width = 200 + 60 * (index % 8) + (150 if bold else 0)
+    weight = WEIGHTS.get(style.replace(" Italic", ""), 400)
+    bold = weight >= 700
+    typographic = wanted.get("typographic", False)
+    width = 200 + 60 * (index % 8) + ((weight - 400) // 2 if typographic else 150 if bold else 0)
     top = 400 + 40 * (index % 8)
     glyphs = {".notdef": rectangle(50, 450, 700), "space": TTGlyphPen(None).glyph(),
               "mark": rectangle(100, 100 + width, top)}
@@ -72,6 +79,15 @@ def make_face(path, index, wanted, style):
     if wanted.get("japanese"):
         names["familyName"] = {"en": family, "ja": wanted["japanese"]}
         names["fullName"] = {"en": names["fullName"], "ja": "%s %s" % (wanted["japanese"], style)}
+    if typographic:
+        names["typographicFamily"] = names["familyName"]
+        names["typographicSubfamily"] = style
+        if style not in FOUR_STYLES:
+            italic = "Italic" in style
+            legacy = style.replace(" Italic", "")
+            names["familyName"] = ("%s %s" % (family, legacy) if not wanted.get("japanese") else
+                                   {"en": "%s %s" % (family, legacy), "ja": "%s %s" % (wanted["japanese"], legacy)})
+            names["styleName"] = "Italic" if italic else "Regular"
     builder.setupNameTable(names)
     if wanted.get("japanese2"):
         builder.font["name"].setName(wanted["japanese2"], 1, 1, 0, 11)
@@ -79,7 +95,7 @@ def make_face(path, index, wanted, style):
     if "Italic" in style:
         selection |= 0x01
     builder.setupOS2(sTypoAscender=880, sTypoDescender=-120, usWinAscent=880, usWinDescent=120,
-                     usWeightClass=WEIGHTS.get(style.replace(" Italic", ""), 400),
+                     usWeightClass=weight,
                      fsSelection=selection)
     builder.font["head"].macStyle = (1 if bold else 0) | (2 if "Italic" in style else 0)
     builder.setupPost()

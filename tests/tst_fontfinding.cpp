@@ -13,6 +13,14 @@ FamilyDetails Mincho()
     return {QStringLiteral("IPA明朝"), {QStringLiteral("IPAMincho")}, {QStringLiteral("Regular")}, true};
 }
 
+FixtureFamily FacesFamily()
+{
+    FixtureFamily faces{QStringLiteral("Fixture Faces"), {}, {QStringLiteral("latin")},
+                        {QStringLiteral("Light"), QStringLiteral("Regular"), QStringLiteral("Bold"), QStringLiteral("Black")}, {}};
+    faces.typographic = true;
+    return faces;
+}
+
 QList<FixtureFamily> Families()
 {
     const QStringList japanese{QStringLiteral("latin"), QStringLiteral("kana"), QStringLiteral("kanji")};
@@ -23,6 +31,7 @@ QList<FixtureFamily> Families()
          {QStringLiteral("Bold"), QStringLiteral("Regular")}, QStringLiteral("あ")},
         {QStringLiteral("Fixture Kana"), {}, {QStringLiteral("latin"), QStringLiteral("kana")},
          {QStringLiteral("Regular")}, {}},
+        FacesFamily(),
     };
 }
 
@@ -131,7 +140,8 @@ private slots:
     void fontconfigSourceOffersWhatItKnows()
     {
         FontconfigSource source;
-        QCOMPARE(ListOf(source), (QStringList{"Fixture Kana", "Fixture Latin", "フィクスチャ明朝"}));
+        QCOMPARE(ListOf(source), (QStringList{"Fixture Faces", "Fixture Faces Black", "Fixture Faces Light",
+                                              "Fixture Kana", "Fixture Latin", "フィクスチャ明朝"}));
 
         const FamilyDetails mincho = source.Details(QStringLiteral("フィクスチャ明朝"));
         QCOMPARE(mincho.name, QStringLiteral("フィクスチャ明朝"));
@@ -149,6 +159,47 @@ private slots:
         const FamilyDetails unknown = source.Details(QStringLiteral("No Such"));
         QCOMPARE(unknown.name, QStringLiteral("No Such"));
         QVERIFY(unknown.otherNames.isEmpty() && unknown.styles.isEmpty() && !unknown.japanese);
+    }
+
+    void aFaceWithAFamilyNameOfItsOwnIsARowOfItsOwn_data()
+    {
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<QStringList>("styles");
+        QTest::addColumn<QList<int>>("weights");
+        QTest::newRow("the four styles") << "Fixture Faces" << QStringList{"Regular", "Bold"} << QList<int>{400, 700};
+        QTest::newRow("light") << "Fixture Faces Light" << QStringList{"Light"} << QList<int>{300};
+        QTest::newRow("black") << "Fixture Faces Black" << QStringList{"Black"} << QList<int>{900};
+    }
+
+    void aFaceWithAFamilyNameOfItsOwnIsARowOfItsOwn()
+    {
+        QFETCH(QString, row);
+        QFETCH(QStringList, styles);
+        QFETCH(QList<int>, weights);
+        FontconfigSource source;
+        const FamilyDetails details = source.Details(row);
+        QCOMPARE(details.name, row);
+        QCOMPARE(details.styles, styles);
+        QCOMPARE(details.faces.size(), styles.size());
+        for (qsizetype i = 0; i < details.faces.size(); ++i) {
+            const FaceFacts &face = details.faces[i];
+            QCOMPARE(face.weight, weights[i]);
+            QCOMPARE(face.style, styles[i]);
+            QCOMPARE(face.fullName, QStringLiteral("Fixture Faces ") + styles[i]);
+            QCOMPARE(face.postscriptName, QStringLiteral("FixtureFaces-") + styles[i]);
+            QVERIFY2(face.file.startsWith(FixtureFontsDirectory()) && face.file.endsWith(QLatin1String(".ttf")),
+                     qPrintable(face.file));
+            QCOMPARE(face.index, 0);
+            QCOMPARE(face.width, 100);
+            QVERIFY(!face.italic);
+            QCOMPARE(face.format, QStringLiteral("TrueType"));
+            QCOMPARE(face.version, QStringLiteral("1.000"));
+        }
+        // The typographic family is one of its other names: typing it finds all three rows.
+        QVERIFY(row == QLatin1String("Fixture Faces") || details.otherNames.contains(QStringLiteral("Fixture Faces")));
+        QVERIFY(FamilyShown(SearchEntry(details), SearchKey(QStringLiteral("faces")), false));
+        QCOMPARE(FamilyShown(SearchEntry(details), SearchKey(QStringLiteral("Light")), false),
+                 row.endsWith(QLatin1String("Light")));
     }
 
     void missingCharacters_data()
