@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QImage>
+#include <QScreen>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
@@ -36,6 +38,42 @@ inline QString ViewText(QWebEngineView *view)
     for (int i = 0; i < 100 && !done; ++i)
         QTest::qWait(50);
     return done ? text.trimmed() : QStringLiteral("<no answer>");
+}
+
+// The width and height of the first glyph on a line of ink (lines counted from 0, top down) of a
+// picture with dark ink on a light ground; an empty size where there is no such line.
+inline QSize FirstGlyphOfLine(const QImage &image, int line)
+{
+    const auto dark = [&](int x, int y) { return qGray(image.pixel(x, y)) < 128; };
+    int top = -1;
+    int bottom = -1;
+    int found = -1;
+    for (int y = 0; y <= image.height() && bottom < 0; ++y) {
+        bool ink = false;
+        for (int x = 0; y < image.height() && x < image.width() && !ink; ++x)
+            ink = dark(x, y);
+        if (ink && top < 0)
+            top = y;
+        if (!ink && top >= 0) {
+            if (++found == line)
+                bottom = y;
+            else
+                top = -1;
+        }
+    }
+    if (bottom < 0)
+        return QSize();
+    int left = -1;
+    for (int x = 0; x < image.width(); ++x) {
+        bool ink = false;
+        for (int y = top; y < bottom && !ink; ++y)
+            ink = dark(x, y);
+        if (ink && left < 0)
+            left = x;
+        if (!ink && left >= 0)
+            return QSize(x - left, bottom - top);
+    }
+    return QSize();
 }
 
 // Names enough to fill the list, for tests where what the names are does not matter.
@@ -118,6 +156,13 @@ public:
     }
 
     void Exit() { QTest::mouseClick(Button("Command2"), Qt::LeftButton); }
+
+    // What a control shows on the screen.
+    QImage Shot(const QWidget *control) const
+    {
+        const QPoint at = control->mapTo(window.get(), QPoint(0, 0));
+        return window->screen()->grabWindow(window->winId(), at.x(), at.y(), control->width(), control->height()).toImage();
+    }
 
     bool FocusList()
     {
