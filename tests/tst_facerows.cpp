@@ -91,7 +91,6 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(qAbs((glyph = FirstGlyphOfLine(w.Shot(w.view), 1)).width() - expected) <= 2,
                                  kViewTimeout);
 
-        w.Shot(w.window.get()).save(QStringLiteral("/tmp/fm_face_%1.png").arg(perThousand));
         // The preview, in its own size: 21.75 points are 29 pixels.
         if (!sample.startsWith(QLatin1Char('<'))) {
             w.text2->setText(sample);
