@@ -302,12 +302,16 @@ QString FontconfigSource::FontName(int index) const
 FamilyDetails FontconfigSource::Details(const QString &family) const
 {
     const Family *found = Find(family);
-    if (!found)
-        return FamilyDetails{family, {}, {}, false};
-    FamilyDetails details = found->details;
-    for (FcPattern *face : found->faces)
-        details.faces.append(FactsOf(face));
-    return details;
+    return found ? found->details : FamilyDetails{family, {}, {}, false};
+}
+
+QList<FaceFacts> FontconfigSource::Faces(const QString &family) const
+{
+    QList<FaceFacts> faces;
+    if (const Family *found = Find(family))
+        for (FcPattern *face : found->faces)
+            faces.append(FactsOf(face));
+    return faces;
 }
 
 const FontconfigSource::Family *FontconfigSource::Find(const QString &family) const

@@ -26,6 +26,7 @@ public:
     int FontCount() const override;
     QString FontName(int index) const override;
     FamilyDetails Details(const QString &family) const override;
+    QList<FaceFacts> Faces(const QString &family) const override;
     QString MissingCharacters(const QString &family, const QString &text) const override;
     bool HasAllCharacters(const QString &family, const QString &text) const override;
     QString JapaneseStandIn(const QString &family) const override;

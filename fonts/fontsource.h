@@ -28,7 +28,6 @@ struct FamilyDetails
     QStringList otherNames;  // every other name the family goes by, in any language
     QStringList styles;      // the styles of its faces, the regular one first
     bool japanese = false;   // whether it supports Japanese text
-    QList<FaceFacts> faces{};  // in the order of styles; empty where the source does not know them
 };
 
 // Where the font names and what is known of each family come from. Names are by a zero-based
@@ -41,6 +40,9 @@ public:
     virtual QString FontName(int index) const = 0;
     // For a family not in the source: its name and nothing else.
     virtual FamilyDetails Details(const QString &family) const = 0;
+    // The row's faces, in the order of its styles; none for a family not in the source. Asked
+    // for one row at a time, when its facts are shown.
+    virtual QList<FaceFacts> Faces(const QString &family) const = 0;
     // The characters of the text that the family's regular face has no glyph for, each once, in
     // the order they first come; control characters are not counted. For a family not in the
     // source, every character.
@@ -60,6 +62,7 @@ struct ListedFamily
 {
     FamilyDetails details;
     QString characters;  // the characters it has glyphs for
+    QList<FaceFacts> faces{};
 };
 
 // Fonts given by the caller. Families given by name alone have every character.
@@ -71,6 +74,7 @@ public:
     int FontCount() const override;
     QString FontName(int index) const override;
     FamilyDetails Details(const QString &family) const override;
+    QList<FaceFacts> Faces(const QString &family) const override;
     QString MissingCharacters(const QString &family, const QString &text) const override;
     QString JapaneseStandIn(const QString &family) const override;
 

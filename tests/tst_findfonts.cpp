@@ -53,6 +53,24 @@ QList<FixtureFamily> Families()
 
 constexpr int kFamilies = 45;
 
+// The tooltip's line of a fixture face: the number-th style of the index-th family above.
+QString FaceLine(const QString &style, int weight, int index, int number)
+{
+    const QString file = QStringLiteral("%1/fixture%2-%3.ttf").arg(FixtureFontsDirectory()).arg(index, 3, 10, QLatin1Char('0')).arg(number);
+    return QStringLiteral("\n%1　%2 %1　幅 100%　TrueType 1.000　%3").arg(style).arg(weight).arg(file);
+}
+
+QString LatinFaces()
+{
+    return FaceLine(QStringLiteral("Regular"), 400, 2, 0) + FaceLine(QStringLiteral("Light"), 300, 2, 2)
+           + FaceLine(QStringLiteral("Bold"), 700, 2, 1);
+}
+
+QString KanaFaces()
+{
+    return FaceLine(QStringLiteral("Regular"), 400, 3, 0);
+}
+
 class FixtureWindow : public Window
 {
 public:
@@ -495,12 +513,13 @@ private slots:
         QTest::addColumn<QString>("kanaTip");
         QTest::newRow("plain text, given to the preview")
             << "あいう漢ABC" << false
-            << "Fixture Latin\nRegular, Light, Bold\nあ い う 漢 がありません" << "Fixture Kana\nRegular のみ\n漢 がありません";
+            << "Fixture Latin\nRegular, Light, Bold\nあ い う 漢 がありません" + LatinFaces()
+            << "Fixture Kana\nRegular のみ\n漢 がありません" + KanaFaces();
         QTest::newRow("markup not counted, references decoded, by redisplay")
-            << "<b title='漢'>AB</b>&#x3042;&lt;" << true << "Fixture Latin\nRegular, Light, Bold\nあ がありません"
-            << "Fixture Kana\nRegular のみ";
-        QTest::newRow("all there") << "<i>Abc</i> 123" << true << "Fixture Latin\nRegular, Light, Bold"
-                                   << "Fixture Kana\nRegular のみ";
+            << "<b title='漢'>AB</b>&#x3042;&lt;" << true << "Fixture Latin\nRegular, Light, Bold\nあ がありません" + LatinFaces()
+            << "Fixture Kana\nRegular のみ" + KanaFaces();
+        QTest::newRow("all there") << "<i>Abc</i> 123" << true << "Fixture Latin\nRegular, Light, Bold" + LatinFaces()
+                                   << "Fixture Kana\nRegular のみ" + KanaFaces();
     }
 
     void marks()
@@ -542,8 +561,10 @@ private slots:
         FixtureWindow w(dir.path());
         QVERIFY(w.ShowAndLoad());
         QCOMPARE(w.ToolTip(QStringLiteral("フィクスチャ明朝")),
-                 QStringLiteral("フィクスチャ明朝\nFixture Mincho\nRegular, Bold"));
-        QCOMPARE(w.ToolTip(QStringLiteral("Fixture PLUS 1")), QStringLiteral("Fixture PLUS 1\nRegular のみ"));
+                 QStringLiteral("フィクスチャ明朝\nFixture Mincho\nRegular, Bold") + FaceLine(QStringLiteral("Regular"), 400, 0, 0)
+                     + FaceLine(QStringLiteral("Bold"), 700, 0, 1));
+        QCOMPARE(w.ToolTip(QStringLiteral("Fixture PLUS 1")),
+                 QStringLiteral("Fixture PLUS 1\nRegular のみ") + FaceLine(QStringLiteral("Regular"), 400, 4, 0));
         QCOMPARE(w.text2->toolTip(), w.text2->font().family());
         w.ClickText(w.Row(QStringLiteral("Fixture Kana")));
         QCOMPARE(w.text2->toolTip(), QStringLiteral("Fixture Kana"));

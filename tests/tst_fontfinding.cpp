@@ -159,6 +159,7 @@ private slots:
         const FamilyDetails unknown = source.Details(QStringLiteral("No Such"));
         QCOMPARE(unknown.name, QStringLiteral("No Such"));
         QVERIFY(unknown.otherNames.isEmpty() && unknown.styles.isEmpty() && !unknown.japanese);
+        QVERIFY(source.Faces(QStringLiteral("No Such")).isEmpty());
     }
 
     void aFaceWithAFamilyNameOfItsOwnIsARowOfItsOwn_data()
@@ -180,9 +181,10 @@ private slots:
         const FamilyDetails details = source.Details(row);
         QCOMPARE(details.name, row);
         QCOMPARE(details.styles, styles);
-        QCOMPARE(details.faces.size(), styles.size());
-        for (qsizetype i = 0; i < details.faces.size(); ++i) {
-            const FaceFacts &face = details.faces[i];
+        const QList<FaceFacts> faces = source.Faces(row);
+        QCOMPARE(faces.size(), styles.size());
+        for (qsizetype i = 0; i < faces.size(); ++i) {
+            const FaceFacts &face = faces[i];
             QCOMPARE(face.weight, weights[i]);
             QCOMPARE(face.style, styles[i]);
             QCOMPARE(face.fullName, QStringLiteral("Fixture Faces ") + styles[i]);

@@ -54,6 +54,47 @@ private slots:
         QFETCH(FamilyDetails, details);
         QFETCH(QString, missing);
         QTEST(FamilyToolTip(details, missing), "tip");
+    }
+
+    void weightTexts_data()
+    {
+        QTest::addColumn<int>("weight");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("thin") << 100 << "100 Thin";
+        QTest::newRow("light") << 300 << "300 Light";
+        QTest::newRow("regular") << 400 << "400 Regular";
+        QTest::newRow("between, nearer the lower") << 349 << "349 Light";
+        QTest::newRow("between, nearer the higher") << 350 << "350 Regular";
+        QTest::newRow("bold") << 700 << "700 Bold";
+        QTest::newRow("black") << 900 << "900 Black";
+        QTest::newRow("beyond black") << 1000 << "1000 Black";
+        QTest::newRow("below thin") << 1 << "1 Thin";
+    }
+
+    void weightTexts()
+    {
+        QFETCH(int, weight);
+        QTEST(WeightText(weight), "text");
+    }
+
+    void faceLines()
+    {
+        FaceFacts light;
+        light.file = QStringLiteral("/fonts/a.otf");
+        light.style = QStringLiteral("Light");
+        light.weight = 300;
+        light.format = QStringLiteral("CFF");
+        light.version = QStringLiteral("2.004");
+        FaceFacts italic;
+        italic.file = QStringLiteral("/fonts/b.ttc");
+        italic.index = 3;
+        italic.style = QStringLiteral("Condensed Italic");
+        italic.width = 75;
+        italic.italic = true;
+        QCOMPARE(FamilyToolTip(Mincho(), QStringLiteral("𠮷"), {light, italic}),
+                 QStringLiteral("IPA明朝\nIPAMincho\nRegular のみ\n𠮷 がありません\n"
+                                "Light　300 Light　幅 100%　CFF 2.004　/fonts/a.otf\n"
+                                "Condensed Italic　400 Regular　幅 75%　斜体　/fonts/b.ttc #3"));
     }};
 
 GLYVANTA_TEST_MAIN(ListTextsTest, QCoreApplication, {})

@@ -48,8 +48,9 @@ QVariant FontListModel::data(const QModelIndex &index, int role) const
         return row.ticked ? Qt::Checked : Qt::Unchecked;
     case Qt::ToolTipRole:
         if (row.toolTip.isNull())
-            row.toolTip = FamilyToolTip(row.details, Missing(row) ? m_fonts.MissingCharacters(row.details.name, m_sample)
-                                                                  : QString());
+            row.toolTip = FamilyToolTip(row.details,
+                                        Missing(row) ? m_fonts.MissingCharacters(row.details.name, m_sample) : QString(),
+                                        m_fonts.Faces(row.details.name));
         return row.toolTip;
     case MissingRole:
         return Missing(row);

@@ -32,7 +32,26 @@ QString StylesText(const QStringList &styles)
     return styles.join(QStringLiteral(", "));
 }
 
-QString FamilyToolTip(const FamilyDetails &details, const QString &missing)
+QString WeightText(int weight)
+{
+    static const char *const names[] = {"Thin", "ExtraLight", "Light", "Regular", "Medium",
+                                        "SemiBold", "Bold", "ExtraBold", "Black"};
+    const int hundred = qBound(1, (weight + 50) / 100, 9);
+    return QString::number(weight) + QLatin1Char(' ') + QLatin1String(names[hundred - 1]);
+}
+
+QString FaceText(const FaceFacts &face)
+{
+    QStringList parts{face.style, WeightText(face.weight), QStringLiteral("幅 %1%").arg(face.width)};
+    if (face.italic)
+        parts.append(QStringLiteral("斜体"));
+    if (const QString format = QStringList{face.format, face.version}.join(QLatin1Char(' ')).trimmed(); !format.isEmpty())
+        parts.append(format);
+    parts.append(face.index > 0 ? QStringLiteral("%1 #%2").arg(face.file).arg(face.index) : face.file);
+    return parts.join(QChar(0x3000));
+}
+
+QString FamilyToolTip(const FamilyDetails &details, const QString &missing, const QList<FaceFacts> &faces)
 {
     QStringList lines{details.name};
     if (!details.otherNames.isEmpty())
@@ -41,5 +60,7 @@ QString FamilyToolTip(const FamilyDetails &details, const QString &missing)
         lines.append(styles);
     if (const QString lacks = MissingCharactersText(missing); !lacks.isEmpty())
         lines.append(lacks);
+    for (const FaceFacts &face : faces)
+        lines.append(FaceText(face));
     return lines.join(QLatin1Char('\n'));
 }

@@ -16,5 +16,13 @@ QString MissingCharactersText(const QString &missing);
 // "Regular のみ" or "Regular, Bold"; empty when no style is known.
 QString StylesText(const QStringList &styles);
 
-// A list item's tooltip: the whole name, the other names, the styles, what it lacks.
-QString FamilyToolTip(const FamilyDetails &details, const QString &missing);
+// "300 Light": a CSS weight and its name, the nearest hundred's.
+QString WeightText(int weight);
+
+// One line of a face: "Light　300 Light　幅 100%　TrueType 1.000　/path/file.ttf", an italic
+// face marked 斜体, a face of a collection with its number.
+QString FaceText(const FaceFacts &face);
+
+// A list item's tooltip: the whole name, the other names, the styles, what it lacks, and a line
+// for each of its faces.
+QString FamilyToolTip(const FamilyDetails &details, const QString &missing, const QList<FaceFacts> &faces = {});
