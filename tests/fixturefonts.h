@@ -32,6 +32,9 @@ struct FixtureFamily
     // legacy family of its own ("Family Light") for a face outside the four styles. Each face
     // draws rectangles of its own size.
     bool typographic = false;
+    // A fault of the font's own: "nofamily" (no family names), "languages" (the family name in
+    // nine more languages: ten family values), "collection" (its faces in one TTC file).
+    QString badInput{};
 };
 
 // Japanese families with and without a Japanese name, one without kana, and names that a CSS
@@ -87,6 +90,10 @@ inline bool UseFixtureFonts(const QList<FixtureFamily> &families = StandardFixtu
                            {QStringLiteral("japanese2"), f.secondJapaneseName},
                            {QStringLiteral("bitmap"), f.bitmap},
                            {QStringLiteral("typographic"), f.typographic}};
+        if (f.badInput == QLatin1String("languages"))
+            object.insert(QStringLiteral("languages"), QJsonArray{1031, 1036, 1040, 1042, 2052, 1028, 1049, 1034, 1043});
+        else if (!f.badInput.isEmpty())
+            object.insert(f.badInput, true);
         list.append(object);
     }
     const QString familiesFile = root.filePath(QStringLiteral("families.json"));

@@ -23,6 +23,7 @@ from xml.sax.saxutils import escape
 
 from fontTools.fontBuilder import FontBuilder
 from fontTools.pens.ttGlyphPen import TTGlyphPen
+from fontTools.ttLib import TTCollection, TTFont
 
 COVERAGE = {
     "latin": [(0x21, 0x7E), (0xA0, 0xFF)],
@@ -91,6 +92,11 @@ def make_face(path, index, wanted, style):
     builder.setupNameTable(names)
     if wanted.get("japanese2"):
         builder.font["name"].setName(wanted["japanese2"], 1, 1, 0, 11)
+    for language in wanted.get("languages", []):
+        builder.font["name"].setName("%s %04X" % (family, language), 1, 3, 1, language)
+    if wanted.get("nofamily"):
+        builder.font["name"].names = [record for record in builder.font["name"].names
+                                      if record.nameID not in (1, 16)]
     selection = 0x20 if bold else 0x40
     if "Italic" in style:
         selection |= 0x01
@@ -125,6 +131,18 @@ def main():
     os.makedirs(fonts, exist_ok=True)
     os.makedirs(cache, exist_ok=True)
     for index, wanted in enumerate(families):
+        if wanted.get("collection"):
+            faces = []
+            for number, style in enumerate(wanted.get("styles", ["Regular"])):
+                face = os.path.join(fonts, "fixture%03d-%d.part" % (index, number))
+                make_face(face, index, wanted, style)
+                faces.append(face)
+            collection = TTCollection()
+            collection.fonts = [TTFont(face) for face in faces]
+            collection.save(os.path.join(fonts, "fixture%03d.ttc" % index))
+            for face in faces:
+                os.remove(face)
+            continue
         for number, style in enumerate(wanted.get("styles", ["Regular"])):
             if wanted.get("bitmap"):
                 make_bitmap(os.path.join(fonts, "fixture%03d-%d.bdf" % (index, number)), wanted, style)

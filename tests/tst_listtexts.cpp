@@ -56,6 +56,24 @@ private slots:
         QTEST(FamilyToolTip(details, missing), "tip");
     }
 
+    void visibleNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("plain") << "IPA明朝" << "IPA明朝";
+        QTest::newRow("C0 controls") << "\u0001\u0002\u0007" << "\u2401\u2402\u2407";
+        QTest::newRow("DEL") << "a\u007Fb" << "a\u2421b";
+        QTest::newRow("C1") << "a\u0085" << "a\uFFFD";
+        QTest::newRow("beyond the BMP kept") << "𠮷x" << "𠮷x";
+        QTest::newRow("empty stays empty") << "" << "";
+    }
+
+    void visibleNames()
+    {
+        QFETCH(QString, name);
+        QTEST(VisibleName(name), "shown");
+    }
+
     void weightTexts_data()
     {
         QTest::addColumn<int>("weight");

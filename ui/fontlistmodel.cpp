@@ -42,6 +42,7 @@ QVariant FontListModel::data(const QModelIndex &index, int role) const
     const Row &row = m_rows[std::size_t(index.row())];
     switch (role) {
     case Qt::DisplayRole:
+        return VisibleName(row.details.name);
     case Qt::EditRole:
         return row.details.name;
     case Qt::CheckStateRole:

@@ -9,7 +9,8 @@
 
 #include <vector>
 
-// The font list's rows: a name each, its facts, its tick. Marks and tooltips are made for the
+// The font list's rows: a name each (the font's own as EditRole, as shown as DisplayRole), its
+// facts, its tick. Marks and tooltips are made for the
 // rows that are asked about (the ones shown), and kept until the sample changes.
 class FontListModel : public QAbstractListModel
 {

@@ -424,7 +424,7 @@ void frmMain::List1_Click()
 {
     Guarded([&] {
         if (const QModelIndex current = List1->currentIndex(); current.isValid())
-            ShowPreviewFont(current.data().toString());
+            ShowPreviewFont(current.data(Qt::EditRole).toString());
     });
 }
 

@@ -5,6 +5,23 @@ namespace {
 constexpr int kMissingShown = 40;
 } // namespace
 
+QString VisibleName(const QString &name)
+{
+    QString shown;
+    shown.reserve(name.size());
+    for (const char32_t c : name.toUcs4()) {
+        if (c < 0x20)
+            shown.append(QChar(char16_t(0x2400 + c)));
+        else if (c == 0x7F)
+            shown.append(QChar(char16_t(0x2421)));
+        else if (IsControlCharacter(c))
+            shown.append(QChar(char16_t(0xFFFD)));
+        else
+            shown.append(QString::fromUcs4(&c, 1));
+    }
+    return shown;
+}
+
 QString FontCountCaption(const QString &caption, int count)
 {
     return caption + QChar(0x3000) + QString::number(count) + QChar(0x3000) + QChar(0x500B);
@@ -53,9 +70,9 @@ QString FaceText(const FaceFacts &face)
 
 QString FamilyToolTip(const FamilyDetails &details, const QString &missing, const QList<FaceFacts> &faces)
 {
-    QStringList lines{details.name};
+    QStringList lines{VisibleName(details.name)};
     if (!details.otherNames.isEmpty())
-        lines.append(details.otherNames.join(QStringLiteral(", ")));
+        lines.append(VisibleName(details.otherNames.join(QStringLiteral(", "))));
     if (const QString styles = StylesText(details.styles); !styles.isEmpty())
         lines.append(styles);
     if (const QString lacks = MissingCharactersText(missing); !lacks.isEmpty())

@@ -7,6 +7,10 @@
 
 // The words the font list shows about its fonts.
 
+// A name as the list shows it: control characters as their visible pictures (U+2400 …), so that
+// a name made of them still reads as something.
+QString VisibleName(const QString &name);
+
 // The caption with the number of fonts appended.
 QString FontCountCaption(const QString &caption, int count);
 
