@@ -81,6 +81,17 @@ void ValuesOf(FcPattern *font, const char *object, const char *langObject, QStri
     }
 }
 
+bool HasTypographicNames(FcPattern *font)
+{
+    QStringList styles;
+    QStringList langs;
+    ValuesOf(font, FC_STYLE, FC_STYLELANG, styles, langs);
+    for (qsizetype i = 0; i < langs.size(); ++i)
+        if (langs.indexOf(langs[i]) != i)
+            return true;
+    return false;
+}
+
 // The family names of a face. A face with typographic names (name IDs 16, 17) that differ from
 // its legacy ones (IDs 1, 2) has two styles in a language, and fontconfig gives its typographic
 // family before the legacy one: the last family of each language is then the legacy one. Other
@@ -91,12 +102,7 @@ Names LegacyFamilyOf(FcPattern *font)
     QStringList names;
     QStringList langs;
     ValuesOf(font, FC_FAMILY, FC_FAMILYLANG, names, langs);
-    QStringList styles;
-    QStringList styleLangs;
-    ValuesOf(font, FC_STYLE, FC_STYLELANG, styles, styleLangs);
-    bool typographic = false;
-    for (qsizetype i = 0; i < styleLangs.size() && !typographic; ++i)
-        typographic = styleLangs.indexOf(styleLangs[i]) != i;
+    const bool typographic = HasTypographicNames(font);
 
     Names result;
     QString english;
@@ -132,6 +138,8 @@ FaceFacts FactsOf(FcPattern *font)
     if (FcPatternGetString(font, FC_FILE, 0, &file) == FcResultMatch)
         facts.file = QFile::decodeName(reinterpret_cast<const char *>(file));
     FcPatternGetInteger(font, FC_INDEX, 0, &facts.index);
+    if (HasTypographicNames(font))
+        facts.family = StringOf(font, FC_FAMILY);
     facts.style = NamesOf(font, FC_STYLE, FC_STYLELANG, false).chosen;
     facts.fullName = NamesOf(font, FC_FULLNAME, FC_FULLNAMELANG, false).chosen;
     facts.postscriptName = StringOf(font, FC_POSTSCRIPT_NAME);

@@ -9,7 +9,8 @@ struct FaceFacts
 {
     QString file;
     int index = 0;  // of the face in the file: a collection holds several
-    QString style;  // its own style name, "Light", "Bold"
+    QString family;  // its typographic family where its legacy one differs; else empty
+    QString style;   // its own style name, "Light", "Bold"
     QString fullName;
     QString postscriptName;
     int weight = 400;  // as CSS numbers it

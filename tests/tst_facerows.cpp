@@ -1,5 +1,6 @@
 #include "core/comparisonpage.h"
 #include "fixturefonts.h"
+#include "fonts/facerules.h"
 #include "fonts/fontconfigsource.h"
 #include "testfiles.h"
 #include "testmain.h"
@@ -9,6 +10,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QWebEngineScript>
 
 namespace {
 
@@ -23,6 +25,19 @@ QList<FixtureFamily> Families()
     return {faces,
             {QStringLiteral("Fixture Mincho"), QStringLiteral("フィクスチャ明朝"),
              {QStringLiteral("latin"), QStringLiteral("kana"), QStringLiteral("kanji")}, {QStringLiteral("Regular")}, {}}};
+}
+
+// The style sheets the page holds, as a script of the program's own world reads them.
+QString StyleSheetsOf(QWebEngineView *view)
+{
+    QString sheets;
+    bool done = false;
+    view->page()->runJavaScript(QStringLiteral("Array.from(document.querySelectorAll('style')).map(s => s.textContent).join('')"),
+                                QWebEngineScript::ApplicationWorld, [&](const QVariant &result) {
+                                    sheets = result.toString();
+                                    done = true;
+                                });
+    return QTest::qWaitFor([&] { return done; }, kViewTimeout) ? sheets : QStringLiteral("<no answer>");
 }
 
 } // namespace
@@ -53,6 +68,33 @@ private slots:
             if (!w.Hidden(i))
                 shown << w.Text(i);
         QCOMPARE(shown, QStringList{"Fixture Faces Light"});
+    }
+
+    void theViewsStyleSheetNamesTheRowsFaces()
+    {
+        QTemporaryDir dir;
+        Window w(dir.path(), std::make_unique<FontconfigSource>());
+        QVERIFY(w.ShowAndLoad());
+        w.text1->setText(QStringLiteral("AAAA"));
+        w.combo->setEditText(QStringLiteral("60"));
+        QVERIFY(w.FocusList());
+        const QString light = QStringLiteral("Fixture Faces Light");
+        QVERIFY(w.AndReload([&] { w.ClickCheckBox(w.Row(light)); }));
+        QVERIFY(w.AndReload([&] { w.ClickCheckBox(w.Row(QStringLiteral("Fixture Faces"))); }));
+        const QString rules = FaceRules(light, w.source->Faces(light));
+        QVERIFY(rules.contains(QStringLiteral("local(\"FixtureFaces-Light\")")));
+        QTRY_COMPARE_WITH_TIMEOUT(StyleSheetsOf(w.view), rules, kViewTimeout);
+        QVERIFY(!ReadAll(ComparisonPagePath(dir.path())).contains("font-face"));
+
+        // What the sheet names is what is drawn: the Light row's name made to draw the Black face.
+        auto *view = qobject_cast<ComparisonPageView *>(w.view);
+        QVERIFY(view);
+        view->SetStyleSheet(QStringLiteral("@font-face { font-family: \"Fixture Faces Light\"; src: local(\"FixtureFaces-Black\"); }"));
+        QVERIFY(w.AndReload([&] { view->Refresh(); }));
+        QTRY_VERIFY_WITH_TIMEOUT(qAbs(FirstGlyphOfLine(w.Shot(w.view), 1).width() - 80 * 450 / 1000) <= 2, kViewTimeout);
+        // Unticked, the row's rules go with it.
+        QVERIFY(w.AndReload([&] { w.ClickCheckBox(w.Row(light)); }));
+        QTRY_COMPARE_WITH_TIMEOUT(StyleSheetsOf(w.view), QString(), kViewTimeout);
     }
 
     void eachRowIsDrawnInItsOwnFace_data()

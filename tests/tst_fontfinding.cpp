@@ -1,5 +1,6 @@
 #include "core/markup.h"
 #include "fixturefonts.h"
+#include "fonts/facerules.h"
 #include "fonts/fontconfigsource.h"
 #include "fonts/fontfinding.h"
 #include "testmain.h"
@@ -202,6 +203,47 @@ private slots:
         QVERIFY(FamilyShown(SearchEntry(details), SearchKey(QStringLiteral("faces")), false));
         QCOMPARE(FamilyShown(SearchEntry(details), SearchKey(QStringLiteral("Light")), false),
                  row.endsWith(QLatin1String("Light")));
+    }
+
+    void cssStrings_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("css");
+        QTest::newRow("plain") << "Noto Serif CJK JP Light" << "\"Noto Serif CJK JP Light\"";
+        QTest::newRow("Japanese kept") << "ＭＳ 明朝" << "\"ＭＳ 明朝\"";
+        QTest::newRow("double quote") << "a\"b" << "\"a\\\"b\"";
+        QTest::newRow("single quote kept") << "a'b" << "\"a'b\"";
+        QTest::newRow("backslash") << "a\\b" << "\"a\\\\b\"";
+        QTest::newRow("new line, then a hex digit") << "a\nb" << "\"a\\a b\"";
+        QTest::newRow("DEL") << "\u007F" << "\"\\7f \"";
+        QTest::newRow("NUL") << QString(QChar(0)) << "\"\uFFFD\"";
+        QTest::newRow("closing the rule") << "x\"; } body { color: red" << "\"x\\\"; } body { color: red\"";
+        QTest::newRow("beyond the BMP") << "𠮷" << "\"𠮷\"";
+    }
+
+    void cssStrings()
+    {
+        QFETCH(QString, text);
+        QTEST(CssString(text), "css");
+    }
+
+    void faceRulesOnlyForRowsOfOneFace()
+    {
+        FontconfigSource source;
+        QCOMPARE(FaceRules(QStringLiteral("Fixture Faces"), source.Faces(QStringLiteral("Fixture Faces"))), QString());
+        QCOMPARE(FaceRules(QStringLiteral("フィクスチャ明朝"), source.Faces(QStringLiteral("フィクスチャ明朝"))), QString());
+        QCOMPARE(FaceRules(QStringLiteral("Fixture Faces Light"), source.Faces(QStringLiteral("Fixture Faces Light"))),
+                 QStringLiteral("@font-face { font-family: \"Fixture Faces Light\"; src: local(\"Fixture Faces Light\"), "
+                                "local(\"FixtureFaces-Light\"); font-weight: 300; font-style: normal; font-stretch: 100%; }\n"));
+        FaceFacts odd;
+        odd.family = QStringLiteral("Odd");
+        odd.fullName = QStringLiteral("Odd \"Face\"");
+        odd.weight = 850;
+        odd.width = 75;
+        odd.italic = true;
+        QCOMPARE(FaceRules(QStringLiteral("Odd\\Row"), {odd}),
+                 QStringLiteral("@font-face { font-family: \"Odd\\\\Row\"; src: local(\"Odd \\\"Face\\\"\"); "
+                                "font-weight: 850; font-style: italic; font-stretch: 75%; }\n"));
     }
 
     void missingCharacters_data()

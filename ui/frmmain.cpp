@@ -3,6 +3,7 @@
 #include "core/comparisonpage.h"
 #include "core/filewrite.h"
 #include "core/markup.h"
+#include "fonts/facerules.h"
 #include "fonts/fontcatalogue.h"
 #include "fonts/fontfinding.h"
 #include "settings/settingsfile.h"
@@ -341,6 +342,18 @@ void frmMain::LayOutWindow()
 
 void frmMain::Redisplay()
 {
+    // Rows named after one face of a family get that face for sure, whatever the engine makes of
+    // the name.
+    QString rules;
+    QStringList done;
+    for (int slot = 1; slot <= kSelectedFontSlots && !SelectedFonts[std::size_t(slot)].isEmpty(); ++slot) {
+        const QString &name = SelectedFonts[std::size_t(slot)];
+        if (!done.contains(name)) {
+            done.append(name);
+            rules += FaceRules(name, m_fonts.Faces(name));
+        }
+    }
+    WebBrowser1->SetStyleSheet(rules);
     WriteComparisonPage(m_directory, SelectedFonts, Combo1->currentText(), Text1->text());
     WebBrowser1->Refresh();
     MarkFonts();

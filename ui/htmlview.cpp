@@ -2,7 +2,11 @@
 
 #include "core/narrowtext.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineUrlRequestInfo>
@@ -153,9 +157,41 @@ void ComparisonPageView::Start(QWebEngineProfile *profile)
     page->home = m_home;
     page->refused = [this](const QUrl &url) { emit Refused(url); };
     setPage(page);
+    InstallStyleSheet();
     if (!m_home.isEmpty())
         load(m_home);
     show();
+}
+
+void ComparisonPageView::SetStyleSheet(const QString &css)
+{
+    if (css == m_styleSheet)
+        return;
+    m_styleSheet = css;
+    if (m_started)
+        InstallStyleSheet();
+}
+
+void ComparisonPageView::InstallStyleSheet()
+{
+    const QString name = QStringLiteral("glyvanta-style-sheet");
+    QWebEngineScriptCollection &scripts = page()->scripts();
+    for (const QWebEngineScript &old : scripts.find(name))
+        scripts.remove(old);
+    if (m_styleSheet.isEmpty())
+        return;
+    // The page's own scripts do not run; this one runs in a world of its own, and the text goes
+    // in as a JSON string.
+    const QString text = QString::fromUtf8(QJsonDocument(QJsonArray{m_styleSheet}).toJson(QJsonDocument::Compact));
+    QWebEngineScript script;
+    script.setName(name);
+    script.setWorldId(QWebEngineScript::ApplicationWorld);
+    script.setInjectionPoint(QWebEngineScript::DocumentReady);
+    script.setRunsOnSubFrames(false);
+    script.setSourceCode(QStringLiteral("(function () { var s = document.createElement('style'); s.textContent = %1[0];"
+                                        " (document.head || document.documentElement).appendChild(s); })();")
+                             .arg(text));
+    scripts.insert(script);
 }
 
 void ComparisonPageView::Navigate(const QString &path)

@@ -44,12 +44,16 @@ public:
     void Navigate(const QString &path);
     // Reloads the page file from disk, keeping the scroll position.
     void Refresh();
+    // A style sheet added to every page the view shows from the next load on; never to the file.
+    void SetStyleSheet(const QString &css);
 
 signals:
     // A frame was kept from going to url, or url was kept from loading.
     void Refused(const QUrl &url);
 
 private:
+    void InstallStyleSheet();
     QUrl m_home;
     bool m_started = false;
+    QString m_styleSheet;
 };
