@@ -3,6 +3,7 @@
 # program seen from outside beside GNOME Fonts and a bare HTML view, at the installed fonts of a
 # Japanese desktop and with FAMILIES generated families added.
 # usage: bash bench/run.sh [FAMILIES] [RUNS]
+#   BENCH_FACE_ROWS=N (default 20000, 0: none) adds a library of families of four faces giving N rows.
 #   BENCH_BEFORE=DIR adds the program of another build folder (built with -DGLYVANTA_BENCH=ON).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -25,6 +26,12 @@ FONTCONFIG_FILE="$PWD/build-bench/generated-fonts/fonts.conf" QT_QPA_PLATFORM=of
 echo
 echo "Marks and search over the installed and generated families:"
 FONTCONFIG_FILE="$PWD/build-bench/generated-fonts/fonts.conf" QT_QPA_PLATFORM=offscreen build-bench/bench/bench_finding
+echo
+if [ "${BENCH_FACE_ROWS:-20000}" != 0 ]; then
+    echo
+    echo "Marks and search over the installed fonts and the library of faces:"
+    FONTCONFIG_FILE="$PWD/build-bench/generated-faces/fonts.conf" QT_QPA_PLATFORM=offscreen build-bench/bench/bench_finding
+fi
 echo
 echo "A long session of ticks (resident memory of the window's process):"
 build-bench/bench/bench_session 10000
