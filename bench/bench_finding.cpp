@@ -111,7 +111,7 @@ void FilterList(benchmark::State &state)
     list->resize(217, 670);
     QList<ListedFamily> families;
     for (int i = 0; i < 5000; ++i)
-        families.append({{QStringLiteral("フォント明朝 %1").arg(i), {QStringLiteral("Font Mincho Number %1").arg(i)}, {}, i % 4 == 0}, {}});
+        families.append(ListedFamily{FamilyDetails{QStringLiteral("フォント明朝 %1").arg(i), {QStringLiteral("Font Mincho Number %1").arg(i)}, {}, i % 4 == 0}, {}, {}});
     const ListFontSource source(families);
     QStringList names;
     for (const ListedFamily &family : std::as_const(families))

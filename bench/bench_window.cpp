@@ -187,6 +187,7 @@ public:
     int FontCount() const override { return std::max(200, m_fonts.FontCount()); }
     QString FontName(int index) const override { return m_fonts.FontName(index % m_fonts.FontCount()); }
     FamilyDetails Details(const QString &family) const override { return m_fonts.Details(family); }
+    QList<FaceFacts> Faces(const QString &family) const override { return m_fonts.Faces(family); }
     QString MissingCharacters(const QString &family, const QString &text) const override
     {
         return m_fonts.MissingCharacters(family, text);

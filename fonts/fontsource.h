@@ -43,7 +43,7 @@ public:
     virtual FamilyDetails Details(const QString &family) const = 0;
     // The row's faces, in the order of its styles; none for a family not in the source. Asked
     // for one row at a time, when its facts are shown.
-    virtual QList<FaceFacts> Faces(const QString &family) const = 0;
+    virtual QList<FaceFacts> Faces(const QString &) const { return {}; }
     // The characters of the text that the family's regular face has no glyph for, each once, in
     // the order they first come; control characters are not counted. For a family not in the
     // source, every character.
