@@ -110,7 +110,7 @@ void FilterList(benchmark::State &state)
     list->setUniformItemSizes(true);
     list->resize(217, 670);
     QList<ListedFamily> families;
-    for (int i = 0; i < 5000; ++i)
+    for (int i = 0; i < state.range(0); ++i)
         families.append(ListedFamily{FamilyDetails{QStringLiteral("フォント明朝 %1").arg(i), {QStringLiteral("Font Mincho Number %1").arg(i)}, {}, i % 4 == 0}, {}, {}});
     const ListFontSource source(families);
     QStringList names;
@@ -135,7 +135,7 @@ void FilterList(benchmark::State &state)
     }
     state.counters["families"] = double(families.size());
 }
-BENCHMARK(FilterList)->Unit(benchmark::kMillisecond);
+BENCHMARK(FilterList)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
