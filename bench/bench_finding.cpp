@@ -1,11 +1,13 @@
 #include "core/markup.h"
 #include "fonts/fontconfigsource.h"
 #include "fonts/fontfinding.h"
+#include "ui/fontlistmodel.h"
 #include "ui/listfinder.h"
+#include "ui/listtexts.h"
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 
 #include <benchmark/benchmark.h>
 
@@ -104,19 +106,21 @@ BENCHMARK(FilterFamilies)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 void FilterList(benchmark::State &state)
 {
     QWidget window;
-    auto *list = new QListWidget(&window);
+    auto *list = new QListView(&window);
     list->setUniformItemSizes(true);
     list->resize(217, 670);
-    QList<FamilySearch> families;
-    for (int i = 0; i < 5000; ++i) {
-        const FamilyDetails details{QStringLiteral("フォント明朝 %1").arg(i), {QStringLiteral("Font Mincho Number %1").arg(i)}, {}, i % 4 == 0};
-        auto *item = new QListWidgetItem(details.name, list);
-        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-        item->setCheckState(Qt::Unchecked);
-        families.append(SearchEntry(details));
-    }
-    ListFinder finder(list, &window);
-    finder.SetFamilies(families);
+    QList<ListedFamily> families;
+    for (int i = 0; i < state.range(0); ++i)
+        families.append(ListedFamily{FamilyDetails{QStringLiteral("フォント明朝 %1").arg(i), {QStringLiteral("Font Mincho Number %1").arg(i)}, {}, i % 4 == 0}, {}, {}});
+    const ListFontSource source(families);
+    QStringList names;
+    for (const ListedFamily &family : std::as_const(families))
+        names.append(family.details.name);
+    FontListModel rows(source);
+    rows.SetNames(names);
+    FontFilterModel shown(&rows);
+    list->setModel(&shown);
+    ListFinder finder(list, &shown, &window);
     window.show();
     auto *field = window.findChild<QLineEdit *>(QStringLiteral("FilterText"));
     finder.Open();
@@ -131,7 +135,7 @@ void FilterList(benchmark::State &state)
     }
     state.counters["families"] = double(families.size());
 }
-BENCHMARK(FilterList)->Unit(benchmark::kMillisecond);
+BENCHMARK(FilterList)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

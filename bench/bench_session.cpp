@@ -11,7 +11,9 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QFile>
-#include <QListWidget>
+#include <QAbstractItemModel>
+#include <QListView>
+#include <QSortFilterProxyModel>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -45,9 +47,12 @@ bool WaitForLoad(QWebEngineView *view)
     return ok;
 }
 
-void Toggle(QListWidgetItem *item)
+// As the view ticks a row of the list's model.
+void Toggle(QAbstractItemModel *rows, int row)
 {
-    item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+    const QModelIndex index = rows->index(row, 0);
+    const bool ticked = index.data(Qt::CheckStateRole).value<Qt::CheckState>() == Qt::Checked;
+    rows->setData(index, ticked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
 }
 
 } // namespace
@@ -64,7 +69,7 @@ int main(int argc, char *argv[])
     ListFontSource source(names);
     frmMain window(dir.path(), source);
     auto *view = window.findChild<QWebEngineView *>(QStringLiteral("WebBrowser1"));
-    auto *list = window.findChild<QListWidget *>(QStringLiteral("List1"));
+    auto *list = window.findChild<QListView *>(QStringLiteral("List1"))->model();
     window.show();
     if (!WaitForLoad(view)) {
         std::fprintf(stderr, "the view did not load the page\n");
@@ -74,11 +79,11 @@ int main(int argc, char *argv[])
     QRandomGenerator random(99);
     double warm = ResidentMiB();
     for (int step = 1; step <= ticks; ++step) {
-        Toggle(list->item(int(random.bounded(250))));
+        Toggle(list, int(random.bounded(250)));
         QCoreApplication::processEvents();
         // Let the engine catch up now and then, as a user's pauses would.
         if (step % 500 == 0) {
-            Toggle(list->item(0));
+            Toggle(list, 0);
             if (!WaitForLoad(view)) {
                 std::fprintf(stderr, "the view did not reload at tick %d\n", step);
                 return 1;

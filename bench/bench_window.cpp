@@ -30,8 +30,8 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QAction>
+#include <QListView>
 #include <QTimer>
 #include <QWebEngineScript>
 #include <QWebEngineView>
@@ -143,7 +143,7 @@ int AppStart(const QString &dir, qint64 t0)
     frmMain window(dir, fonts);
     const qint64 made = NowNs();
     FirstPaint painted;
-    window.findChild<QListWidget *>(QStringLiteral("List1"))->viewport()->installEventFilter(&painted);
+    window.findChild<QListView *>(QStringLiteral("List1"))->viewport()->installEventFilter(&painted);
     auto *view = window.findChild<QWebEngineView *>(QStringLiteral("WebBrowser1"));
     qint64 loaded = 0;
     QObject::connect(view, &QWebEngineView::loadFinished, [&] {
@@ -192,6 +192,7 @@ public:
     int FontCount() const override { return std::max(200, m_fonts.FontCount()); }
     QString FontName(int index) const override { return m_fonts.FontName(index % m_fonts.FontCount()); }
     FamilyDetails Details(const QString &family) const override { return m_fonts.Details(family); }
+    QList<FaceFacts> Faces(const QString &family) const override { return m_fonts.Faces(family); }
     QString MissingCharacters(const QString &family, const QString &text) const override
     {
         return m_fonts.MissingCharacters(family, text);
@@ -209,12 +210,13 @@ int AppTick(const QString &dir, int samples)
     Cycled fonts;
     frmMain window(dir, fonts);
     auto *view = window.findChild<QWebEngineView *>(QStringLiteral("WebBrowser1"));
-    auto *list = window.findChild<QListWidget *>(QStringLiteral("List1"));
+    QAbstractItemModel *list = window.findChild<QListView *>(QStringLiteral("List1"))->model();
+    const auto tick = [list](int row, Qt::CheckState state) { list->setData(list->index(row, 0), state, Qt::CheckStateRole); };
     window.findChild<QComboBox *>(QStringLiteral("Combo1"))->setEditText(QStringLiteral("200"));
     window.show();
     WaitForLoad(view);
     for (int row = 0; row < 199; ++row) {
-        list->item(row)->setCheckState(Qt::Checked);
+        tick(row, Qt::Checked);
         WaitForLoad(view);
     }
     QList<double> times;
@@ -225,15 +227,15 @@ int AppTick(const QString &dir, int samples)
     for (int i = 0; i < samples; ++i) {
         Settle(100);
         const qint64 start = NowNs();
-        list->item(199)->setCheckState(Qt::Checked);
+        tick(199, Qt::Checked);
         handler << (NowNs() - start) / 1e6;
         WaitForLoad(view);
         times << (NowNs() - start) / 1e6;
         started << (startedAt - start) / 1e6;
-        list->item(199)->setCheckState(Qt::Unchecked);
+        tick(199, Qt::Unchecked);
         WaitForLoad(view);
     }
-    list->item(199)->setCheckState(Qt::Checked);
+    tick(199, Qt::Checked);
     WaitForLoad(view);
     Settle(500);
     Print("tick_to_page_ms", Median(times));
@@ -261,12 +263,13 @@ int AppOption(const QString &dir, int samples)
     Cycled fonts;
     frmMain window(dir, fonts);
     auto *view = window.findChild<QWebEngineView *>(QStringLiteral("WebBrowser1"));
-    auto *list = window.findChild<QListWidget *>(QStringLiteral("List1"));
+    QAbstractItemModel *list = window.findChild<QListView *>(QStringLiteral("List1"))->model();
+    const auto tick = [list](int row, Qt::CheckState state) { list->setData(list->index(row, 0), state, Qt::CheckStateRole); };
     window.findChild<QComboBox *>(QStringLiteral("Combo1"))->setEditText(QStringLiteral("200"));
     window.show();
     WaitForLoad(view);
     for (int row = 0; row < 199; ++row) {
-        list->item(row)->setCheckState(Qt::Checked);
+        tick(row, Qt::Checked);
         WaitForLoad(view);
     }
     const auto timed = [&](auto action, bool reloads) {
@@ -285,7 +288,7 @@ int AppOption(const QString &dir, int samples)
     };
     QAction *vertical = window.findChild<QAction *>(QStringLiteral("Vertical"));
     QAction *palt = window.findChild<QAction *>(QStringLiteral("Feature_palt"));
-    Print("tick_to_layout_ms", timed([&](bool on) { list->item(199)->setCheckState(on ? Qt::Checked : Qt::Unchecked); }, true));
+    Print("tick_to_layout_ms", timed([&](bool on) { tick(199, on ? Qt::Checked : Qt::Unchecked); }, true));
     Print("vertical_to_layout_ms", timed([&](bool) { vertical->trigger(); }, false));
     Print("palt_to_layout_ms", timed([&](bool) { palt->trigger(); }, false));
     return 0;
@@ -299,18 +302,19 @@ int AppPreview(const QString &dir, int samples)
     QApplication app(g_argc, g_argv);
     FontconfigSource fonts;
     frmMain window(dir, fonts);
-    auto *list = window.findChild<QListWidget *>(QStringLiteral("List1"));
+    auto *list = window.findChild<QListView *>(QStringLiteral("List1"));
     auto *preview = window.findChild<QLineEdit *>(QStringLiteral("Text2"));
     window.show();
     Settle(500);
     const auto time = [&](const QString &text, bool covered) {
         preview->setText(text);
         QList<double> times;
-        for (int row = 0; row < list->count() && times.size() < samples; ++row) {
-            if (covered && !FamilyCovers(list->item(row)->text(), text))
+        for (int row = 0; row < list->model()->rowCount() && times.size() < samples; ++row) {
+            const QModelIndex index = list->model()->index(row, 0);
+            if (covered && !FamilyCovers(index.data().toString(), text))
                 continue;
             const qint64 start = NowNs();
-            list->setCurrentRow(row);
+            list->setCurrentIndex(index);
             preview->repaint();
             times << (NowNs() - start) / 1e6;
         }

@@ -2,7 +2,10 @@
 """Makes COUNT tiny outline fonts, each a family of its own, and a fontconfig file that adds
 them to the system's fonts without touching the user's own configuration.
 
-usage: make_fonts.py DIR COUNT   (writes DIR/fonts/*.ttf, DIR/fonts.conf, DIR/cache/)
+usage: make_fonts.py DIR COUNT [--faces]   (writes DIR/fonts/*.ttf, DIR/fonts.conf, DIR/cache/)
+With --faces each family has a Light, a Regular, a Bold and a Black face, named as large families
+are (typographic names on every face, "Family Light" and "Family Black" as legacy families of their
+own): three rows of the font list a family.
 """
 import os
 import sys
@@ -21,7 +24,10 @@ def square():
     return pen.glyph()
 
 
-def make_font(path, family):
+FACES = (("Light", 300), ("Regular", 400), ("Bold", 700), ("Black", 900))
+
+
+def make_font(path, family, style="Regular", weight=400, typographic=False):
     names = [".notdef", "space", "A"]
     builder = FontBuilder(1000, isTTF=True)
     builder.setupGlyphOrder(names)
@@ -35,8 +41,17 @@ def make_font(path, family):
     builder.setupGlyf({".notdef": square(), "space": empty, "A": square()})
     builder.setupHorizontalMetrics({name: (600, 0) for name in names})
     builder.setupHorizontalHeader(ascent=800, descent=-200)
-    builder.setupNameTable({"familyName": family, "styleName": "Regular"})
-    builder.setupOS2(sTypoAscender=800, usWinAscent=800, usWinDescent=200)
+    names = {"familyName": family, "styleName": style}
+    if typographic:
+        names.update({"typographicFamily": family, "typographicSubfamily": style,
+                      "fullName": "%s %s" % (family, style),
+                      "psName": "%s-%s" % (family.replace(" ", ""), style)})
+        if style not in ("Regular", "Bold"):
+            names.update({"familyName": "%s %s" % (family, style), "styleName": "Regular"})
+    builder.setupNameTable(names)
+    builder.setupOS2(sTypoAscender=800, usWinAscent=800, usWinDescent=200, usWeightClass=weight,
+                     fsSelection=0x20 if style == "Bold" else 0x40)
+    builder.font["head"].macStyle = 1 if style == "Bold" else 0
     builder.setupPost()
     builder.save(path)
 
@@ -52,10 +67,17 @@ def letters(number):
 
 def main():
     root, count = sys.argv[1], int(sys.argv[2])
+    faces = "--faces" in sys.argv[3:]
     fonts = os.path.join(root, "fonts")
     os.makedirs(fonts, exist_ok=True)
     os.makedirs(os.path.join(root, "cache"), exist_ok=True)
     for i in range(count):
+        if faces:
+            for style, weight in FACES:
+                path = os.path.join(fonts, "faces-%s-%s.ttf" % (letters(i).lower(), style.lower()))
+                if not os.path.exists(path):
+                    make_font(path, "Bench Faces %s" % letters(i), style, weight, typographic=True)
+            continue
         path = os.path.join(fonts, "family-%s.ttf" % letters(i).lower())
         if not os.path.exists(path):
             make_font(path, "Bench Family %s" % letters(i))

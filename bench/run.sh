@@ -3,6 +3,7 @@
 # program seen from outside beside GNOME Fonts and a bare HTML view, at the installed fonts of a
 # Japanese desktop and with FAMILIES generated families added.
 # usage: bash bench/run.sh [FAMILIES] [RUNS]
+#   BENCH_FACE_ROWS=N (default 20000, 0: none) adds a library of families of four faces giving N rows.
 #   BENCH_BEFORE=DIR adds the program of another build folder (built with -DGLYVANTA_BENCH=ON).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -29,6 +30,11 @@ echo
 echo "Coverage of the Japanese character sets, at the installed fonts and with the generated ones:"
 build-bench/bench/bench_coverage
 FONTCONFIG_FILE="$PWD/build-bench/generated-fonts/fonts.conf" build-bench/bench/bench_coverage --benchmark_filter=AllFaces
+if [ "${BENCH_FACE_ROWS:-20000}" != 0 ]; then
+    echo
+    echo "Marks and search over the installed fonts and the library of faces:"
+    FONTCONFIG_FILE="$PWD/build-bench/generated-faces/fonts.conf" QT_QPA_PLATFORM=offscreen build-bench/bench/bench_finding
+fi
 echo
 echo "A long session of ticks (resident memory of the window's process):"
 build-bench/bench/bench_session 10000

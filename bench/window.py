@@ -202,6 +202,15 @@ def main():
     subprocess.run(["fc-cache"], env=many, check=True)
 
     sets = [("installed", env), ("+%d generated" % families, many)]
+    # A designer's library: families of four faces, three rows each (Bold in the Regular's row).
+    face_rows = int(os.environ.get("BENCH_FACE_ROWS", "20000"))
+    if face_rows > 0:
+        faces = os.path.join(build, "generated-faces")
+        subprocess.run([sys.executable, os.path.join(here, "make_fonts.py"), faces, str((face_rows + 2) // 3),
+                        "--faces"], check=True)
+        with_faces = dict(env, FONTCONFIG_FILE=os.path.join(faces, "fonts.conf"))
+        subprocess.run(["fc-cache"], env=with_faces, check=True)
+        sets.append(("+%d face rows" % face_rows, with_faces))
     results = []
     for name, set_env in sets:
         results.append((name, count_families(set_env), bench.measure(set_env, runs), bench.same_screen(set_env)))

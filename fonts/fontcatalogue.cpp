@@ -13,8 +13,3 @@ QStringList ListInstalledFonts(const FontSource &source)
     }
     return names;
 }
-
-QString FontCountCaption(const QString &caption, int count)
-{
-    return caption + QChar(0x3000) + QString::number(count) + QChar(0x3000) + QChar(0x500B);
-}

@@ -3,6 +3,7 @@
 #include "fonts/fontmatch.h"
 
 #include <QCollator>
+#include <QFile>
 #include <QLocale>
 
 #include <fontconfig/fontconfig.h>
@@ -69,8 +70,98 @@ int DistanceFromRegular(FcPattern *font)
     return std::abs(weight - FC_WEIGHT_REGULAR) + (slant != FC_SLANT_ROMAN ? 1000 : 0);
 }
 
+// The values of a name element with their languages.
+void ValuesOf(FcPattern *font, const char *object, const char *langObject, QStringList &values, QStringList &langs)
+{
+    FcChar8 *value = nullptr;
+    for (int i = 0; FcPatternGetString(font, object, i, &value) == FcResultMatch; ++i) {
+        FcChar8 *lang = nullptr;
+        values.append(Utf8(value));
+        langs.append(FcPatternGetString(font, langObject, i, &lang) == FcResultMatch ? Utf8(lang) : QString());
+    }
+}
+
+bool HasTypographicNames(FcPattern *font)
+{
+    QStringList styles;
+    QStringList langs;
+    ValuesOf(font, FC_STYLE, FC_STYLELANG, styles, langs);
+    for (qsizetype i = 0; i < langs.size(); ++i)
+        if (langs.indexOf(langs[i]) != i)
+            return true;
+    return false;
+}
+
+// The family names of a face. A face with typographic names (name IDs 16, 17) that differ from
+// its legacy ones (IDs 1, 2) has two styles in a language, and fontconfig gives its typographic
+// family before the legacy one: the last family of each language is then the legacy one. Other
+// faces: the first of each language (later ones are old records of the same name). The one shown
+// is the Japanese one where there is one.
+Names LegacyFamilyOf(FcPattern *font)
+{
+    QStringList names;
+    QStringList langs;
+    ValuesOf(font, FC_FAMILY, FC_FAMILYLANG, names, langs);
+    const bool typographic = HasTypographicNames(font);
+
+    Names result;
+    QString english;
+    QString first;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        if (!result.all.contains(names[i]))
+            result.all.append(names[i]);
+        const qsizetype legacy = typographic ? langs.lastIndexOf(langs[i]) : langs.indexOf(langs[i]);
+        if (legacy != i || names[i].isEmpty())
+            continue;
+        if (first.isEmpty())
+            first = names[i];
+        if (result.chosen.isEmpty() && langs[i].compare(QLatin1String("ja"), Qt::CaseInsensitive) == 0)
+            result.chosen = names[i];
+        if (english.isEmpty() && langs[i].compare(QLatin1String("en"), Qt::CaseInsensitive) == 0)
+            english = names[i];
+    }
+    if (result.chosen.isEmpty())
+        result.chosen = !english.isEmpty() ? english : first;
+    return result;
+}
+
+QString StringOf(FcPattern *font, const char *object)
+{
+    FcChar8 *text = nullptr;
+    return FcPatternGetString(font, object, 0, &text) == FcResultMatch ? Utf8(text) : QString();
+}
+
+FaceFacts FactsOf(FcPattern *font)
+{
+    FaceFacts facts;
+    FcChar8 *file = nullptr;
+    if (FcPatternGetString(font, FC_FILE, 0, &file) == FcResultMatch)
+        facts.file = QFile::decodeName(reinterpret_cast<const char *>(file));
+    FcPatternGetInteger(font, FC_INDEX, 0, &facts.index);
+    if (HasTypographicNames(font))
+        facts.family = StringOf(font, FC_FAMILY);
+    facts.style = NamesOf(font, FC_STYLE, FC_STYLELANG, false).chosen;
+    facts.fullName = NamesOf(font, FC_FULLNAME, FC_FULLNAMELANG, false).chosen;
+    facts.postscriptName = StringOf(font, FC_POSTSCRIPT_NAME);
+    int weight = FC_WEIGHT_REGULAR;
+    FcPatternGetInteger(font, FC_WEIGHT, 0, &weight);
+    facts.weight = FcWeightToOpenType(weight);
+    int width = FC_WIDTH_NORMAL;
+    FcPatternGetInteger(font, FC_WIDTH, 0, &width);
+    facts.width = width;
+    int slant = FC_SLANT_ROMAN;
+    FcPatternGetInteger(font, FC_SLANT, 0, &slant);
+    facts.italic = slant != FC_SLANT_ROMAN;
+    facts.format = StringOf(font, FC_FONTFORMAT);
+    int version = 0;
+    if (FcPatternGetInteger(font, FC_FONTVERSION, 0, &version) == FcResultMatch && version > 0)
+        facts.version = QString::number(double(version) / 65536.0, 'f', 3);
+    return facts;
+}
+
 struct Face
 {
+    FcPattern *font = nullptr;
     QString style;
     int weight = FC_WEIGHT_REGULAR;
     int slant = FC_SLANT_ROMAN;
@@ -106,7 +197,8 @@ const FontconfigSource::Catalogue &FontconfigSource::Read() const
     FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
     std::unique_ptr<FcObjectSet, ObjectSetDeleter> objects(
         FcObjectSetBuild(FC_FAMILY, FC_FAMILYLANG, FC_STYLE, FC_STYLELANG, FC_WEIGHT, FC_SLANT,
-                         FC_LANG, FC_CHARSET, nullptr));
+                         FC_LANG, FC_CHARSET, FC_FILE, FC_INDEX, FC_FULLNAME, FC_FULLNAMELANG,
+                         FC_POSTSCRIPT_NAME, FC_WIDTH, FC_FONTFORMAT, FC_FONTVERSION, nullptr));
     catalogue->fonts.reset(FcFontList(nullptr, pattern.get(), objects.get()));
     if (!catalogue->fonts)
         throw std::runtime_error("fontconfig からフォント一覧を読めません");
@@ -122,7 +214,7 @@ const FontconfigSource::Catalogue &FontconfigSource::Read() const
     const FcFontSet *fonts = catalogue->fonts.get();
     for (int i = 0; i < fonts->nfont; ++i) {
         FcPattern *font = fonts->fonts[i];
-        const Names families = NamesOf(font, FC_FAMILY, FC_FAMILYLANG, true);
+        const Names families = LegacyFamilyOf(font);
         if (families.chosen.isEmpty())
             continue;
         auto found = byShown.constFind(families.chosen);
@@ -144,6 +236,7 @@ const FontconfigSource::Catalogue &FontconfigSource::Read() const
             details.japanese = true;
 
         Face face;
+        face.font = font;
         face.style = NamesOf(font, FC_STYLE, FC_STYLELANG, false).chosen;
         FcPatternGetInteger(font, FC_WEIGHT, 0, &face.weight);
         FcPatternGetInteger(font, FC_SLANT, 0, &face.slant);
@@ -175,9 +268,11 @@ const FontconfigSource::Catalogue &FontconfigSource::Read() const
                 return a.distance == 0;
             return a.weight != b.weight ? a.weight < b.weight : a.slant < b.slant;
         });
-        for (const Face &face : g.faces)
+        for (const Face &face : g.faces) {
             if (!face.style.isEmpty() && !g.family.details.styles.contains(face.style))
                 g.family.details.styles.append(face.style);
+            g.family.faces.push_back(face.font);
+        }
         catalogue->families.push_back(std::move(g.family));
     }
     for (std::size_t i = catalogue->families.size(); i-- > 0;) {
@@ -218,6 +313,15 @@ FamilyDetails FontconfigSource::Details(const QString &family) const
     return found ? found->details : FamilyDetails{family, {}, {}, false};
 }
 
+QList<FaceFacts> FontconfigSource::Faces(const QString &family) const
+{
+    QList<FaceFacts> faces;
+    if (const Family *found = Find(family))
+        for (FcPattern *face : found->faces)
+            faces.append(FactsOf(face));
+    return faces;
+}
+
 const FontconfigSource::Family *FontconfigSource::Find(const QString &family) const
 {
     const Catalogue &catalogue = Read();
@@ -235,7 +339,7 @@ void FontconfigSource::UseText(const QString &text) const
     m_text = text;
     m_textUnique.clear();
     for (const uint c : text.toUcs4()) {
-        if (c >= 0x20 && c != 0x7F && !FcCharSetHasChar(m_textCharacters, c)) {
+        if (!IsControlCharacter(c) && !FcCharSetHasChar(m_textCharacters, c)) {
             FcCharSetAddChar(m_textCharacters, c);
             m_textUnique.append(char32_t(c));
         }

@@ -10,11 +10,13 @@
 #include <vector>
 
 // The installed outline font families, one name each (the Japanese name where the family has
-// one), in Japanese collation order. Throws std::runtime_error when fontconfig cannot start.
+// one), in Japanese collation order. A face's family is its legacy one (name ID 1), the last of
+// each language among the family names fontconfig gives, after the typographic family. Throws std::runtime_error when fontconfig cannot start.
 QStringList FontconfigFamilies();
 
 struct _FcCharSet;
 struct _FcFontSet;
+struct _FcPattern;
 
 // The installed families as a font source, read from fontconfig on first use.
 class FontconfigSource : public FontSource
@@ -25,6 +27,7 @@ public:
     int FontCount() const override;
     QString FontName(int index) const override;
     FamilyDetails Details(const QString &family) const override;
+    QList<FaceFacts> Faces(const QString &family) const override;
     QString MissingCharacters(const QString &family, const QString &text) const override;
     bool HasAllCharacters(const QString &family, const QString &text) const override;
     QString JapaneseStandIn(const QString &family) const override;
@@ -35,6 +38,7 @@ private:
     {
         FamilyDetails details;
         _FcCharSet *characters = nullptr;  // the regular face's, owned by the font set
+        std::vector<_FcPattern *> faces;   // owned by the font set
     };
     struct Catalogue;
     const Catalogue &Read() const;

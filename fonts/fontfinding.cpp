@@ -1,10 +1,5 @@
 #include "fonts/fontfinding.h"
 
-namespace {
-// More than a tooltip line can hold on a screen.
-constexpr int kMissingShown = 40;
-} // namespace
-
 QString SearchKey(const QString &text)
 {
     return text.normalized(QString::NormalizationForm_KC).toCaseFolded();
@@ -30,38 +25,4 @@ bool FamilyShown(const FamilySearch &family, const QString &typedKey, bool japan
         if (key.contains(typedKey))
             return true;
     return false;
-}
-
-QString MissingCharactersText(const QString &missing)
-{
-    if (missing.isEmpty())
-        return QString();
-    const QList<uint> characters = missing.toUcs4();
-    QStringList shown;
-    for (qsizetype i = 0; i < characters.size() && i < kMissingShown; ++i)
-        shown.append(QString::fromUcs4(reinterpret_cast<const char32_t *>(&characters[i]), 1));
-    if (characters.size() > kMissingShown)
-        shown.append(QStringLiteral("…"));
-    return shown.join(QLatin1Char(' ')) + QStringLiteral(" がありません");
-}
-
-QString StylesText(const QStringList &styles)
-{
-    if (styles.isEmpty())
-        return QString();
-    if (styles.size() == 1)
-        return styles.front() + QStringLiteral(" のみ");
-    return styles.join(QStringLiteral(", "));
-}
-
-QString FamilyToolTip(const FamilyDetails &details, const QString &missing)
-{
-    QStringList lines{details.name};
-    if (!details.otherNames.isEmpty())
-        lines.append(details.otherNames.join(QStringLiteral(", ")));
-    if (const QString styles = StylesText(details.styles); !styles.isEmpty())
-        lines.append(styles);
-    if (const QString lacks = MissingCharactersText(missing); !lacks.isEmpty())
-        lines.append(lacks);
-    return lines.join(QLatin1Char('\n'));
 }

@@ -22,12 +22,3 @@ FamilySearch SearchEntry(const FamilyDetails &details);
 // Whether the family is shown for the typed text (empty: every family) and the Japanese-only
 // switch.
 bool FamilyShown(const FamilySearch &family, const QString &typedKey, bool japaneseOnly);
-
-// "あ い う がありません"; empty when nothing is missing. Long lists are cut short.
-QString MissingCharactersText(const QString &missing);
-
-// "Regular のみ" or "Regular, Bold"; empty when no style is known.
-QString StylesText(const QStringList &styles);
-
-// A list item's tooltip: the whole name, the other names, the styles, what it lacks.
-QString FamilyToolTip(const FamilyDetails &details, const QString &missing);

@@ -1,5 +1,7 @@
 #include "fonts/fontmatch.h"
 
+#include "fonts/fontsource.h"
+
 #include <QList>
 #include <QPair>
 
@@ -79,7 +81,7 @@ bool FamilyCovers(const QString &family, const QString &text)
     if (!match || FcPatternGetCharSet(match.get(), FC_CHARSET, 0, &charset) != FcResultMatch)
         return false;
     for (const char32_t c : text.toUcs4())
-        if (c >= 0x20 && !FcCharSetHasChar(charset, c))
+        if (!IsControlCharacter(c) && !FcCharSetHasChar(charset, c))
             return false;
     return true;
 }

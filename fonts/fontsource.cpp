@@ -6,7 +6,7 @@ ListFontSource::ListFontSource(QStringList names) : m_everyCharacter(true)
 {
     m_families.reserve(names.size());
     for (QString &name : names)
-        m_families.append(ListedFamily{FamilyDetails{std::move(name), {}, {}, false}, QString()});
+        m_families.append(ListedFamily{FamilyDetails{std::move(name), {}, {}, false}, QString(), {}});
     Index();
 }
 
@@ -45,6 +45,12 @@ FamilyDetails ListFontSource::Details(const QString &family) const
 {
     const ListedFamily *listed = Find(family);
     return listed ? listed->details : FamilyDetails{family, {}, {}, false};
+}
+
+QList<FaceFacts> ListFontSource::Faces(const QString &family) const
+{
+    const ListedFamily *listed = Find(family);
+    return listed ? listed->faces : QList<FaceFacts>();
 }
 
 QString ListFontSource::MissingCharacters(const QString &family, const QString &text) const

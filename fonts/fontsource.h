@@ -4,7 +4,25 @@
 #include <QList>
 #include <QStringList>
 
-// What the window shows of a family besides its name.
+// One face of a row: the file that holds it, and what it is.
+struct FaceFacts
+{
+    QString file;
+    int index = 0;  // of the face in the file: a collection holds several
+    QString family;  // its typographic family where its legacy one differs; else empty
+    QString style;   // its own style name, "Light", "Bold"
+    QString fullName;
+    QString postscriptName;
+    int weight = 400;  // as CSS numbers it
+    int width = 100;   // as CSS font-stretch, per cent
+    bool italic = false;
+    QString format;   // "TrueType", "CFF"
+    QString version;  // "1.000"
+};
+
+// What the window shows of a row besides its name. A row is a family in the sense of the four
+// styles: a face outside Regular, Bold, Italic and Bold Italic that carries a family name of its
+// own ("Noto Serif CJK JP Light") is a row of its own.
 struct FamilyDetails
 {
     QString name;
@@ -23,6 +41,9 @@ public:
     virtual QString FontName(int index) const = 0;
     // For a family not in the source: its name and nothing else.
     virtual FamilyDetails Details(const QString &family) const = 0;
+    // The row's faces, in the order of its styles; none for a family not in the source. Asked
+    // for one row at a time, when its facts are shown.
+    virtual QList<FaceFacts> Faces(const QString &) const { return {}; }
     // The characters of the text that the family's regular face has no glyph for, each once, in
     // the order they first come; control characters are not counted. For a family not in the
     // source, every character.
@@ -48,6 +69,7 @@ struct ListedFamily
 {
     FamilyDetails details;
     QString characters;  // the characters it has glyphs for
+    QList<FaceFacts> faces{};
 };
 
 // Fonts given by the caller. Families given by name alone have every character.
@@ -59,6 +81,7 @@ public:
     int FontCount() const override;
     QString FontName(int index) const override;
     FamilyDetails Details(const QString &family) const override;
+    QList<FaceFacts> Faces(const QString &family) const override;
     QString MissingCharacters(const QString &family, const QString &text) const override;
     QString JapaneseStandIn(const QString &family) const override;
 
@@ -70,6 +93,12 @@ private:
     bool m_everyCharacter = false;
 };
 
+// Control characters (C0, DEL and C1) have no glyph and are never counted as missing.
+constexpr bool IsControlCharacter(char32_t c)
+{
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F);
+}
+
 // The characters of the text that `has` says no to, each once, in order; control characters
 // are left out.
 template <typename Has> QString CharactersWithout(const QString &text, Has has)
@@ -77,7 +106,7 @@ template <typename Has> QString CharactersWithout(const QString &text, Has has)
     QList<char32_t> missing;
     for (const uint code : text.toUcs4()) {
         const char32_t c = code;
-        if (c >= 0x20 && c != 0x7F && !missing.contains(c) && !has(c))
+        if (!IsControlCharacter(c) && !missing.contains(c) && !has(c))
             missing.append(c);
     }
     return QString::fromUcs4(missing.constData(), missing.size());

@@ -47,6 +47,13 @@ struct FixtureFamily
     int fsType = -1;  // the embedding bits; -1: the builder's default
     QString version{};  // the font's version, as "2.5"
     bool installed = true;  // false: in FixtureFilesDirectory(), which fontconfig is not told of
+    // Faces named as large families name them: typographic family and style on every face, and a
+    // legacy family of its own ("Family Light") for a face outside the four styles. Each face
+    // draws rectangles of its own size.
+    bool typographic = false;
+    // A fault of the font's own: "nofamily" (no family names), "languages" (the family name in
+    // nine more Windows languages: ten family values), "collection" (its faces in one TTC file).
+    QString badInput{};
 };
 
 // Japanese families with and without a Japanese name, one without kana, and names that a CSS
@@ -112,7 +119,8 @@ inline bool UseFixtureFonts(const QList<FixtureFamily> &families = StandardFixtu
                            {QStringLiteral("collection"), f.collection},
                            {QStringLiteral("flavor"), f.flavor},
                            {QStringLiteral("version"), f.version},
-                           {QStringLiteral("installed"), f.installed}};
+                           {QStringLiteral("installed"), f.installed},
+                           {QStringLiteral("typographic"), f.typographic}};
         QJsonArray codepoints, sequences, codepages;
         for (const char32_t code : f.codepoints)
             codepoints.append(static_cast<qint64>(code));
@@ -126,6 +134,10 @@ inline bool UseFixtureFonts(const QList<FixtureFamily> &families = StandardFixtu
         object.insert(QStringLiteral("codepages"), codepages);
         if (f.fsType >= 0)
             object.insert(QStringLiteral("fsType"), f.fsType);
+        if (f.badInput == QLatin1String("languages"))
+            object.insert(QStringLiteral("languageIds"), QJsonArray{1031, 1036, 1040, 1042, 2052, 1028, 1049, 1034, 1043});
+        else if (!f.badInput.isEmpty())
+            object.insert(f.badInput, true);
         list.append(object);
     }
     const QString familiesFile = root.filePath(QStringLiteral("families.json"));

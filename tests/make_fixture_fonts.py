@@ -14,6 +14,11 @@ set every glyph's advance to that share of its own (1: the feature is there and 
 "collection": true for all its styles in one collection file (.ttc); "flavor": "woff" or "woff2"
 for a web font file; "fsType": the OS/2 embedding bits; "version": the font's version, as "2.5";
 "installed": false for files written to DIR/files/, which fontconfig is not told of.
+"typographic": true to name the faces as large families do: the family and the style as the
+typographic names (name IDs 16, 17) of every face, and a face outside Regular, Bold, Italic and
+Bold Italic under a legacy family of its own (name ID 1 "Family Light", ID 2 "Regular"); its
+rectangles then grow with the weight, so that every face draws its own size.
+"languageIds": [1031, ...] for more legacy family names, one per Windows language ID.
 Every character a family covers draws one rectangle whose size is the family's own (and thicker
 in its bold face), so that a test can tell from the pixels which font drew a text.
 """
@@ -35,6 +40,7 @@ COVERAGE = {
     "kanji": [(0x4E00, 0x9FFF)],
 }
 
+FOUR_STYLES = ("Regular", "Bold", "Italic", "Bold Italic")
 WEIGHTS = {"Thin": 100, "Light": 300, "Regular": 400, "Medium": 500, "Bold": 700, "Black": 900}
 
 
@@ -50,8 +56,10 @@ def rectangle(left, right, top):
 
 def make_face(path, index, wanted, style, number=0):
     family = wanted["family"]
-    bold = WEIGHTS.get(style, 400) >= 700
-    width = 200 + 60 * (index % 8) + (150 if bold else 0)
+    weight = WEIGHTS.get(style.replace(" Italic", ""), 400)
+    bold = weight >= 700
+    typographic = wanted.get("typographic", False)
+    width = 200 + 60 * (index % 8) + ((weight - 400) // 2 if typographic else 150 if bold else 0)
     top = 400 + 40 * (index % 8)
     glyphs = {".notdef": rectangle(50, 450, 700), "space": TTGlyphPen(None).glyph(),
               "mark": rectangle(100, 100 + width, top)}
@@ -93,15 +101,29 @@ def make_face(path, index, wanted, style, number=0):
             names["familyName"][language] = family
     if wanted.get("version"):
         names["version"] = "Version %.3f" % float(wanted["version"])
+    if typographic:
+        names["typographicFamily"] = names["familyName"]
+        names["typographicSubfamily"] = style
+        if style not in FOUR_STYLES:
+            italic = "Italic" in style
+            legacy = style.replace(" Italic", "")
+            names["familyName"] = ("%s %s" % (family, legacy) if not wanted.get("japanese") else
+                                   {"en": "%s %s" % (family, legacy), "ja": "%s %s" % (wanted["japanese"], legacy)})
+            names["styleName"] = "Italic" if italic else "Regular"
     builder.setupNameTable(names)
     if wanted.get("japanese2"):
         builder.font["name"].setName(wanted["japanese2"], 1, 1, 0, 11)
+    for language in wanted.get("languageIds", []):
+        builder.font["name"].setName("%s %04X" % (family, language), 1, 3, 1, language)
+    if wanted.get("nofamily"):
+        builder.font["name"].names = [record for record in builder.font["name"].names
+                                      if record.nameID not in (1, 16)]
     selection = 0x20 if bold else 0x40
     if "Italic" in style:
         selection |= 0x01
     embedding = {"fsType": int(wanted["fsType"])} if "fsType" in wanted else {}
     builder.setupOS2(sTypoAscender=880, sTypoDescender=-120, usWinAscent=880, usWinDescent=120,
-                     usWeightClass=WEIGHTS.get(style.replace(" Italic", ""), 400),
+                     usWeightClass=weight,
                      fsSelection=selection,
                      ulCodePageRange1=sum(1 << bit for bit in wanted.get("codepages", [])),
                      **embedding)

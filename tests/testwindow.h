@@ -1,13 +1,18 @@
 #pragma once
 
 #include "fonts/fontsource.h"
+#include "ui/fontlistmodel.h"
 #include "ui/frmmain.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QImage>
+#include <QScreen>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSortFilterProxyModel>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTest>
@@ -33,6 +38,42 @@ inline QString ViewText(QWebEngineView *view)
     if (!QTest::qWaitFor([&] { return done; }, 5000))
         return QStringLiteral("<no answer>");
     return text.trimmed();
+}
+
+// The width and height of the first glyph on a line of ink (lines counted from 0, top down) of a
+// picture with dark ink on a light ground; an empty size where there is no such line.
+inline QSize FirstGlyphOfLine(const QImage &image, int line)
+{
+    const auto dark = [&](int x, int y) { return qGray(image.pixel(x, y)) < 128; };
+    int top = -1;
+    int bottom = -1;
+    int found = -1;
+    for (int y = 0; y <= image.height() && bottom < 0; ++y) {
+        bool ink = false;
+        for (int x = 0; y < image.height() && x < image.width() && !ink; ++x)
+            ink = dark(x, y);
+        if (ink && top < 0)
+            top = y;
+        if (!ink && top >= 0) {
+            if (++found == line)
+                bottom = y;
+            else
+                top = -1;
+        }
+    }
+    if (bottom < 0)
+        return QSize();
+    int left = -1;
+    for (int x = 0; x < image.width(); ++x) {
+        bool ink = false;
+        for (int y = top; y < bottom && !ink; ++y)
+            ink = dark(x, y);
+        if (ink && left < 0)
+            left = x;
+        if (!ink && left >= 0)
+            return QSize(x - left, bottom - top);
+    }
+    return QSize();
 }
 
 // Names enough to fill the list, for tests where what the names are does not matter.
@@ -79,7 +120,9 @@ public:
         : source(std::move(fonts)), window(std::make_unique<frmMain>(directory, *source))
     {
         view = window->findChild<QWebEngineView *>(QStringLiteral("WebBrowser1"));
-        list = window->findChild<QListWidget *>(QStringLiteral("List1"));
+        list = window->findChild<QListView *>(QStringLiteral("List1"));
+        shown = qobject_cast<QSortFilterProxyModel *>(list->model());
+        rows = shown->sourceModel();
         text1 = window->findChild<QLineEdit *>(QStringLiteral("Text1"));
         text2 = window->findChild<QLineEdit *>(QStringLiteral("Text2"));
         combo = window->findChild<QComboBox *>(QStringLiteral("Combo1"));
@@ -114,34 +157,102 @@ public:
 
     void Exit() { QTest::mouseClick(Button("Command2"), Qt::LeftButton); }
 
+    // What a control shows on the screen.
+    QImage Shot(const QWidget *control) const
+    {
+        const QPoint at = control->mapTo(window.get(), QPoint(0, 0));
+        return window->screen()->grabWindow(window->winId(), at.x(), at.y(), control->width(), control->height()).toImage();
+    }
+
+    bool FocusList()
+    {
+        list->setFocus();
+        return QTest::qWaitFor([&] { return QApplication::focusWidget() == list; });
+    }
+
+    // Rows are the model's rows, all the fonts in their order, shown or not.
+    int Count() const { return rows->rowCount(); }
+    QModelIndex Index(int row) const { return shown->mapFromSource(rows->index(row, 0)); }
+    QString Text(int row) const { return rows->index(row, 0).data().toString(); }
+    Qt::CheckState CheckState(int row) const
+    {
+        return rows->index(row, 0).data(Qt::CheckStateRole).value<Qt::CheckState>();
+    }
+    // As the view changes a tick.
+    void SetCheckState(int row, Qt::CheckState state)
+    {
+        QVERIFY(rows->setData(rows->index(row, 0), state, Qt::CheckStateRole));
+    }
+    void Toggle(int row) { SetCheckState(row, CheckState(row) == Qt::Checked ? Qt::Unchecked : Qt::Checked); }
+    bool Hidden(int row) const { return !Index(row).isValid(); }
+    bool Marked(int row) const { return rows->index(row, 0).data(FontListModel::MissingRole).toBool(); }
+    int Row(const QString &name) const
+    {
+        const QModelIndexList found = rows->match(rows->index(0, 0), Qt::DisplayRole, name, 2, Qt::MatchExactly);
+        return found.size() == 1 ? found.front().row() : -1;
+    }
+    void SetCurrentRow(int row) { list->setCurrentIndex(Index(row)); }
+    int CurrentRow() const { return shown->mapToSource(list->currentIndex()).row(); }
+    QString CurrentText() const { return list->currentIndex().data().toString(); }
+    QList<int> SelectedRows() const
+    {
+        QList<int> selected;
+        for (const QModelIndex &index : list->selectionModel()->selectedIndexes())
+            selected << shown->mapToSource(index).row();
+        return selected;
+    }
+    QRect RowRect(int row) const { return list->visualRect(Index(row)); }
+
+    // The mark of a row as the model gives it and the list draws it: the muted text colour for a
+    // font that lacks characters of the sample, nothing for one that has them all, and a word on
+    // what is wrong where the drawing does not say the same.
+    QVariant Mark(int row) const
+    {
+        list->scrollTo(Index(row));
+        const QColor muted = list->palette().color(QPalette::Disabled, QPalette::Text);
+        const QColor plain = list->palette().color(QPalette::Active, QPalette::Text);
+        const QRect text = RowRect(row).adjusted(CheckBox(row).right() + 4, 0, 0, 0);
+        const QImage drawn = list->viewport()->grab(text).toImage();
+        int darkest = 256;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x)
+                darkest = qMin(darkest, drawn.pixelColor(x, y).lightness());
+        const bool drawnMuted = qAbs(darkest - muted.lightness()) <= 16;
+        const bool drawnPlain = qAbs(darkest - plain.lightness()) <= 16;
+        if (Marked(row))
+            return drawnMuted ? QVariant(muted) : QVariant(QStringLiteral("marked, drawn at %1").arg(darkest));
+        return drawnPlain ? QVariant() : QVariant(QStringLiteral("not marked, drawn at %1").arg(darkest));
+    }
+
     QRect CheckBox(int row) const
     {
-        QListWidgetItem *item = list->item(row);
         QStyleOptionViewItem option;
         option.initFrom(list);
-        option.rect = list->visualItemRect(item);
+        option.rect = RowRect(row);
         option.features |= QStyleOptionViewItem::HasCheckIndicator;
-        option.checkState = item->checkState();
+        option.checkState = CheckState(row);
         return list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list);
     }
 
     void ClickCheckBox(int row)
     {
-        list->scrollToItem(list->item(row));
+        list->scrollTo(Index(row));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, CheckBox(row).center());
     }
 
     void ClickText(int row)
     {
-        list->scrollToItem(list->item(row));
-        const QRect rect = list->visualItemRect(list->item(row));
+        list->scrollTo(Index(row));
+        const QRect rect = RowRect(row);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(rect.right() - 5, rect.center().y()));
     }
 
     std::unique_ptr<FontSource> source;
     std::unique_ptr<frmMain> window;
     QWebEngineView *view;
-    QListWidget *list;
+    QListView *list;
+    QSortFilterProxyModel *shown;
+    QAbstractItemModel *rows;
     QLineEdit *text1;
     QLineEdit *text2;
     QComboBox *combo;

@@ -20,7 +20,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
@@ -283,7 +282,7 @@ private slots:
 
         const auto sampleGlyph = [&] { return FirstGlyph(w.view->grab().toImage(), 1); };
         QSignalSpy loaded(w.view, &QWebEngineView::loadFinished);
-        w.list->item(0)->setCheckState(Qt::Checked);
+        w.SetCheckState(0, Qt::Checked);
         QVERIFY(loaded.wait(kViewTimeout));
         QTRY_VERIFY2_WITH_TIMEOUT(Near(sampleGlyph(), expected),
                                   qPrintable(QStringLiteral("drawn %1x%2, in the font %3x%4")
@@ -292,8 +291,8 @@ private slots:
                                   kViewTimeout);
 
         // The default font, where a dropped name ends up, draws otherwise: the test can tell.
-        w.list->item(0)->setCheckState(Qt::Unchecked);
-        w.list->item(1)->setCheckState(Qt::Checked);
+        w.SetCheckState(0, Qt::Unchecked);
+        w.SetCheckState(1, Qt::Checked);
         QVERIFY(loaded.wait(kViewTimeout));
         QTRY_VERIFY_WITH_TIMEOUT(!sampleGlyph().isEmpty() && !Near(sampleGlyph(), expected), kViewTimeout);
         w.Exit();
@@ -393,7 +392,7 @@ private slots:
         QVERIFY(w.ShowAndLoad());
         ErrorBoxWatcher watcher;
         QSignalSpy ended(w.window.get(), &frmMain::ProgramEnded);
-        w.list->item(0)->setCheckState(Qt::Checked);
+        w.SetCheckState(0, Qt::Checked);
         QTRY_COMPARE(ended.count(), 1);
         QCOMPARE(ended.at(0).at(0).toInt(), 1);
         QCOMPARE(watcher.text, QStringLiteral("実行時エラー\n\nファイルを書き込めません: %1 (Permission denied)").arg(page));
@@ -423,7 +422,7 @@ private slots:
         QSignalSpy ended(w.window.get(), &frmMain::ProgramEnded);
         QByteArray lastGood;
         for (int row = 0; row < 200 && ended.isEmpty(); ++row) {
-            w.list->item(row)->setCheckState(Qt::Checked);
+            w.SetCheckState(row, Qt::Checked);
             if (ended.isEmpty())
                 lastGood = ReadAll(ComparisonPagePath(dir.path()));
         }
@@ -553,20 +552,19 @@ private slots:
         QRandomGenerator random(99);
         const int steps = 10000;
         for (int step = 1; step <= steps; ++step) {
-            QListWidgetItem *item = w.list->item(int(random.bounded(250)));
-            item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+            w.Toggle(int(random.bounded(250)));
             QVERIFY(Gapless(w.window->Selection()));
             QCoreApplication::processEvents();
             if (step % 500 == 0) {
                 QSignalSpy loaded(w.view, &QWebEngineView::loadFinished);
-                w.list->item(0)->setCheckState(w.list->item(0)->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+                w.Toggle(0);
                 QVERIFY(loaded.wait(kViewTimeout));
             }
         }
         QVERIFY(!w.window->Ended());
         int ticked = 0;
-        for (int i = 0; i < w.list->count(); ++i)
-            ticked += w.list->item(i)->checkState() == Qt::Checked ? 1 : 0;
+        for (int i = 0; i < w.Count(); ++i)
+            ticked += w.CheckState(i) == Qt::Checked ? 1 : 0;
         QCOMPARE(SelectedFontCount(w.window->Selection()), qMin(ticked, kSelectedFontSlots));
     }
 

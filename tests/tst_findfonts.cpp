@@ -15,6 +15,7 @@
 #include <QFileDialog>
 #include <QInputMethodEvent>
 #include <QLabel>
+#include <QMap>
 #include <QPrintDialog>
 #include <QProcess>
 #include <QStandardPaths>
@@ -53,6 +54,24 @@ QList<FixtureFamily> Families()
 
 constexpr int kFamilies = 45;
 
+// The tooltip's line of a fixture face: the number-th style of the index-th family above.
+QString FaceLine(const QString &style, int weight, int index, int number)
+{
+    const QString file = QStringLiteral("%1/fixture%2-%3.ttf").arg(FixtureFontsDirectory()).arg(index, 3, 10, QLatin1Char('0')).arg(number);
+    return QStringLiteral("\n%1　%2 %1　幅 100%　TrueType 1.000　%3").arg(style).arg(weight).arg(file);
+}
+
+QString LatinFaces()
+{
+    return FaceLine(QStringLiteral("Regular"), 400, 2, 0) + FaceLine(QStringLiteral("Light"), 300, 2, 2)
+           + FaceLine(QStringLiteral("Bold"), 700, 2, 1);
+}
+
+QString KanaFaces()
+{
+    return FaceLine(QStringLiteral("Regular"), 400, 3, 0);
+}
+
 class FixtureWindow : public Window
 {
 public:
@@ -63,29 +82,22 @@ public:
         count = window->findChild<QLabel *>(QStringLiteral("FilterCount"));
     }
 
-    int Row(const QString &name) const
-    {
-        const QList<QListWidgetItem *> found = list->findItems(name, Qt::MatchExactly);
-        return found.size() == 1 ? list->row(found.front()) : -1;
-    }
-
-    QListWidgetItem *Item(const QString &name) const { return list->item(Row(name)); }
 
     QStringList Visible() const
     {
         QStringList names;
-        for (int i = 0; i < list->count(); ++i)
-            if (!list->item(i)->isHidden())
-                names << list->item(i)->text();
+        for (int i = 0; i < Count(); ++i)
+            if (!Hidden(i))
+                names << Text(i);
         return names;
     }
 
     QStringList Ticked() const
     {
         QStringList names;
-        for (int i = 0; i < list->count(); ++i)
-            if (list->item(i)->checkState() == Qt::Checked)
-                names << list->item(i)->text();
+        for (int i = 0; i < Count(); ++i)
+            if (CheckState(i) == Qt::Checked)
+                names << Text(i);
         return names;
     }
 
@@ -102,18 +114,11 @@ public:
         }
     }
 
-    bool FocusList()
-    {
-        list->setFocus();
-        return QTest::qWaitFor([&] { return QApplication::focusWidget() == list; });
-    }
-
     // The tooltip shown when the mouse rests on the family's row.
     QString ToolTip(const QString &name) const
     {
-        QListWidgetItem *item = Item(name);
-        list->scrollToItem(item);
-        const QPoint at = list->visualItemRect(item).center();
+        list->scrollTo(Index(Row(name)));
+        const QPoint at = RowRect(Row(name)).center();
         QHelpEvent help(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
         QApplication::sendEvent(list->viewport(), &help);
         const QString text = QToolTip::isVisible() ? QToolTip::text() : QStringLiteral("<no tooltip>");
@@ -207,12 +212,12 @@ private slots:
         FixtureWindow w(dir.path());
         QVERIFY(w.ShowAndLoad());
         QVERIFY(w.FocusList());
-        w.list->setCurrentRow(0);
+        w.SetCurrentRow(0);
         QVERIFY(w.AndReload([&] { FixtureWindow::Type(QStringLiteral(" ")); }));
-        QCOMPARE(w.Ticked(), QStringList{w.list->item(0)->text()});
+        QCOMPARE(w.Ticked(), QStringList{w.Text(0)});
         FixtureWindow::Type(QStringLiteral("f "));
         QCOMPARE(w.field->text(), QStringLiteral("f "));
-        QCOMPARE(w.Ticked(), QStringList{w.list->item(0)->text()});
+        QCOMPARE(w.Ticked(), QStringList{w.Text(0)});
     }
 
     void closingShowsAllAndKeepsTheCurrentItemInView_data()
@@ -236,15 +241,15 @@ private slots:
         FixtureWindow::Type(QStringLiteral("20"));
         QCOMPARE(w.Visible(), QStringList{"Filler 20"});
         QTest::keyClick(w.field, Qt::Key_Down);
-        QCOMPARE(w.list->currentItem()->text(), QStringLiteral("Filler 20"));
+        QCOMPARE(w.CurrentText(), QStringLiteral("Filler 20"));
         if (key == Qt::Key_Backspace)
             QTest::keyClick(w.field, Qt::Key_Backspace);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
         QVERIFY(!w.bar->isVisible());
         QCOMPARE(w.Visible().size(), kFamilies);
         QCOMPARE(QApplication::focusWidget(), w.list);
-        QCOMPARE(w.list->currentItem()->text(), QStringLiteral("Filler 20"));
-        QVERIFY(w.list->viewport()->rect().contains(w.list->visualItemRect(w.list->currentItem())));
+        QCOMPARE(w.CurrentText(), QStringLiteral("Filler 20"));
+        QVERIFY(w.list->viewport()->rect().contains(w.list->visualRect(w.list->currentIndex())));
         QCOMPARE(w.Ticked(), QStringList());
     }
 
@@ -254,14 +259,14 @@ private slots:
         FixtureWindow w(dir.path());
         QVERIFY(w.ShowAndLoad());
         QVERIFY(w.FocusList());
-        w.list->setCurrentRow(w.Row(QStringLiteral("Filler 01")));
+        w.SetCurrentRow(w.Row(QStringLiteral("Filler 01")));
         FixtureWindow::Type(QStringLiteral("fixture "));
         // The current item was hidden: the first one found takes its place, quietly.
-        QCOMPARE(w.list->currentItem()->text(), QStringLiteral("Fixture Kana"));
+        QCOMPARE(w.CurrentText(), QStringLiteral("Fixture Kana"));
         QCOMPARE(w.text2->toolTip(), w.text2->font().family());
         QVERIFY(w.text2->font().family() != QStringLiteral("Fixture Kana"));
         QTest::keyClick(w.field, Qt::Key_Down);
-        QCOMPARE(w.list->currentItem()->text(), QStringLiteral("Fixture Latin"));
+        QCOMPARE(w.CurrentText(), QStringLiteral("Fixture Latin"));
         QTest::keyClick(w.field, Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), w.list);
         QVERIFY(w.AndReload([&] { QTest::keyClick(w.list, Qt::Key_Space); }));
@@ -290,8 +295,8 @@ private slots:
         // Down to the last rows but two: the list can scroll that far.
         for (int i = 0; i < 37; ++i) {
             QTest::keyClick(w.field, Qt::Key_Down);
-            QVERIFY2(w.list->visualItemRect(w.list->currentItem()).bottom() < fieldTop,
-                     qPrintable(w.list->currentItem()->text()));
+            QVERIFY2(w.list->visualRect(w.list->currentIndex()).bottom() < fieldTop,
+                     qPrintable(w.CurrentText()));
         }
     }
 
@@ -350,6 +355,103 @@ private slots:
         QCOMPARE(ReadAll(ComparisonPagePath(dir.path())), QByteArray());
     }
 
+    void aFilterInForceIsShownAndEscapeInTheListLiftsIt_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("japaneseOnly");
+        QTest::addColumn<int>("shown");
+        QTest::newRow("typed, then Return") << "mincho" << false << 1;
+        QTest::newRow("Japanese only") << "" << true << 3;
+        QTest::newRow("both") << "fixture m" << true << 1;
+    }
+
+    void aFilterInForceIsShownAndEscapeInTheListLiftsIt()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, japaneseOnly);
+        QFETCH(int, shown);
+        QTemporaryDir dir;
+        FixtureWindow w(dir.path());
+        QVERIFY(w.ShowAndLoad());
+        QVERIFY(w.FocusList());
+        QVERIFY(w.AndReload([&] { w.ClickCheckBox(w.Row(QStringLiteral("フィクスチャ明朝"))); }));
+        QMap<QString, QRect> placed;
+        for (const QWidget *control : w.window->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+            if (control->isVisible())
+                placed.insert(control->objectName(), control->geometry());
+        QAction *only = w.Action(w.list, "JapaneseOnly");
+        auto *onlyLabel = w.bar->findChild<QLabel *>(QStringLiteral("FilterJapaneseOnly"));
+        QVERIFY(onlyLabel);
+
+        if (!typed.isEmpty()) {
+            FixtureWindow::Type(typed);
+            QTest::keyClick(w.field, Qt::Key_Return);
+        }
+        if (japaneseOnly)
+            only->trigger();
+        QCOMPARE(QApplication::focusWidget(), w.list);
+        QVERIFY(w.bar->isVisible());
+        QVERIFY(w.list->geometry().contains(w.bar->geometry()));
+        QCOMPARE(w.field->text(), typed);
+        QCOMPARE(w.count->text(), QStringLiteral("%1 / %2").arg(shown).arg(kFamilies));
+        QCOMPARE(onlyLabel->isVisible(), japaneseOnly);
+        QCOMPARE(onlyLabel->text(), QStringLiteral("日本語のみ"));
+        QCOMPARE(w.Visible().size(), shown);
+        for (const QWidget *control : w.window->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+            if (placed.contains(control->objectName()))
+                QCOMPARE(control->geometry(), placed.value(control->objectName()));
+
+        QTest::keyClick(w.list, Qt::Key_Escape);
+        QVERIFY(!w.bar->isVisible());
+        QVERIFY(!only->isChecked());
+        QCOMPARE(w.field->text(), QString());
+        QCOMPARE(w.Visible().size(), kFamilies);
+        QCOMPARE(QApplication::focusWidget(), w.list);
+        QCOMPARE(w.Ticked(), QStringList{"フィクスチャ明朝"});
+        QCOMPARE(SelectedFontCount(w.window->Selection()), 1);
+        QTest::keyClick(w.list, Qt::Key_Escape);
+        QCOMPARE(w.Visible().size(), kFamilies);
+        QCOMPARE(w.Ticked(), QStringList{"フィクスチャ明朝"});
+    }
+
+    void theSelectionStaysWithItsRow()
+    {
+        QTemporaryDir dir;
+        FixtureWindow w(dir.path());
+        QVERIFY(w.ShowAndLoad());
+        QVERIFY(w.FocusList());
+        const int latin = w.Row(QStringLiteral("Fixture Latin"));
+        w.ClickText(latin);
+        QCOMPARE(w.SelectedRows(), QList<int>{latin});
+        w.Action(w.list, "JapaneseOnly")->trigger();
+        QVERIFY(w.SelectedRows().isEmpty());
+        QTest::keyClick(w.list, Qt::Key_Escape);
+        QCOMPARE(w.SelectedRows(), QList<int>{latin});
+        QCOMPARE(w.text2->font().family(), QStringLiteral("Fixture Latin"));
+    }
+
+    void emptyingTheFieldKeepsTheJapaneseOnlyLine()
+    {
+        QTemporaryDir dir;
+        FixtureWindow w(dir.path());
+        QVERIFY(w.ShowAndLoad());
+        QVERIFY(w.FocusList());
+        w.Action(w.list, "JapaneseOnly")->trigger();
+        FixtureWindow::Type(QStringLiteral("gothic"));
+        QCOMPARE(w.count->text(), QStringLiteral("1 / %1").arg(kFamilies));
+        QTest::keyClick(w.field, Qt::Key_Backspace);
+        QTest::keyClick(w.field, Qt::Key_Backspace);
+        QTest::keyClick(w.field, Qt::Key_Backspace);
+        QTest::keyClick(w.field, Qt::Key_Backspace);
+        QTest::keyClick(w.field, Qt::Key_Backspace);
+        QTest::keyClick(w.field, Qt::Key_Backspace);
+        QVERIFY(w.bar->isVisible());
+        QCOMPARE(w.count->text(), QStringLiteral("3 / %1").arg(kFamilies));
+        w.Action(w.list, "JapaneseOnly")->trigger();
+        QVERIFY(!w.bar->isVisible());
+        QCOMPARE(w.Visible().size(), kFamilies);
+    }
+
     // Tick A, hide it, untick B, show everything again: as if nothing had been hidden.
     void findingLeavesTicksAndPageAsTheyWere_data()
     {
@@ -383,9 +485,9 @@ private slots:
         } else if (how == QLatin1String("japanese")) {
             w.Action(w.list, "JapaneseOnly")->trigger();
         } else {
-            QVERIFY(w.list->item(w.Row(a))->data(Qt::ForegroundRole).isValid());
+            QVERIFY(w.Marked(w.Row(a)));
         }
-        QCOMPARE(w.Item(a)->isHidden(), how != QLatin1String("marks"));
+        QCOMPARE(w.Hidden(w.Row(a)), how != QLatin1String("marks"));
         QVERIFY(w.AndReload([&] { w.ClickCheckBox(w.Row(b)); }));
         if (how == QLatin1String("filter"))
             QTest::keyClick(w.field, Qt::Key_Escape);
@@ -412,12 +514,13 @@ private slots:
         QTest::addColumn<QString>("kanaTip");
         QTest::newRow("plain text, given to the preview")
             << "あいう漢ABC" << false
-            << "Fixture Latin\nRegular, Light, Bold\nあ い う 漢 がありません" << "Fixture Kana\nRegular のみ\n漢 がありません";
+            << "Fixture Latin\nRegular, Light, Bold\nあ い う 漢 がありません" + LatinFaces()
+            << "Fixture Kana\nRegular のみ\n漢 がありません" + KanaFaces();
         QTest::newRow("markup not counted, references decoded, by redisplay")
-            << "<b title='漢'>AB</b>&#x3042;&lt;" << true << "Fixture Latin\nRegular, Light, Bold\nあ がありません"
-            << "Fixture Kana\nRegular のみ";
-        QTest::newRow("all there") << "<i>Abc</i> 123" << true << "Fixture Latin\nRegular, Light, Bold"
-                                   << "Fixture Kana\nRegular のみ";
+            << "<b title='漢'>AB</b>&#x3042;&lt;" << true << "Fixture Latin\nRegular, Light, Bold\nあ がありません" + LatinFaces()
+            << "Fixture Kana\nRegular のみ" + KanaFaces();
+        QTest::newRow("all there") << "<i>Abc</i> 123" << true << "Fixture Latin\nRegular, Light, Bold" + LatinFaces()
+                                   << "Fixture Kana\nRegular のみ" + KanaFaces();
     }
 
     void marks()
@@ -431,8 +534,8 @@ private slots:
         QVERIFY(w.ShowAndLoad());
         const QVariant muted(w.list->palette().color(QPalette::Disabled, QPalette::Text));
         // The start-up sample has kana: the Latin family cannot show it.
-        QCOMPARE(w.Item(QStringLiteral("Fixture Latin"))->data(Qt::ForegroundRole), muted);
-        QCOMPARE(w.Item(QStringLiteral("Fixture Kana"))->data(Qt::ForegroundRole), QVariant());
+        QCOMPARE(w.Mark(w.Row(QStringLiteral("Fixture Latin"))), muted);
+        QCOMPARE(w.Mark(w.Row(QStringLiteral("Fixture Kana"))), QVariant());
 
         w.text1->setText(sample);
         if (byRedisplay) {
@@ -445,11 +548,11 @@ private slots:
         }
         QCOMPARE(w.ToolTip(QStringLiteral("Fixture Latin")), latinTip);
         QCOMPARE(w.ToolTip(QStringLiteral("Fixture Kana")), kanaTip);
-        QCOMPARE(w.Item(QStringLiteral("Fixture Latin"))->data(Qt::ForegroundRole),
+        QCOMPARE(w.Mark(w.Row(QStringLiteral("Fixture Latin"))),
                  latinTip.contains(QStringLiteral("がありません")) ? muted : QVariant());
-        QCOMPARE(w.Item(QStringLiteral("Fixture Kana"))->data(Qt::ForegroundRole),
+        QCOMPARE(w.Mark(w.Row(QStringLiteral("Fixture Kana"))),
                  kanaTip.contains(QStringLiteral("がありません")) ? muted : QVariant());
-        QCOMPARE(w.Item(QStringLiteral("フィクスチャ明朝"))->data(Qt::ForegroundRole), QVariant());
+        QCOMPARE(w.Mark(w.Row(QStringLiteral("フィクスチャ明朝"))), QVariant());
         QCOMPARE(w.Ticked(), QStringList());
     }
 
@@ -459,8 +562,10 @@ private slots:
         FixtureWindow w(dir.path());
         QVERIFY(w.ShowAndLoad());
         QCOMPARE(w.ToolTip(QStringLiteral("フィクスチャ明朝")),
-                 QStringLiteral("フィクスチャ明朝\nFixture Mincho\nRegular, Bold"));
-        QCOMPARE(w.ToolTip(QStringLiteral("Fixture PLUS 1")), QStringLiteral("Fixture PLUS 1\nRegular のみ"));
+                 QStringLiteral("フィクスチャ明朝\nFixture Mincho\nRegular, Bold") + FaceLine(QStringLiteral("Regular"), 400, 0, 0)
+                     + FaceLine(QStringLiteral("Bold"), 700, 0, 1));
+        QCOMPARE(w.ToolTip(QStringLiteral("Fixture PLUS 1")),
+                 QStringLiteral("Fixture PLUS 1\nRegular のみ") + FaceLine(QStringLiteral("Regular"), 400, 4, 0));
         QCOMPARE(w.text2->toolTip(), w.text2->font().family());
         w.ClickText(w.Row(QStringLiteral("Fixture Kana")));
         QCOMPARE(w.text2->toolTip(), QStringLiteral("Fixture Kana"));
@@ -552,7 +657,7 @@ private slots:
         QVERIFY(w.ShowAndLoad());
         QVERIFY(QDir().mkpath(QStringLiteral(GLYVANTA_SCREENSHOT_DIR)));
         // A font with kana ticked: the sample's first character is its square.
-        QVERIFY(w.AndReload([&] { w.Item(QStringLiteral("Fixture Kana"))->setCheckState(Qt::Checked); }));
+        QVERIFY(w.AndReload([&] { w.SetCheckState(w.Row(QStringLiteral("Fixture Kana")), Qt::Checked); }));
         const QSize square = GlyphDrawnByQt(QStringLiteral("Fixture Kana"), 40, QStringLiteral("あ"));  // 30 pt
         const auto page = [&](const QImage &shot) {
             return shot.copy(QRect(w.view->mapTo(w.window.get(), QPoint(0, 0)), w.view->size()));

@@ -102,22 +102,6 @@ private slots:
         QCOMPARE(ListInstalledFonts(ListFontSource(source)), expected);
     }
 
-    void fontCountCaption_data()
-    {
-        QTest::addColumn<int>("count");
-        QTest::addColumn<QString>("expected");
-        QTest::newRow("one") << 1 << QStringLiteral("インストールフォント　1　個");
-        QTest::newRow("none") << 0 << QStringLiteral("インストールフォント　0　個");
-        QTest::newRow("more than 16 bits hold") << 40000 << QStringLiteral("インストールフォント　40000　個");
-    }
-
-    void fontCountCaption()
-    {
-        QFETCH(int, count);
-        QFETCH(QString, expected);
-        QCOMPARE(FontCountCaption(QStringLiteral("インストールフォント"), count), expected);
-    }
-
     void manyNamesAreAllListed()
     {
         QStringList names;
@@ -164,6 +148,8 @@ private slots:
         QTest::newRow("Latin font, Latin text") << "Fixture Latin" << "Hello" << true;
         QTest::newRow("a family that is not installed") << "No Such Family 42" << "A" << false;
         QTest::newRow("a character outside the BMP") << "Fixture Gothic" << "𠮷" << false;
+        QTest::newRow("control characters, DEL and C1 are not looked for")
+            << "Fixture Latin" << "A\tB\x7F\u0085\u009F" << true;
     }
 
     void familyCovers()

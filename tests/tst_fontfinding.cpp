@@ -1,5 +1,6 @@
 #include "core/markup.h"
 #include "fixturefonts.h"
+#include "fonts/facerules.h"
 #include "fonts/fontconfigsource.h"
 #include "fonts/fontfinding.h"
 #include "testmain.h"
@@ -13,6 +14,14 @@ FamilyDetails Mincho()
     return {QStringLiteral("IPA明朝"), {QStringLiteral("IPAMincho")}, {QStringLiteral("Regular")}, true};
 }
 
+FixtureFamily FacesFamily()
+{
+    FixtureFamily faces{QStringLiteral("Fixture Faces"), {}, {QStringLiteral("latin")},
+                        {QStringLiteral("Light"), QStringLiteral("Regular"), QStringLiteral("Bold"), QStringLiteral("Black")}, {}};
+    faces.typographic = true;
+    return faces;
+}
+
 QList<FixtureFamily> Families()
 {
     const QStringList japanese{QStringLiteral("latin"), QStringLiteral("kana"), QStringLiteral("kanji")};
@@ -23,6 +32,7 @@ QList<FixtureFamily> Families()
          {QStringLiteral("Bold"), QStringLiteral("Regular")}, QStringLiteral("あ")},
         {QStringLiteral("Fixture Kana"), {}, {QStringLiteral("latin"), QStringLiteral("kana")},
          {QStringLiteral("Regular")}, {}},
+        FacesFamily(),
     };
 }
 
@@ -77,6 +87,31 @@ private slots:
         QVERIFY(FamilyShown(family, SearchKey(QStringLiteral("ﾐﾝﾁｮｳ")), false));
     }
 
+    void controlCharacters_data()
+    {
+        QTest::addColumn<uint>("code");
+        QTest::addColumn<bool>("control");
+        QTest::newRow("NUL") << 0x0u << true;
+        QTest::newRow("tab") << 0x9u << true;
+        QTest::newRow("unit separator") << 0x1Fu << true;
+        QTest::newRow("space") << 0x20u << false;
+        QTest::newRow("tilde") << 0x7Eu << false;
+        QTest::newRow("DEL") << 0x7Fu << true;
+        QTest::newRow("C1 first") << 0x80u << true;
+        QTest::newRow("C1 last") << 0x9Fu << true;
+        QTest::newRow("no-break space") << 0xA0u << false;
+        QTest::newRow("ideographic space") << 0x3000u << false;
+    }
+
+    void controlCharacters()
+    {
+        QFETCH(uint, code);
+        QTEST(IsControlCharacter(char32_t(code)), "control");
+        const QString text = QStringLiteral("a") + QString::fromUcs4(reinterpret_cast<const char32_t *>(&code), 1);
+        const QString missing = CharactersWithout(text, [](char32_t) { return false; });
+        QCOMPARE(missing.size() == 1, IsControlCharacter(char32_t(code)));
+    }
+
     void textWithoutMarkup_data()
     {
         QTest::addColumn<QString>("markup");
@@ -103,34 +138,11 @@ private slots:
         QTEST(TextWithoutMarkup(markup), "shown");
     }
 
-    void toolTipTexts_data()
-    {
-        QTest::addColumn<FamilyDetails>("details");
-        QTest::addColumn<QString>("missing");
-        QTest::addColumn<QString>("tip");
-        QTest::newRow("one style, nothing missing")
-            << Mincho() << "" << "IPA明朝\nIPAMincho\nRegular のみ";
-        QTest::newRow("several styles, characters missing")
-            << FamilyDetails{QStringLiteral("DejaVu Sans"), {}, {"Book", "Bold", "Oblique"}, false} << "あいう"
-            << "DejaVu Sans\nBook, Bold, Oblique\nあ い う がありません";
-        QTest::newRow("several other names")
-            << FamilyDetails{QStringLiteral("A"), {"B", "C"}, {}, false} << "𠮷" << "A\nB, C\n𠮷 がありません";
-        QTest::newRow("a long list is cut")
-            << FamilyDetails{QStringLiteral("A"), {}, {}, false} << QStringLiteral("x").repeated(41)
-            << "A\n" + QStringLiteral("x ").repeated(40) + "… がありません";
-    }
-
-    void toolTipTexts()
-    {
-        QFETCH(FamilyDetails, details);
-        QFETCH(QString, missing);
-        QTEST(FamilyToolTip(details, missing), "tip");
-    }
-
     void fontconfigSourceOffersWhatItKnows()
     {
         FontconfigSource source;
-        QCOMPARE(ListOf(source), (QStringList{"Fixture Kana", "Fixture Latin", "フィクスチャ明朝"}));
+        QCOMPARE(ListOf(source), (QStringList{"Fixture Faces", "Fixture Faces Black", "Fixture Faces Light",
+                                              "Fixture Kana", "Fixture Latin", "フィクスチャ明朝"}));
 
         const FamilyDetails mincho = source.Details(QStringLiteral("フィクスチャ明朝"));
         QCOMPARE(mincho.name, QStringLiteral("フィクスチャ明朝"));
@@ -148,6 +160,90 @@ private slots:
         const FamilyDetails unknown = source.Details(QStringLiteral("No Such"));
         QCOMPARE(unknown.name, QStringLiteral("No Such"));
         QVERIFY(unknown.otherNames.isEmpty() && unknown.styles.isEmpty() && !unknown.japanese);
+        QVERIFY(source.Faces(QStringLiteral("No Such")).isEmpty());
+    }
+
+    void aFaceWithAFamilyNameOfItsOwnIsARowOfItsOwn_data()
+    {
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<QStringList>("styles");
+        QTest::addColumn<QList<int>>("weights");
+        QTest::newRow("the four styles") << "Fixture Faces" << QStringList{"Regular", "Bold"} << QList<int>{400, 700};
+        QTest::newRow("light") << "Fixture Faces Light" << QStringList{"Light"} << QList<int>{300};
+        QTest::newRow("black") << "Fixture Faces Black" << QStringList{"Black"} << QList<int>{900};
+    }
+
+    void aFaceWithAFamilyNameOfItsOwnIsARowOfItsOwn()
+    {
+        QFETCH(QString, row);
+        QFETCH(QStringList, styles);
+        QFETCH(QList<int>, weights);
+        FontconfigSource source;
+        const FamilyDetails details = source.Details(row);
+        QCOMPARE(details.name, row);
+        QCOMPARE(details.styles, styles);
+        const QList<FaceFacts> faces = source.Faces(row);
+        QCOMPARE(faces.size(), styles.size());
+        for (qsizetype i = 0; i < faces.size(); ++i) {
+            const FaceFacts &face = faces[i];
+            QCOMPARE(face.weight, weights[i]);
+            QCOMPARE(face.style, styles[i]);
+            QCOMPARE(face.fullName, QStringLiteral("Fixture Faces ") + styles[i]);
+            QCOMPARE(face.postscriptName, QStringLiteral("FixtureFaces-") + styles[i]);
+            QVERIFY2(face.file.startsWith(FixtureFontsDirectory()) && face.file.endsWith(QLatin1String(".ttf")),
+                     qPrintable(face.file));
+            QCOMPARE(face.index, 0);
+            QCOMPARE(face.width, 100);
+            QVERIFY(!face.italic);
+            QCOMPARE(face.format, QStringLiteral("TrueType"));
+            QCOMPARE(face.version, QStringLiteral("1.000"));
+        }
+        // The typographic family is one of its other names: typing it finds all three rows.
+        QVERIFY(row == QLatin1String("Fixture Faces") || details.otherNames.contains(QStringLiteral("Fixture Faces")));
+        QVERIFY(FamilyShown(SearchEntry(details), SearchKey(QStringLiteral("faces")), false));
+        QCOMPARE(FamilyShown(SearchEntry(details), SearchKey(QStringLiteral("Light")), false),
+                 row.endsWith(QLatin1String("Light")));
+    }
+
+    void cssStrings_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("css");
+        QTest::newRow("plain") << "Noto Serif CJK JP Light" << "\"Noto Serif CJK JP Light\"";
+        QTest::newRow("Japanese kept") << "ＭＳ 明朝" << "\"ＭＳ 明朝\"";
+        QTest::newRow("double quote") << "a\"b" << "\"a\\\"b\"";
+        QTest::newRow("single quote kept") << "a'b" << "\"a'b\"";
+        QTest::newRow("backslash") << "a\\b" << "\"a\\\\b\"";
+        QTest::newRow("new line, then a hex digit") << "a\nb" << "\"a\\a b\"";
+        QTest::newRow("DEL") << "\u007F" << "\"\\7f \"";
+        QTest::newRow("NUL") << QString(QChar(0)) << "\"\uFFFD\"";
+        QTest::newRow("closing the rule") << "x\"; } body { color: red" << "\"x\\\"; } body { color: red\"";
+        QTest::newRow("beyond the BMP") << "𠮷" << "\"𠮷\"";
+    }
+
+    void cssStrings()
+    {
+        QFETCH(QString, text);
+        QTEST(CssString(text), "css");
+    }
+
+    void faceRulesOnlyForRowsOfOneFace()
+    {
+        FontconfigSource source;
+        QCOMPARE(FaceRules(QStringLiteral("Fixture Faces"), source.Faces(QStringLiteral("Fixture Faces"))), QString());
+        QCOMPARE(FaceRules(QStringLiteral("フィクスチャ明朝"), source.Faces(QStringLiteral("フィクスチャ明朝"))), QString());
+        QCOMPARE(FaceRules(QStringLiteral("Fixture Faces Light"), source.Faces(QStringLiteral("Fixture Faces Light"))),
+                 QStringLiteral("@font-face { font-family: \"Fixture Faces Light\"; src: local(\"Fixture Faces Light\"), "
+                                "local(\"FixtureFaces-Light\"); font-weight: 300; font-style: normal; font-stretch: 100%; }\n"));
+        FaceFacts odd;
+        odd.family = QStringLiteral("Odd");
+        odd.fullName = QStringLiteral("Odd \"Face\"");
+        odd.weight = 850;
+        odd.width = 75;
+        odd.italic = true;
+        QCOMPARE(FaceRules(QStringLiteral("Odd\\Row"), {odd}),
+                 QStringLiteral("@font-face { font-family: \"Odd\\\\Row\"; src: local(\"Odd \\\"Face\\\"\"); "
+                                "font-weight: 850; font-style: italic; font-stretch: 75%; }\n"));
     }
 
     void missingCharacters_data()
@@ -160,6 +256,7 @@ private slots:
         QTest::newRow("no kana, one extra") << "Fixture Latin" << "あいうABCい" << "いう";
         QTest::newRow("no kanji") << "Fixture Kana" << "かな漢字かな" << "漢字";
         QTest::newRow("controls not counted") << "Fixture Latin" << "A\tB\n" << "";
+        QTest::newRow("DEL and C1 controls not counted") << "Fixture Latin" << "A\x7F\u0085B\u009F" << "";
         QTest::newRow("beyond the BMP") << "フィクスチャ明朝" << "𠮷x" << "𠮷";
         QTest::newRow("empty text") << "Fixture Latin" << "" << "";
         QTest::newRow("a family that is not installed") << "No Such Family" << "aba" << "ab";

@@ -21,10 +21,10 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QSet>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QStyleOptionViewItem>
@@ -57,6 +57,21 @@ void SelectABCOfTheSample(Window &w)
     QCOMPARE(w.text1->selectedText(), QStringLiteral("ABC"));
 }
 
+// Counts what the window asks of the fonts for its marks and tooltips.
+class CountingSource : public ListFontSource
+{
+public:
+    using ListFontSource::ListFontSource;
+    bool HasAllCharacters(const QString &family, const QString &text) const override
+    {
+        asked.insert(family);
+        ++questions;
+        return ListFontSource::HasAllCharacters(family, text);
+    }
+    mutable QSet<QString> asked;
+    mutable int questions = 0;
+};
+
 } // namespace
 
 class FrmMainTest : public QObject
@@ -74,9 +89,9 @@ private slots:
         QCOMPARE(w.window->findChild<QLabel *>(QStringLiteral("Label1_0"))->text(),
                  QStringLiteral("インストールフォント　4　個"));
         QStringList listed;
-        for (int i = 0; i < w.list->count(); ++i) {
-            listed << w.list->item(i)->text();
-            QCOMPARE(w.list->item(i)->checkState(), Qt::Unchecked);
+        for (int i = 0; i < w.Count(); ++i) {
+            listed << w.Text(i);
+            QCOMPARE(w.CheckState(i), Qt::Unchecked);
         }
         QCOMPARE(listed, (QStringList{"IPA明朝", "IPAゴシック", "DejaVu Serif", "DejaVu Sans"}));
         QStringList sizes;
@@ -123,15 +138,15 @@ private slots:
         QVERIFY(w.ShowAndLoad());
 
         QVERIFY(w.AndReload([&] { w.ClickCheckBox(0); }));
-        QCOMPARE(w.list->item(0)->checkState(), Qt::Checked);
+        QCOMPARE(w.CheckState(0), Qt::Checked);
         QCOMPARE(ReadAll(ComparisonPagePath(dir.path())),
                  PageFile({"IPA明朝"}, "30", "あいうえおABC").toUtf8());
         QTRY_COMPARE_WITH_TIMEOUT(ViewText(w.view), QStringLiteral("1　IPA明朝\nあいうえおABC"), kViewTimeout);
 
         w.list->setFocus();
-        w.list->setCurrentRow(2);
+        w.SetCurrentRow(2);
         QVERIFY(w.AndReload([&] { QTest::keyClick(w.list, Qt::Key_Space); }));
-        QCOMPARE(w.list->item(2)->checkState(), Qt::Checked);
+        QCOMPARE(w.CheckState(2), Qt::Checked);
         QCOMPARE(ReadAll(ComparisonPagePath(dir.path())),
                  PageFile({"IPA明朝", "DejaVu Serif"}, "30", "あいうえおABC").toUtf8());
         QTRY_COMPARE_WITH_TIMEOUT(ViewText(w.view),
@@ -148,7 +163,7 @@ private slots:
         w.combo->setEditText(QStringLiteral("abc"));
         w.text1->setText(QStringLiteral("<b>x</b>"));
         QCOMPARE(ReadAll(ComparisonPagePath(dir.path())), QByteArray());  // not rebuilt on a change
-        QVERIFY(w.AndReload([&] { w.list->item(1)->setCheckState(Qt::Checked); }));
+        QVERIFY(w.AndReload([&] { w.SetCheckState(1, Qt::Checked); }));
         QCOMPARE(ReadAll(ComparisonPagePath(dir.path())), PageFile({"IPAゴシック"}, "abc", "<b>x</b>").toUtf8());
         QTRY_COMPARE_WITH_TIMEOUT(ViewText(w.view), QStringLiteral("1　IPAゴシック\nx"), kViewTimeout);
     }
@@ -160,7 +175,7 @@ private slots:
         QVERIFY(w.ShowAndLoad());
         QVERIFY(w.AndReload([&] { w.ClickCheckBox(1); }));
         QVERIFY(w.AndReload([&] { w.ClickCheckBox(1); }));
-        QCOMPARE(w.list->item(1)->checkState(), Qt::Unchecked);
+        QCOMPARE(w.CheckState(1), Qt::Unchecked);
         QCOMPARE(ReadAll(ComparisonPagePath(dir.path())), QByteArray("\r\n"));
         QTRY_COMPARE_WITH_TIMEOUT(ViewText(w.view), QString(), kViewTimeout);
         QCOMPARE(SelectedFontCount(w.window->Selection()), 0);
@@ -175,8 +190,8 @@ private slots:
         QVERIFY(w.AndReload([&] { w.ClickCheckBox(1); }));
 
         QVERIFY(w.AndReload([&] { QTest::mouseClick(w.Button("Command3"), Qt::LeftButton); }));
-        for (int i = 0; i < w.list->count(); ++i)
-            QCOMPARE(w.list->item(i)->checkState(), Qt::Unchecked);
+        for (int i = 0; i < w.Count(); ++i)
+            QCOMPARE(w.CheckState(i), Qt::Unchecked);
         QCOMPARE(ReadAll(ComparisonPagePath(dir.path())), QByteArray("\r\n"));
         QTRY_COMPARE_WITH_TIMEOUT(ViewText(w.view), QString(), kViewTimeout);
         QCOMPARE(SelectedFontCount(w.window->Selection()), 2);
@@ -208,7 +223,7 @@ private slots:
         QVERIFY(w.ShowAndLoad());
         w.ClickText(2);
         QCOMPARE(w.text2->font().family(), QStringLiteral("DejaVu Serif"));
-        QCOMPARE(w.list->item(2)->checkState(), Qt::Unchecked);
+        QCOMPARE(w.CheckState(2), Qt::Unchecked);
         QCOMPARE(ReadAll(ComparisonPagePath(dir.path())), QByteArray());
         QCOMPARE(w.text2->font().pointSizeF(), 21.75);
     }
@@ -239,8 +254,8 @@ private slots:
         QTemporaryDir dir;
         Window w(dir.path(), kFixtureFonts);
         QVERIFY(w.ShowAndLoad());
-        w.list->setCurrentRow(0);
-        QVERIFY(w.AndReload([&] { w.list->item(3)->setCheckState(Qt::Checked); }));
+        w.SetCurrentRow(0);
+        QVERIFY(w.AndReload([&] { w.SetCheckState(3, Qt::Checked); }));
         QCOMPARE(w.window->Selection()[1], QStringLiteral("DejaVu Sans"));
         QCOMPARE(w.text2->font().family(), QStringLiteral("DejaVu Sans"));
     }
@@ -315,14 +330,14 @@ private slots:
         QVERIFY(w.ShowAndLoad());
         w.ClickText(0);
         QVERIFY(w.AndReload([&] { w.ClickCheckBox(3); }));
-        QCOMPARE(w.list->item(3)->checkState(), Qt::Checked);
-        QCOMPARE(w.list->currentRow(), 3);
-        QCOMPARE(w.list->selectedItems(), QList<QListWidgetItem *>{w.list->item(3)});
+        QCOMPARE(w.CheckState(3), Qt::Checked);
+        QCOMPARE(w.CurrentRow(), 3);
+        QCOMPARE(w.SelectedRows(), QList<int>{3});
         QCOMPARE(w.text2->font().family(), kSixFonts[3]);
         QCOMPARE(QApplication::focusWidget(), w.list);
         QTest::keyClick(w.list, Qt::Key_Down);
         QVERIFY(w.AndReload([&] { QTest::keyClick(w.list, Qt::Key_Space); }));
-        QCOMPARE(w.list->item(4)->checkState(), Qt::Checked);
+        QCOMPARE(w.CheckState(4), Qt::Checked);
         QCOMPARE(ReadAll(ComparisonPagePath(dir.path())), PageFile({kSixFonts[3], kSixFonts[4]}, "30", "あいうえおABC").toUtf8());
         QCOMPARE(w.text2->font().family(), kSixFonts[4]);
     }
@@ -354,7 +369,7 @@ private slots:
         // Awaits nothing that comes: a while for a late event to change the preview, if any would.
         QTest::qWait(200);
         QCOMPARE(w.text2->font().family(), design);
-        QVERIFY(w.list->selectedItems().isEmpty());
+        QVERIFY(w.SelectedRows().isEmpty());
         // Moving by the keyboard is the user's doing.
         QTest::keyClick(w.list, Qt::Key_Down);
         QCOMPARE(w.text2->font().family(), kSixFonts[1]);
@@ -549,7 +564,7 @@ private slots:
         // The last row that shows ends at the viewport's bottom edge.
         const int last = w.list->indexAt(QPoint(5, shown.bottom())).row();
         QVERIFY(last > 0);
-        QCOMPARE(w.list->visualItemRect(w.list->item(last)).bottom(), shown.bottom());
+        QCOMPARE(w.RowRect(last).bottom(), shown.bottom());
         QCOMPARE(shown.height() % row, 0);
     }
 
@@ -633,14 +648,45 @@ private slots:
         QVERIFY(w.ShowAndLoad());
         w.combo->setEditText(QStringLiteral("200"));
         for (int row = 0; row < 4; ++row)
-            QVERIFY(w.AndReload([&] { w.list->item(row)->setCheckState(Qt::Checked); }));
+            QVERIFY(w.AndReload([&] { w.SetCheckState(row, Qt::Checked); }));
         QTRY_VERIFY_WITH_TIMEOUT(w.view->page()->contentsSize().height() > w.view->height() + 300, kViewTimeout);
         QTest::keyClick(w.view->focusProxy(), Qt::Key_End);
         QTRY_VERIFY_WITH_TIMEOUT(w.view->page()->scrollPosition().y() > 300, kViewTimeout);
         const QPointF scrolled = w.view->page()->scrollPosition();
-        QVERIFY(w.AndReload([&] { w.list->item(0)->setCheckState(Qt::Unchecked); }));
+        QVERIFY(w.AndReload([&] { w.SetCheckState(0, Qt::Unchecked); }));
         QTRY_VERIFY_WITH_TIMEOUT(w.view->page()->scrollPosition().y() > 300, kViewTimeout);
         QVERIFY(w.view->page()->scrollPosition().y() >= scrolled.y() - 400);
+    }
+
+    void marksAreMadeForTheRowsShownOnce()
+    {
+        QTemporaryDir dir;
+        auto owned = std::make_unique<CountingSource>(NumberedFonts(5000));
+        const CountingSource *source = owned.get();
+        Window w(dir.path(), std::move(owned));
+        QVERIFY(w.ShowAndLoad());
+        const int page = w.list->viewport()->height() / w.list->sizeHintForRow(0) + 1;
+        QTRY_VERIFY(source->asked.contains(w.Text(0)));
+        QVERIFY2(source->questions <= 2 * page, qPrintable(QString::number(source->questions)));
+        QVERIFY(!source->asked.contains(w.Text(4999)));
+
+        const int before = source->questions;
+        w.list->viewport()->repaint();
+        QCOMPARE(source->questions, before);
+
+        QVERIFY(w.FocusList());
+        QTest::keyClick(w.list, Qt::Key_End);
+        QTRY_VERIFY(source->asked.contains(w.Text(4999)));
+        QVERIFY2(source->questions <= 4 * page, qPrintable(QString::number(source->questions)));
+        QVERIFY(!source->asked.contains(w.Text(2500)));
+
+        // A new sample: the rows shown are asked again, and only they.
+        source->asked.clear();
+        w.text1->setText(QStringLiteral("漢字"));
+        QVERIFY(w.AndReload([&] { QTest::mouseClick(w.Button("Command1"), Qt::LeftButton); }));
+        QTRY_VERIFY(source->asked.contains(w.Text(4999)));
+        QVERIFY(!source->asked.contains(w.Text(0)));
+        QVERIFY2(source->asked.size() <= 2 * page, qPrintable(QString::number(source->asked.size())));
     }
 
     void screenshotWithThreeFonts()
@@ -650,7 +696,7 @@ private slots:
         QVERIFY(w.ShowAndLoad());
         for (int row : {0, 1, 2})
             QVERIFY(w.AndReload([&] { w.ClickCheckBox(row); }));
-        w.list->setCurrentRow(1);
+        w.SetCurrentRow(1);
         QTRY_VERIFY_WITH_TIMEOUT(ViewText(w.view).contains(QStringLiteral("3　DejaVu Serif")), kViewTimeout);
         QVERIFY(QDir().mkpath(QStringLiteral(GLYVANTA_SCREENSHOT_DIR)));
         // What the screen shows, once drawn: the page's three name lines and three sample lines,

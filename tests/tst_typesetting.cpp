@@ -109,9 +109,9 @@ public:
 
     void Tick(const QString &name)
     {
-        const QList<QListWidgetItem *> found = list->findItems(name, Qt::MatchExactly);
-        QVERIFY(found.size() == 1);
-        QVERIFY(AndReload([&] { ClickCheckBox(list->row(found.front())); }));
+        const int row = Row(name);
+        QVERIFY(row >= 0);
+        QVERIFY(AndReload([&] { ClickCheckBox(row); }));
     }
 
     QAction *Action(const QString &name) const { return window->findChild<QAction *>(name); }
@@ -122,7 +122,7 @@ public:
         QRect last;
         QRect now;
         for (int i = 0; i < 200; ++i) {
-            const QImage image = Shot(*this);
+            const QImage image = ::Shot(*this);
             now = sampleOnly ? SampleInk(image) : Ink(image);
             if (now.isValid() && now == last)
                 return now;

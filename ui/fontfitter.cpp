@@ -7,7 +7,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QAbstractItemView>
 #include <QMessageBox>
 
 FontFitter::FontFitter(const FontSource &fonts, QObject *parent) : QObject(parent), m_fonts(fonts) {}
@@ -43,10 +43,11 @@ QString ShownText(QWidget *widget)
     }
     if (auto *box = qobject_cast<QMessageBox *>(widget))
         return box->text() + box->informativeText();
-    if (auto *list = qobject_cast<QListWidget *>(widget)) {
+    if (auto *list = qobject_cast<QAbstractItemView *>(widget); list && list->model()) {
+        const QAbstractItemModel *model = list->model();
         QString all;
-        for (int i = 0; i < list->count(); ++i)
-            all += list->item(i)->text();
+        for (int i = 0; i < model->rowCount(); ++i)
+            all += model->index(i, 0).data(Qt::DisplayRole).toString();
         return all;
     }
     return QString();
@@ -82,7 +83,7 @@ void FontFitter::Follow(QWidget *root)
         else if (auto *combo = qobject_cast<QComboBox *>(widget))
             connect(combo, &QComboBox::editTextChanged, this, [this, combo] { Fit(combo); });
         else if (!qobject_cast<QLabel *>(widget) && !qobject_cast<QAbstractButton *>(widget)
-                 && !qobject_cast<QListWidget *>(widget))
+                 && !qobject_cast<QAbstractItemView *>(widget))
             continue;
         Fit(widget);
     }

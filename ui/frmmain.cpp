@@ -3,6 +3,7 @@
 #include "core/comparisonpage.h"
 #include "core/filewrite.h"
 #include "core/markup.h"
+#include "fonts/facerules.h"
 #include "fonts/fontcatalogue.h"
 #include "fonts/fontfinding.h"
 #include "settings/pageoptionsfile.h"
@@ -10,9 +11,11 @@
 #include "ui/appicon.h"
 #include "ui/desktop.h"
 #include "ui/fontfitter.h"
+#include "ui/fontlistmodel.h"
 #include "ui/htmlview.h"
 #include "ui/layout.h"
 #include "ui/listfinder.h"
+#include "ui/listtexts.h"
 #include "ui/pageoptionsmenu.h"
 #include "ui/runtimeerror.h"
 
@@ -28,7 +31,7 @@
 #include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMessageBox>
 #include <QOpenGLWidget>
 #include <QPrintDialog>
@@ -109,10 +112,15 @@ void frmMain::CreateControls()
         Label1[i]->setAutoFillBackground(true);
     }
 
-    List1 = Place(new QListWidget(this), QStringLiteral("List1"), design::kList1);
+    List1 = Place(new QListView(this), QStringLiteral("List1"), design::kList1);
     List1->setFont(m_fitter->DesignFont(kDesignFont, 12));
     List1->setUniformItemSizes(true);
     List1->setSelectionMode(QAbstractItemView::SingleSelection);
+    List1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_rows = new FontListModel(m_fonts, this);
+    m_shown = new FontFilterModel(m_rows, this);
+    List1->setModel(m_shown);
+    List1->setItemDelegate(new FontListDelegate(List1));
     List1->viewport()->installEventFilter(this);
 
     Text1 = Place(new QLineEdit(DefaultSampleText(), this), QStringLiteral("Text1"), design::kText1);
@@ -156,13 +164,13 @@ void frmMain::CreateControls()
     connect(Command1, &QPushButton::clicked, this, &frmMain::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &frmMain::Command2_Click);
     connect(Command3, &QPushButton::clicked, this, &frmMain::Command3_Click);
-    connect(List1, &QListWidget::itemClicked, this, &frmMain::List1_Click);
-    connect(List1, &QListWidget::currentRowChanged, this, &frmMain::List1_Click);
+    connect(List1, &QAbstractItemView::clicked, this, &frmMain::List1_Click);
+    connect(List1->selectionModel(), &QItemSelectionModel::currentChanged, this, &frmMain::List1_Click);
 }
 
 void frmMain::CreateMenusAndKeys()
 {
-    m_finder = new ListFinder(List1, this);
+    m_finder = new ListFinder(List1, m_shown, this);
 
     // The view offers what a user may want of the comparison, and nothing that leaves the page.
     auto *savePdf = new QAction(QStringLiteral("PDFとして保存…"), WebBrowser1);
@@ -200,9 +208,16 @@ void frmMain::ApplyPageOptions()
 {
     const PageOptions &options = m_pageOptions->Options();
     QStringList fonts;
-    for (const QString &font : SelectedFonts)
+    // Rows named after one face of a family get that face for sure, whatever the engine makes of
+    // the name.
+    QString faceRules;
+    for (const QString &font : SelectedFonts) {
+        if (font.isEmpty() || fonts.contains(font))
+            continue;
         fonts << font;
-    WebBrowser1->SetUserStyleSheet(PageStyleSheet(options, fonts, MissingBoxFontUrl()));
+        faceRules += FaceRules(font, m_fonts.Faces(font));
+    }
+    WebBrowser1->SetUserStyleSheet(faceRules + PageStyleSheet(options, fonts, MissingBoxFontUrl()));
     Text2->setToolTip(PreviewToolTip(Text2->font().family(), options));
 }
 
@@ -262,26 +277,14 @@ void frmMain::Form_Load()
         List1->setFont(listFont);
 
         const QStringList names = ListInstalledFonts(m_fonts);
-        QList<FamilySearch> search;
-        m_details.reserve(names.size());
-        search.reserve(names.size());
-        for (const QString &name : names) {
-            auto *item = new QListWidgetItem(name);
-            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-            item->setCheckState(Qt::Unchecked);
-            m_details.append(m_fonts.Details(name));
-            m_details.back().name = name;
-            search.append(SearchEntry(m_details.back()));
-            List1->addItem(item);
-        }
-        m_finder->SetFamilies(std::move(search));
+        m_rows->SetNames(names);
         {
             // Qt makes the first item current when the list first gets the focus, and the row hook
             // would then show its font before the user has done anything.
-            const QSignalBlocker quiet(List1);
-            List1->selectionModel()->setCurrentIndex(List1->model()->index(0, 0), QItemSelectionModel::NoUpdate);
+            const QSignalBlocker quiet(List1->selectionModel());
+            List1->selectionModel()->setCurrentIndex(m_shown->index(0, 0), QItemSelectionModel::NoUpdate);
         }
-        connect(List1, &QListWidget::itemChanged, this, &frmMain::List1_ItemCheck);
+        connect(m_rows, &FontListModel::Ticked, this, &frmMain::List1_ItemCheck);
 
         EnsureComparisonPage(m_directory);
         EnsureSettingsFile(m_directory);
@@ -375,8 +378,9 @@ void frmMain::LayOutWindow()
     WebBrowser1->resize(ToPixels(sizes.viewWidth), ToPixels(sizes.viewHeight));
     const QScrollBar *bar = List1->horizontalScrollBar();
     const int overhead = 2 * List1->frameWidth() + (bar->isVisibleTo(List1) ? bar->height() : 0);
-    List1->resize(List1->width(), WholeRowsHeight(ToPixels(sizes.listHeight), overhead,
-                                                  List1->count() > 0 ? List1->sizeHintForRow(0) : 0));
+    if (m_shown->rowCount() > 0)
+        m_rowHeight = List1->sizeHintForRow(0);
+    List1->resize(List1->width(), WholeRowsHeight(ToPixels(sizes.listHeight), overhead, m_rowHeight));
 }
 
 void frmMain::Redisplay()
@@ -389,34 +393,17 @@ void frmMain::Redisplay()
 
 void frmMain::MarkFonts()
 {
-    const QString characters = TextWithoutMarkup(Text1->text());
-    if (characters == m_markedFor && !m_markedFor.isNull())
-        return;
-    m_markedFor = characters;
-    const QColor muted = List1->palette().color(QPalette::Disabled, QPalette::Text);
-    // Only looks change: the tick handler must not hear of it.
-    const QSignalBlocker blocker(List1);
-    for (int row = 0; row < List1->count(); ++row) {
-        QListWidgetItem *item = List1->item(row);
-        const QVariant colour = m_fonts.HasAllCharacters(item->text(), characters) ? QVariant() : QVariant(muted);
-        if (item->data(Qt::ForegroundRole) != colour)
-            item->setData(Qt::ForegroundRole, colour);
-    }
+    m_rows->SetSample(TextWithoutMarkup(Text1->text()));
 }
 
 void frmMain::ShowItemToolTip(const QHelpEvent *event)
 {
     const QModelIndex index = List1->indexAt(event->pos());
-    if (!index.isValid() || index.row() >= m_details.size()) {
+    if (!index.isValid()) {
         QToolTip::hideText();
         return;
     }
-    // Made when asked for: a new sample would otherwise cost a text for every family.
-    const QListWidgetItem *item = List1->item(index.row());
-    const QString missing = item->data(Qt::ForegroundRole).isValid()
-                                ? m_fonts.MissingCharacters(item->text(), m_markedFor)
-                                : QString();
-    QToolTip::showText(event->globalPos(), FamilyToolTip(m_details[index.row()], missing), List1->viewport(),
+    QToolTip::showText(event->globalPos(), index.data(Qt::ToolTipRole).toString(), List1->viewport(),
                        List1->visualRect(index));
 }
 
@@ -472,9 +459,7 @@ void frmMain::Command3_Click()
 {
     Guarded([&] {
         // Unticked all at once and without the tick handler: the table keeps its names.
-        const QSignalBlocker blocker(List1);
-        for (int i = 0; i < List1->count(); ++i)
-            List1->item(i)->setCheckState(Qt::Unchecked);
+        m_rows->UntickAll();
         EmptyComparisonPage(m_directory);
         WebBrowser1->Refresh();
     });
@@ -483,16 +468,17 @@ void frmMain::Command3_Click()
 void frmMain::List1_Click()
 {
     Guarded([&] {
-        if (const QListWidgetItem *item = List1->currentItem())
-            ShowPreviewFont(item->text());
+        if (const QModelIndex current = List1->currentIndex(); current.isValid())
+            ShowPreviewFont(current.data(Qt::EditRole).toString());
     });
 }
 
-void frmMain::List1_ItemCheck(QListWidgetItem *item)
+void frmMain::List1_ItemCheck(int row, bool ticked)
 {
     Guarded([&] {
-        ShowPreviewFont(item->text());
-        ApplyFontCheck(SelectedFonts, item->text(), item->checkState() == Qt::Checked);
+        const QString name = m_rows->Name(row);
+        ShowPreviewFont(name);
+        ApplyFontCheck(SelectedFonts, name, ticked);
         Redisplay();
     });
 }
@@ -525,9 +511,9 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
     if (watched == List1->viewport() && event->type() == QEvent::MouseButtonPress) {
         // A press on an item's check box makes it the current item too, as on its text.
         const auto *press = static_cast<QMouseEvent *>(event);
-        QListWidgetItem *item = List1->itemAt(press->position().toPoint());
-        if (press->button() == Qt::LeftButton && item && item != List1->currentItem())
-            List1->setCurrentItem(item);
+        const QModelIndex index = List1->indexAt(press->position().toPoint());
+        if (press->button() == Qt::LeftButton && index.isValid() && index != List1->currentIndex())
+            List1->setCurrentIndex(index);
     }
     if (watched == Text1 && !m_ended
         && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {

@@ -20,8 +20,9 @@ class QHelpEvent;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
-class QListWidgetItem;
+class QListView;
+class FontFilterModel;
+class FontListModel;
 class QPushButton;
 class QWebEngineProfile;
 
@@ -68,7 +69,7 @@ private:
     void Command2_Click();
     void Command3_Click();
     void List1_Click();
-    void List1_ItemCheck(QListWidgetItem *item);
+    void List1_ItemCheck(int row, bool ticked);
     void Text1_GotFocus();
     void Text1_LostFocus();
     void SelectAllText();
@@ -84,8 +85,9 @@ private:
     FontFitter *m_fitter = nullptr;
     ListFinder *m_finder = nullptr;
     PageOptionsMenu *m_pageOptions = nullptr;
-    QList<FamilyDetails> m_details;  // one per row of the list
-    QString m_markedFor;             // the sample's characters the marks were made for
+    FontListModel *m_rows = nullptr;
+    FontFilterModel *m_shown = nullptr;
+    int m_rowHeight = 0;
     FontSelection SelectedFonts;
     QWebEngineProfile *m_profile = nullptr;
     std::future<void> m_defaultFamilies;  // the engine's, resolved beforehand
@@ -98,7 +100,7 @@ private:
     bool m_painted = false;
 
     std::array<QLabel *, 5> Label1{};
-    QListWidget *List1 = nullptr;
+    QListView *List1 = nullptr;
     QLineEdit *Text1 = nullptr;
     QLineEdit *Text2 = nullptr;
     QLabel *Label2 = nullptr;

@@ -1,5 +1,8 @@
 #include "ui/listfinder.h"
 
+#include "fonts/fontfinding.h"
+#include "ui/fontlistmodel.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QHBoxLayout>
@@ -7,14 +10,13 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QSignalBlocker>
 
-#include <utility>
-
-ListFinder::ListFinder(QListWidget *list, QWidget *window) : QObject(window), m_list(list)
+ListFinder::ListFinder(QListView *list, FontFilterModel *shown, QWidget *window)
+    : QObject(window), m_list(list), m_shown(shown)
 {
     m_bar = new QWidget(window);
     m_bar->setObjectName(QStringLiteral("FilterBar"));
@@ -27,7 +29,11 @@ ListFinder::ListFinder(QListWidget *list, QWidget *window) : QObject(window), m_
     m_field->setClearButtonEnabled(true);
     m_count = new QLabel(m_bar);
     m_count->setObjectName(QStringLiteral("FilterCount"));
+    m_onlyJapanese = new QLabel(QStringLiteral("日本語のみ"), m_bar);
+    m_onlyJapanese->setObjectName(QStringLiteral("FilterJapaneseOnly"));
+    m_onlyJapanese->hide();
     layout->addWidget(m_field, 1);
+    layout->addWidget(m_onlyJapanese);
     layout->addWidget(m_count);
     m_bar->setFocusPolicy(Qt::NoFocus);
     m_bar->hide();
@@ -37,7 +43,14 @@ ListFinder::ListFinder(QListWidget *list, QWidget *window) : QObject(window), m_
     m_japaneseOnly->setCheckable(true);
     list->addAction(m_japaneseOnly);
     list->setContextMenuPolicy(Qt::ActionsContextMenu);
-    connect(m_japaneseOnly, &QAction::toggled, this, &ListFinder::Apply);
+    connect(m_japaneseOnly, &QAction::toggled, this, [this](bool on) {
+        m_onlyJapanese->setVisible(on);
+        if (on)
+            ShowBar();
+        Apply();
+        if (!on && m_field->text().isEmpty())
+            Close();
+    });
 
     auto *find = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), window);
     connect(find, &QShortcut::activated, this, [this] { Open(); });
@@ -59,22 +72,21 @@ ListFinder::ListFinder(QListWidget *list, QWidget *window) : QObject(window), m_
     m_field->installEventFilter(this);
 }
 
-void ListFinder::SetFamilies(QList<FamilySearch> families)
-{
-    m_families = std::move(families);
-    Apply();
-}
-
 bool ListFinder::IsOpen() const
 {
     return m_bar->isVisible();
 }
 
-void ListFinder::Open(const QString &typed)
+void ListFinder::ShowBar()
 {
     Place();
     m_bar->show();
     m_bar->raise();
+}
+
+void ListFinder::Open(const QString &typed)
+{
+    ShowBar();
     m_field->setFocus(Qt::ShortcutFocusReason);
     if (!typed.isEmpty())
         m_field->insert(typed);
@@ -88,12 +100,23 @@ void ListFinder::Close()
         const QSignalBlocker blocker(m_field);
         m_field->clear();
     }
-    m_bar->hide();
+    if (!m_japaneseOnly->isChecked())
+        m_bar->hide();
     Apply();
     if (hadFocus)
         m_list->setFocus(Qt::OtherFocusReason);
-    if (QListWidgetItem *current = m_list->currentItem(); current && !current->isHidden())
-        m_list->scrollToItem(current);
+    if (const QModelIndex current = m_list->currentIndex(); current.isValid())
+        m_list->scrollTo(current);
+}
+
+void ListFinder::Lift()
+{
+    {
+        const QSignalBlocker blocker(m_japaneseOnly);
+        m_japaneseOnly->setChecked(false);
+        m_onlyJapanese->hide();
+    }
+    Close();
 }
 
 void ListFinder::Place()
@@ -105,36 +128,33 @@ void ListFinder::Place()
 
 void ListFinder::Apply()
 {
-    const QString typed = SearchKey(m_field->text());
-    const bool japaneseOnly = m_japaneseOnly->isChecked();
-    const int rows = m_list->count();
-    int shown = 0;
-    QListWidgetItem *firstShown = nullptr;
-    m_list->setUpdatesEnabled(false);
-    for (int row = 0; row < rows; ++row) {
-        const bool show = row >= m_families.size() || FamilyShown(m_families[row], typed, japaneseOnly);
-        QListWidgetItem *item = m_list->item(row);
-        if (item->isHidden() == show)
-            item->setHidden(!show);
-        if (show) {
-            ++shown;
-            if (!firstShown)
-                firstShown = item;
-        }
+    QItemSelectionModel *selection = m_list->selectionModel();
+    const int before = m_shown->mapToSource(m_list->currentIndex()).row();
+    if (const QModelIndexList selected = selection->selectedIndexes(); !selected.isEmpty())
+        m_selected = m_shown->mapToSource(selected.front()).row();
+    {
+        // Space and the arrows act on the current item, which must be one the user can see. It is
+        // moved quietly: the preview follows the user's choices only.
+        const QSignalBlocker blocker(selection);
+        m_shown->SetFilter(SearchKey(m_field->text()), m_japaneseOnly->isChecked());
+        const int wanted = before >= 0 ? before : m_hiddenCurrent;
+        QModelIndex current = wanted >= 0 ? m_shown->mapFromSource(m_shown->Rows()->index(wanted)) : QModelIndex();
+        m_hiddenCurrent = current.isValid() || m_shown->rowCount() > 0 ? -1 : wanted;
+        if (!current.isValid())
+            current = m_shown->index(0, 0);
+        if (current != selection->currentIndex())
+            selection->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
+        // The selected row is kept while hidden, and selected again when shown.
+        const QModelIndex selected = m_selected >= 0 ? m_shown->mapFromSource(m_shown->Rows()->index(m_selected)) : QModelIndex();
+        if (selected.isValid())
+            selection->select(selected, QItemSelectionModel::ClearAndSelect);
+        else
+            selection->clearSelection();
     }
-    m_list->setUpdatesEnabled(true);
-    m_count->setText(QStringLiteral("%1 / %2").arg(shown).arg(rows));
-
-    // Space and the arrows act on the current item, which must be one the user can see. It is
-    // moved quietly: the preview follows the user's choices only.
-    QListWidgetItem *current = m_list->currentItem();
-    if (current && current->isHidden() && firstShown) {
-        const QSignalBlocker blocker(m_list);
-        m_list->setCurrentItem(firstShown, QItemSelectionModel::NoUpdate);
-    }
-    current = m_list->currentItem();
-    if (current && !current->isHidden()) {
-        m_list->scrollToItem(current);
+    m_list->viewport()->update();
+    m_count->setText(QStringLiteral("%1 / %2").arg(m_shown->rowCount()).arg(m_shown->Rows()->rowCount()));
+    if (const QModelIndex current = m_list->currentIndex(); current.isValid()) {
+        m_list->scrollTo(current);
         KeepClearOfField();
     }
 }
@@ -142,12 +162,12 @@ void ListFinder::Apply()
 void ListFinder::KeepClearOfField()
 {
     // The field covers the list's last rows: the current item is scrolled up from under it.
-    const QListWidgetItem *current = m_list->currentItem();
-    if (!IsOpen() || !current || current->isHidden())
+    const QModelIndex current = m_list->currentIndex();
+    if (!IsOpen() || !current.isValid())
         return;
     const int fieldTop = m_list->viewport()->mapFrom(m_bar->parentWidget(), m_bar->pos()).y();
     QScrollBar *bar = m_list->verticalScrollBar();
-    while (m_list->visualItemRect(current).bottom() >= fieldTop && bar->value() < bar->maximum())
+    while (m_list->visualRect(current).bottom() >= fieldTop && bar->value() < bar->maximum())
         bar->setValue(bar->value() + 1);
 }
 
@@ -164,11 +184,8 @@ bool ListFinder::ListKey(QEvent *event)
     if (event->type() != QEvent::KeyPress)
         return false;
     auto *key = static_cast<QKeyEvent *>(event);
-    const QListWidgetItem *current = m_list->currentItem();
-    if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier)
-        return current && current->isHidden();  // never tick what cannot be seen
     if (key->key() == Qt::Key_Escape && IsOpen()) {
-        Close();
+        Lift();
         return true;
     }
     const QString text = key->text();
@@ -186,7 +203,7 @@ bool ListFinder::FieldKey(QEvent *event)
     auto *key = static_cast<QKeyEvent *>(event);
     switch (key->key()) {
     case Qt::Key_Escape:
-        Close();
+        Lift();
         return true;
     case Qt::Key_Up:
     case Qt::Key_Down:

@@ -1,0 +1,119 @@
+#include "testmain.h"
+#include "ui/listtexts.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+FamilyDetails Mincho()
+{
+    return {QStringLiteral("IPA明朝"), {QStringLiteral("IPAMincho")}, {QStringLiteral("Regular")}, true};
+}
+
+} // namespace
+
+class ListTextsTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void fontCountCaption_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("one") << 1 << QStringLiteral("インストールフォント　1　個");
+        QTest::newRow("none") << 0 << QStringLiteral("インストールフォント　0　個");
+        QTest::newRow("more than 16 bits hold") << 40000 << QStringLiteral("インストールフォント　40000　個");
+    }
+
+    void fontCountCaption()
+    {
+        QFETCH(int, count);
+        QFETCH(QString, expected);
+        QCOMPARE(FontCountCaption(QStringLiteral("インストールフォント"), count), expected);
+    }
+
+    void toolTipTexts_data()
+    {
+        QTest::addColumn<FamilyDetails>("details");
+        QTest::addColumn<QString>("missing");
+        QTest::addColumn<QString>("tip");
+        QTest::newRow("one style, nothing missing")
+            << Mincho() << "" << "IPA明朝\nIPAMincho\nRegular のみ";
+        QTest::newRow("several styles, characters missing")
+            << FamilyDetails{QStringLiteral("DejaVu Sans"), {}, {"Book", "Bold", "Oblique"}, false} << "あいう"
+            << "DejaVu Sans\nBook, Bold, Oblique\nあ い う がありません";
+        QTest::newRow("several other names")
+            << FamilyDetails{QStringLiteral("A"), {"B", "C"}, {}, false} << "𠮷" << "A\nB, C\n𠮷 がありません";
+        QTest::newRow("a long list is cut")
+            << FamilyDetails{QStringLiteral("A"), {}, {}, false} << QStringLiteral("x").repeated(41)
+            << "A\n" + QStringLiteral("x ").repeated(40) + "… がありません";
+    }
+
+    void toolTipTexts()
+    {
+        QFETCH(FamilyDetails, details);
+        QFETCH(QString, missing);
+        QTEST(FamilyToolTip(details, missing), "tip");
+    }
+
+    void visibleNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("plain") << "IPA明朝" << "IPA明朝";
+        QTest::newRow("C0 controls") << "\u0001\u0002\u0007" << "\u2401\u2402\u2407";
+        QTest::newRow("DEL") << "a\u007Fb" << "a\u2421b";
+        QTest::newRow("C1") << "a\u0085" << "a\uFFFD";
+        QTest::newRow("beyond the BMP kept") << "𠮷x" << "𠮷x";
+        QTest::newRow("empty stays empty") << "" << "";
+    }
+
+    void visibleNames()
+    {
+        QFETCH(QString, name);
+        QTEST(VisibleName(name), "shown");
+    }
+
+    void weightTexts_data()
+    {
+        QTest::addColumn<int>("weight");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("thin") << 100 << "100 Thin";
+        QTest::newRow("light") << 300 << "300 Light";
+        QTest::newRow("regular") << 400 << "400 Regular";
+        QTest::newRow("between, nearer the lower") << 349 << "349 Light";
+        QTest::newRow("between, nearer the higher") << 350 << "350 Regular";
+        QTest::newRow("bold") << 700 << "700 Bold";
+        QTest::newRow("black") << 900 << "900 Black";
+        QTest::newRow("beyond black") << 1000 << "1000 Black";
+        QTest::newRow("below thin") << 1 << "1 Thin";
+    }
+
+    void weightTexts()
+    {
+        QFETCH(int, weight);
+        QTEST(WeightText(weight), "text");
+    }
+
+    void faceLines()
+    {
+        FaceFacts light;
+        light.file = QStringLiteral("/fonts/a.otf");
+        light.style = QStringLiteral("Light");
+        light.weight = 300;
+        light.format = QStringLiteral("CFF");
+        light.version = QStringLiteral("2.004");
+        FaceFacts italic;
+        italic.file = QStringLiteral("/fonts/b.ttc");
+        italic.index = 3;
+        italic.style = QStringLiteral("Condensed Italic");
+        italic.width = 75;
+        italic.italic = true;
+        QCOMPARE(FamilyToolTip(Mincho(), QStringLiteral("𠮷"), {light, italic}),
+                 QStringLiteral("IPA明朝\nIPAMincho\nRegular のみ\n𠮷 がありません\n"
+                                "Light　300 Light　幅 100%　CFF 2.004　/fonts/a.otf\n"
+                                "Condensed Italic　400 Regular　幅 75%　斜体　/fonts/b.ttc #3"));
+    }};
+
+GLYVANTA_TEST_MAIN(ListTextsTest, QCoreApplication, {})
+#include "tst_listtexts.moc"

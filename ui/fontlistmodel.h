@@ -1,0 +1,90 @@
+#pragma once
+
+#include "fonts/fontfinding.h"
+#include "fonts/fontsource.h"
+
+#include <QAbstractListModel>
+#include <QSortFilterProxyModel>
+#include <QStyledItemDelegate>
+
+#include <vector>
+
+// The font list's rows: a name each (the font's own as EditRole, as shown as DisplayRole), its
+// facts, its tick. Marks and tooltips are made for the
+// rows that are asked about (the ones shown), and kept until the sample changes.
+class FontListModel : public QAbstractListModel
+{
+    Q_OBJECT
+public:
+    enum Role {
+        MissingRole = Qt::UserRole + 1,  // bool: the sample has characters the row's face lacks
+        JapaneseRole,                    // bool: supports Japanese text
+        OtherNamesRole,                  // QStringList
+        StylesRole,                      // QStringList
+    };
+
+    FontListModel(const FontSource &fonts, QObject *parent = nullptr);
+    void SetNames(const QStringList &names);
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+    QString Name(int row) const { return m_rows[std::size_t(row)].details.name; }
+    bool IsTicked(int row) const { return m_rows[std::size_t(row)].ticked; }
+    const FamilySearch &Search(int row) const { return m_rows[std::size_t(row)].search; }
+    // Every tick taken off, without a Ticked signal for any row.
+    void UntickAll();
+    // The characters the marks are for; nothing is done when they are the same.
+    void SetSample(const QString &characters);
+
+signals:
+    // A row's tick was changed through setData (by the user, through the view).
+    void Ticked(int row, bool ticked);
+
+private:
+    enum class Mark : signed char { Unknown, Covered, Missing };
+    struct Row
+    {
+        FamilyDetails details;
+        FamilySearch search;
+        bool ticked = false;
+        mutable Mark mark = Mark::Unknown;
+        mutable QString toolTip;
+    };
+    bool Missing(const Row &row) const;
+
+    const FontSource &m_fonts;
+    std::vector<Row> m_rows;
+    QString m_sample;
+    bool m_sampleSet = false;
+};
+
+// The rows shown for the typed text and the Japanese-only switch, in the model's order.
+class FontFilterModel : public QSortFilterProxyModel
+{
+    Q_OBJECT
+public:
+    explicit FontFilterModel(FontListModel *rows, QObject *parent = nullptr);
+    void SetFilter(const QString &typedKey, bool japaneseOnly);
+    bool Filtering() const { return !m_typedKey.isEmpty() || m_japaneseOnly; }
+    FontListModel *Rows() const { return m_rows; }
+
+protected:
+    bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
+
+private:
+    FontListModel *m_rows;
+    QString m_typedKey;
+    bool m_japaneseOnly = false;
+};
+
+// Draws a row whose face lacks characters of the sample in the muted text colour.
+class FontListDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    // Asked for the mark only here: sizes are asked of rows that are not shown.
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+};

@@ -1,0 +1,83 @@
+#include "ui/listtexts.h"
+
+namespace {
+// More than a tooltip line can hold on a screen.
+constexpr int kMissingShown = 40;
+} // namespace
+
+QString VisibleName(const QString &name)
+{
+    QString shown;
+    shown.reserve(name.size());
+    for (const char32_t c : name.toUcs4()) {
+        if (c < 0x20)
+            shown.append(QChar(char16_t(0x2400 + c)));
+        else if (c == 0x7F)
+            shown.append(QChar(char16_t(0x2421)));
+        else if (IsControlCharacter(c))
+            shown.append(QChar(char16_t(0xFFFD)));
+        else
+            shown.append(QString::fromUcs4(&c, 1));
+    }
+    return shown;
+}
+
+QString FontCountCaption(const QString &caption, int count)
+{
+    return caption + QChar(0x3000) + QString::number(count) + QChar(0x3000) + QChar(0x500B);
+}
+
+QString MissingCharactersText(const QString &missing)
+{
+    if (missing.isEmpty())
+        return QString();
+    const QList<uint> characters = missing.toUcs4();
+    QStringList shown;
+    for (qsizetype i = 0; i < characters.size() && i < kMissingShown; ++i)
+        shown.append(QString::fromUcs4(reinterpret_cast<const char32_t *>(&characters[i]), 1));
+    if (characters.size() > kMissingShown)
+        shown.append(QStringLiteral("…"));
+    return shown.join(QLatin1Char(' ')) + QStringLiteral(" がありません");
+}
+
+QString StylesText(const QStringList &styles)
+{
+    if (styles.isEmpty())
+        return QString();
+    if (styles.size() == 1)
+        return styles.front() + QStringLiteral(" のみ");
+    return styles.join(QStringLiteral(", "));
+}
+
+QString WeightText(int weight)
+{
+    static const char *const names[] = {"Thin", "ExtraLight", "Light", "Regular", "Medium",
+                                        "SemiBold", "Bold", "ExtraBold", "Black"};
+    const int hundred = qBound(1, (weight + 50) / 100, 9);
+    return QString::number(weight) + QLatin1Char(' ') + QLatin1String(names[hundred - 1]);
+}
+
+QString FaceText(const FaceFacts &face)
+{
+    QStringList parts{face.style, WeightText(face.weight), QStringLiteral("幅 %1%").arg(face.width)};
+    if (face.italic)
+        parts.append(QStringLiteral("斜体"));
+    if (const QString format = QStringList{face.format, face.version}.join(QLatin1Char(' ')).trimmed(); !format.isEmpty())
+        parts.append(format);
+    parts.append(face.index > 0 ? QStringLiteral("%1 #%2").arg(face.file).arg(face.index) : face.file);
+    return parts.join(QChar(0x3000));
+}
+
+QString FamilyToolTip(const FamilyDetails &details, const QString &missing, const QList<FaceFacts> &faces)
+{
+    QStringList lines{VisibleName(details.name)};
+    if (!details.otherNames.isEmpty())
+        lines.append(VisibleName(details.otherNames.join(QStringLiteral(", "))));
+    if (const QString styles = StylesText(details.styles); !styles.isEmpty())
+        lines.append(styles);
+    if (const QString lacks = MissingCharactersText(missing); !lacks.isEmpty())
+        lines.append(lacks);
+    for (const FaceFacts &face : faces)
+        lines.append(FaceText(face));
+    return lines.join(QLatin1Char('\n'));
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "fonts/fontsource.h"
+
+#include <QString>
+#include <QStringList>
+
+// The words the font list shows about its fonts.
+
+// A name as the list shows it: control characters as their visible pictures (U+2400 …), so that
+// a name made of them still reads as something.
+QString VisibleName(const QString &name);
+
+// The caption with the number of fonts appended.
+QString FontCountCaption(const QString &caption, int count);
+
+// "あ い う がありません"; empty when nothing is missing. Long lists are cut short.
+QString MissingCharactersText(const QString &missing);
+
+// "Regular のみ" or "Regular, Bold"; empty when no style is known.
+QString StylesText(const QStringList &styles);
+
+// "300 Light": a CSS weight and its name, the nearest hundred's.
+QString WeightText(int weight);
+
+// One line of a face: "Light　300 Light　幅 100%　TrueType 1.000　/path/file.ttf", an italic
+// face marked 斜体, a face of a collection with its number.
+QString FaceText(const FaceFacts &face);
+
+// A list item's tooltip: the whole name, the other names, the styles, what it lacks, and a line
+// for each of its faces.
+QString FamilyToolTip(const FamilyDetails &details, const QString &missing, const QList<FaceFacts> &faces = {});
