@@ -93,19 +93,16 @@ bool IsPlainFamilyName(const QString &name)
 
 QString CssString(const QString &name)
 {
-    QString css = QStringLiteral("\"");
-    for (const char32_t c : name.toUcs4()) {
-        if (c == 0)
-            css += QChar(0xFFFD);
-        else if (c == U'"' || c == U'\\')
-            css += QLatin1Char('\\') + QChar(char16_t(c));
-        else if (c < 0x20 || (c >= 0x7F && c < 0xA0))
-            // The space ends the escape, so that a hex digit after it stays a character.
-            css += QStringLiteral("\\%1 ").arg(uint(c), 0, 16);
+    QString quoted = QStringLiteral("\"");
+    for (const QChar c : name) {
+        if (c == QLatin1Char('"') || c == QLatin1Char('\\'))
+            quoted += QLatin1Char('\\') + QString(c);
+        else if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            quoted += QStringLiteral("\\%1 ").arg(c.unicode(), 0, 16);
         else
-            css += QString::fromUcs4(&c, 1);
+            quoted += c;
     }
-    return css + QLatin1Char('"');
+    return quoted + QLatin1Char('"');
 }
 
 QString FaceAttributeValue(const QString &name)

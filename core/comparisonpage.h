@@ -4,8 +4,7 @@
 
 #include <QString>
 
-// The text as a CSS string, quotes included: quotes, backslashes and control characters escaped,
-// NUL as U+FFFD; any text stays inside.
+// The text as a CSS string, quotes included: any text, control characters too, stays inside.
 QString CssString(const QString &text);
 // The face attribute of a font's sample line as the view reads it (after the markup's escapes).
 QString FaceAttributeValue(const QString &name);

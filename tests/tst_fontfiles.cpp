@@ -81,6 +81,10 @@ class TestFontFiles : public QObject
     Q_OBJECT
 
 private slots:
+    // The fonts this process added stay in fontconfig's configuration, whose patterns a leak
+    // checker cannot follow.
+    void cleanupTestCase() { FcConfigAppFontClear(nullptr); }
+
     void facesOfEachFormat_data()
     {
         QTest::addColumn<QString>("file");

@@ -216,7 +216,8 @@ private slots:
         QTest::newRow("backslash") << "a\\b" << "\"a\\\\b\"";
         QTest::newRow("new line, then a hex digit") << "a\nb" << "\"a\\a b\"";
         QTest::newRow("DEL") << "\u007F" << "\"\\7f \"";
-        QTest::newRow("NUL") << QString(QChar(0)) << "\"\uFFFD\"";
+        // CSS reads the escape of NUL as U+FFFD.
+        QTest::newRow("NUL") << QString(QChar(0)) << "\"\\0 \"";
         QTest::newRow("closing the rule") << "x\"; } body { color: red" << "\"x\\\"; } body { color: red\"";
         QTest::newRow("beyond the BMP") << "𠮷" << "\"𠮷\"";
     }

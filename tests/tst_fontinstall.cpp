@@ -115,6 +115,10 @@ class TestFontInstall : public QObject
     Q_OBJECT
 
 private slots:
+    // The fonts this process added stay in fontconfig's configuration, whose patterns a leak
+    // checker cannot follow.
+    void cleanupTestCase() { FcConfigAppFontClear(nullptr); }
+
     void userFontFolder_data()
     {
         QTest::addColumn<QByteArray>("dataHome");
