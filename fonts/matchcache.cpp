@@ -1,0 +1,289 @@
+#include "fonts/matchcache.h"
+
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <dlfcn.h>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+
+namespace {
+
+using Match = FcPattern *(*)(FcConfig *, FcPattern *, FcResult *);
+
+Match FontconfigMatch()
+{
+    static const Match match = reinterpret_cast<Match>(dlsym(RTLD_NEXT, "FcFontMatch"));
+    return match;
+}
+
+std::atomic<int> g_switch{-1};  // -1: not decided yet
+std::atomic<int> g_queries{0};
+std::atomic<int> g_kept{0};
+
+void SwitchOff(const char *why)
+{
+    if (g_switch.exchange(0) != 0)
+        std::fprintf(stderr, "glyvanta: fontconfig's font matches are no longer kept: %s\n", why);
+}
+
+bool FromEngine(void *returnAddress)
+{
+    Dl_info info;
+    if (dladdr(returnAddress, &info) == 0 || !info.dli_fname)
+        return false;
+    const char *slash = std::strrchr(info.dli_fname, '/');
+    return std::strncmp(slash ? slash + 1 : info.dli_fname, "libQt6WebEngineCore.so", 22) == 0;
+}
+
+struct PatternHash
+{
+    size_t operator()(FcPattern *pattern) const { return FcPatternHash(pattern); }
+};
+struct PatternEqual
+{
+    bool operator()(FcPattern *a, FcPattern *b) const { return FcPatternEqual(a, b) == FcTrue; }
+};
+
+struct Kept
+{
+    FcPattern *font;  // in the configuration's font sets; null when nothing matched
+    FcResult result;
+};
+
+// What the kept answers were chosen from: a configuration and the fonts in its two sets.
+struct Fonts
+{
+    const FcConfig *config = nullptr;
+    const FcFontSet *system = nullptr;
+    int systemCount = -1;
+    const FcFontSet *application = nullptr;
+    size_t applicationPrint = 0;
+    bool operator==(const Fonts &other) const
+    {
+        return config == other.config && system == other.system && systemCount == other.systemCount
+            && application == other.application && applicationPrint == other.applicationPrint;
+    }
+};
+
+FcFontSet *Set(FcConfig *config, FcSetName name)
+{
+    return FcConfigGetFonts(config, name);
+}
+
+Fonts FontsOf(FcConfig *config)
+{
+    Fonts fonts;
+    fonts.config = config;
+    fonts.system = Set(config, FcSetSystem);
+    fonts.systemCount = fonts.system ? fonts.system->nfont : -1;
+    fonts.application = Set(config, FcSetApplication);
+    if (fonts.application) {
+        size_t print = size_t(fonts.application->nfont);
+        for (int i = 0; i < fonts.application->nfont; ++i)
+            print = print * 1000003u ^ reinterpret_cast<size_t>(fonts.application->fonts[i]);
+        fonts.applicationPrint = print;
+    }
+    return fonts;
+}
+
+std::string FileKey(FcPattern *font)
+{
+    FcChar8 *file = nullptr;
+    int index = 0;
+    if (FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch)
+        return {};
+    FcPatternGetInteger(font, FC_INDEX, 0, &index);
+    return std::string(reinterpret_cast<const char *>(file)) + '\n' + std::to_string(index);
+}
+
+class Cache
+{
+public:
+    ~Cache() { Clear(); }
+
+    // Under the lock: forgets everything when the fonts have changed.
+    void Refresh(FcConfig *config)
+    {
+        const Fonts now = FontsOf(config);
+        if (now == m_fonts)
+            return;
+        Clear();
+        m_fonts = now;
+        m_sizeFree = true;
+        for (FcFontSet *set : {Set(config, FcSetSystem), Set(config, FcSetApplication)})
+            for (int i = 0; set && i < set->nfont && m_sizeFree; ++i) {
+                FcValue value;
+                m_sizeFree = FcPatternGet(set->fonts[i], FC_PIXEL_SIZE, 0, &value) != FcResultMatch
+                    && FcPatternGet(set->fonts[i], FC_SIZE, 0, &value) != FcResultMatch;
+            }
+    }
+
+    // The question without what cannot change the font chosen; the caller owns it.
+    FcPattern *Question(FcPattern *pattern) const
+    {
+        FcPattern *question = FcPatternDuplicate(pattern);
+        if (question && m_sizeFree) {
+            FcPatternDel(question, FC_SIZE);
+            FcPatternDel(question, FC_PIXEL_SIZE);
+        }
+        return question;
+    }
+
+    const Kept *Find(FcPattern *question) const
+    {
+        const auto at = m_kept.find(question);
+        return at == m_kept.end() ? nullptr : &at->second;
+    }
+
+    // Keeps fontconfig's answer when its font prepared for the question gives it again.
+    void Keep(FcConfig *config, FcPattern *question, FcPattern *pattern, FcPattern *answer, FcResult result)
+    {
+        FcPattern *font = nullptr;
+        if (answer) {
+            font = FontByFile(config, FileKey(answer));
+            if (!font)
+                return FcPatternDestroy(question);
+            FcPattern *again = FcFontRenderPrepare(config, pattern, font);
+            const bool same = again && FcPatternEqual(again, answer);
+            if (again)
+                FcPatternDestroy(again);
+            if (!same) {
+                SwitchOff("a font's match was not made again the same from the font");
+                return FcPatternDestroy(question);
+            }
+        }
+        if (m_kept.size() >= 100000)
+            Clear();
+        if (!m_kept.emplace(question, Kept{font, result}).second)
+            FcPatternDestroy(question);
+    }
+
+private:
+    void Clear()
+    {
+        for (auto &kept : m_kept)
+            FcPatternDestroy(kept.first);
+        m_kept.clear();
+        m_byFile.clear();
+        m_fonts = Fonts{};
+    }
+
+    // A font of the sets by its file and index; none where two fonts share them.
+    FcPattern *FontByFile(FcConfig *config, const std::string &key)
+    {
+        if (m_byFile.empty())
+            for (FcFontSet *set : {Set(config, FcSetSystem), Set(config, FcSetApplication)})
+                for (int i = 0; set && i < set->nfont; ++i) {
+                    const auto [at, fresh] = m_byFile.try_emplace(FileKey(set->fonts[i]), set->fonts[i]);
+                    if (!fresh)
+                        at->second = nullptr;
+                }
+        const auto at = m_byFile.find(key);
+        return key.empty() || at == m_byFile.end() ? nullptr : at->second;
+    }
+
+    Fonts m_fonts;
+    bool m_sizeFree = false;
+    std::unordered_map<FcPattern *, Kept, PatternHash, PatternEqual> m_kept;
+    std::unordered_map<std::string, FcPattern *> m_byFile;
+};
+
+std::mutex g_mutex;
+Cache &TheCache()
+{
+    static Cache *cache = new Cache;  // never destroyed: engine threads may still ask at exit
+    return *cache;
+}
+
+} // namespace
+
+FcPattern *KeptFontMatch(FcConfig *config, FcPattern *pattern, FcResult *result)
+{
+    const Match match = FontconfigMatch();
+    FcResult ignored = FcResultMatch;
+    if (!result)
+        result = &ignored;
+    FcConfig *current = config ? config : FcConfigGetCurrent();
+    if (!match || !current || !pattern) {
+        *result = FcResultNoMatch;
+        return match ? match(config, pattern, result) : nullptr;
+    }
+    FcPattern *question = nullptr;
+    Fonts asked;
+    {
+        const std::lock_guard<std::mutex> lock(g_mutex);
+        Cache &cache = TheCache();
+        cache.Refresh(current);
+        asked = FontsOf(current);
+        question = cache.Question(pattern);
+        if (!question)
+            return match(config, pattern, result);
+        if (const Kept *kept = cache.Find(question)) {
+            FcPatternDestroy(question);
+            ++g_kept;
+            *result = kept->result;
+            return kept->font ? FcFontRenderPrepare(current, pattern, kept->font) : nullptr;
+        }
+    }
+    FcPattern *answer = match(config, pattern, result);
+    const std::lock_guard<std::mutex> lock(g_mutex);
+    Cache &cache = TheCache();
+    if (MatchCacheActive() && asked == FontsOf(current))
+        cache.Keep(current, question, pattern, answer, *result);
+    else
+        FcPatternDestroy(question);
+    return answer;
+}
+
+bool MatchCacheActive()
+{
+    int on = g_switch.load();
+    if (on < 0) {
+        const int version = FcGetVersion();
+        // Measured with 2.14: a match is the best font of the sets, then FcFontRenderPrepare.
+        if (version >= 21300 && version < 30000) {
+            int undecided = -1;
+            g_switch.compare_exchange_strong(undecided, 1);
+        } else {
+            SwitchOff("this fontconfig is not the 2.x it was measured with");
+        }
+        on = g_switch.load();
+    }
+    return on == 1;
+}
+
+void SetMatchCache(bool on)
+{
+    g_switch.store(on ? 1 : 0);
+}
+
+int EngineMatchQueries()
+{
+    return g_queries.load();
+}
+
+int KeptMatchAnswers()
+{
+    return g_kept.load();
+}
+
+// Found before fontconfig's own because the executable exports it (see the library's link
+// options); fontconfig's is reached through the next object in the lookup order.
+extern "C" __attribute__((visibility("default"), noinline)) FcPattern *
+FcFontMatch(FcConfig *config, FcPattern *pattern, FcResult *result)
+{
+    const Match match = FontconfigMatch();
+    if (!match) {
+        if (result)
+            *result = FcResultNoMatch;
+        return nullptr;
+    }
+    if (!FromEngine(__builtin_return_address(0)))
+        return match(config, pattern, result);
+    ++g_queries;
+    if (!MatchCacheActive())
+        return match(config, pattern, result);
+    return KeptFontMatch(config, pattern, result);
+}
