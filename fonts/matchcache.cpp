@@ -1,5 +1,6 @@
 #include "fonts/matchcache.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -7,6 +8,7 @@
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -21,6 +23,7 @@ Match FontconfigMatch()
 std::atomic<int> g_switch{-1};  // -1: not decided yet
 std::atomic<int> g_queries{0};
 std::atomic<int> g_kept{0};
+std::atomic<int> g_narrowed{0};
 
 void SwitchOff(const char *why)
 {
@@ -98,9 +101,69 @@ std::string FileKey(FcPattern *font)
     return std::string(reinterpret_cast<const char *>(file)) + '\n' + std::to_string(index);
 }
 
+// A family name as fontconfig compares it (case and spaces aside), where that is plain ASCII;
+// empty for any other name.
+std::string PlainKey(const FcChar8 *name)
+{
+    std::string key;
+    for (const FcChar8 *c = name; *c; ++c) {
+        if (*c == ' ')
+            continue;
+        if (*c < 0x21 || *c > 0x7E)
+            return {};
+        key += static_cast<char>(*c >= 'A' && *c <= 'Z' ? *c - 'A' + 'a' : *c);
+    }
+    return key;
+}
+
+// What fontconfig compares before the family: while a question holds none of these (or only
+// "not variable", and one of the family's fonts is not), the font chosen is one of those whose
+// family is the question's first, strongly bound family.
+const char *const kBeforeFamily[] = {FC_FILE, FC_FONTFORMAT, FC_VARIABLE, FC_SCALABLE, FC_COLOR, FC_FOUNDRY, FC_CHARSET};
+
+// FcDefaultSubstitute asks for fonts that are not variable: a font is as good there as any
+// when it is not variable or does not say.
+bool NotVariable(const FcPattern *font)
+{
+    FcBool variable = FcFalse;
+    FcValue value;
+    return FcPatternGetBool(font, FC_VARIABLE, 0, &variable) != FcResultMatch
+        || (!variable && FcPatternGet(font, FC_VARIABLE, 1, &value) != FcResultMatch);
+}
+
+std::string FirstFamilyKey(FcPattern *pattern)
+{
+    FcValue value;
+    for (const char *object : kBeforeFamily)
+        if (FcPatternGet(pattern, object, 0, &value) == FcResultMatch
+            && (std::strcmp(object, FC_VARIABLE) != 0 || !NotVariable(pattern)))
+            return {};
+    FcPatternIter iter;
+    FcValueBinding binding = FcValueBindingWeak;
+    if (!FcPatternFindIter(pattern, &iter, FC_FAMILY)
+        || FcPatternIterGetValue(pattern, &iter, 0, &value, &binding) != FcResultMatch || value.type != FcTypeString
+        || binding != FcValueBindingStrong)
+        return {};
+    return PlainKey(value.u.s);
+}
+
+constexpr int kChecked = 8;  // first answers from a family's fonts compared with the whole match
+
 class Cache
 {
 public:
+    struct Candidate
+    {
+        int set;  // 0: system, 1: application, fontconfig's order
+        int index;
+        FcPattern *font;
+        bool operator<(const Candidate &other) const
+        {
+            return set != other.set ? set < other.set : index < other.index;
+        }
+        bool operator==(const Candidate &other) const { return set == other.set && index == other.index; }
+    };
+
     ~Cache() { Clear(); }
 
     // Under the lock: forgets everything when the fonts have changed.
@@ -160,6 +223,55 @@ public:
             FcPatternDestroy(question);
     }
 
+    // The fonts fontconfig can choose from for a question, in its order (system, then
+    // application), when fewer than all; the caller destroys the two sets.
+    bool Candidates(FcConfig *config, FcPattern *pattern, FcFontSet *sets[2])
+    {
+        const std::string key = FirstFamilyKey(pattern);
+        if (key.empty())
+            return false;
+        if (!m_familiesIndexed) {
+            m_familiesIndexed = true;
+            for (const int which : {0, 1}) {
+                FcFontSet *set = Set(config, which == 0 ? FcSetSystem : FcSetApplication);
+                for (int i = 0; set && i < set->nfont; ++i) {
+                    FcChar8 *family = nullptr;
+                    bool plain = true;
+                    std::string last;
+                    for (int id = 0; FcPatternGetString(set->fonts[i], FC_FAMILY, id, &family) == FcResultMatch; ++id) {
+                        const std::string familyKey = PlainKey(family);
+                        plain = plain && !familyKey.empty();
+                        if (!familyKey.empty() && familyKey != last)
+                            m_families[familyKey].push_back({which, i, set->fonts[i]});
+                        last = familyKey;
+                    }
+                    // A name not plain ASCII may still compare equal to any: its font is always a candidate.
+                    if (!plain)
+                        m_unplain.push_back({which, i, set->fonts[i]});
+                }
+            }
+        }
+        const auto at = m_families.find(key);
+        // One of the family's fonts is as good as any before the family is compared.
+        if (at == m_families.end() || std::none_of(at->second.begin(), at->second.end(), [](const Candidate &font) {
+                return NotVariable(font.font);
+            }))
+            return false;
+        std::vector<Candidate> fonts = at->second;
+        fonts.insert(fonts.end(), m_unplain.begin(), m_unplain.end());
+        std::sort(fonts.begin(), fonts.end());
+        fonts.erase(std::unique(fonts.begin(), fonts.end()), fonts.end());
+        sets[0] = FcFontSetCreate();
+        sets[1] = FcFontSetCreate();
+        for (const Candidate &candidate : fonts) {
+            FcPatternReference(candidate.font);
+            FcFontSetAdd(sets[candidate.set], candidate.font);
+        }
+        return true;
+    }
+
+    bool CheckAnother() { return m_checked++ < kChecked; }
+
 private:
     void Clear()
     {
@@ -167,6 +279,9 @@ private:
             FcPatternDestroy(kept.first);
         m_kept.clear();
         m_byFile.clear();
+        m_families.clear();
+        m_unplain.clear();
+        m_familiesIndexed = false;
         m_fonts = Fonts{};
     }
 
@@ -188,6 +303,10 @@ private:
     bool m_sizeFree = false;
     std::unordered_map<FcPattern *, Kept, PatternHash, PatternEqual> m_kept;
     std::unordered_map<std::string, FcPattern *> m_byFile;
+    std::unordered_map<std::string, std::vector<Candidate>> m_families;
+    std::vector<Candidate> m_unplain;
+    bool m_familiesIndexed = false;
+    int m_checked = 0;
 };
 
 std::mutex g_mutex;
@@ -212,6 +331,9 @@ FcPattern *KeptFontMatch(FcConfig *config, FcPattern *pattern, FcResult *result)
     }
     FcPattern *question = nullptr;
     Fonts asked;
+    FcFontSet *candidates[2] = {nullptr, nullptr};
+    bool narrowed = false;
+    bool check = false;
     {
         const std::lock_guard<std::mutex> lock(g_mutex);
         Cache &cache = TheCache();
@@ -226,8 +348,38 @@ FcPattern *KeptFontMatch(FcConfig *config, FcPattern *pattern, FcResult *result)
             *result = kept->result;
             return kept->font ? FcFontRenderPrepare(current, pattern, kept->font) : nullptr;
         }
+        narrowed = cache.Candidates(current, pattern, candidates);
+        check = narrowed && cache.CheckAnother();
     }
-    FcPattern *answer = match(config, pattern, result);
+    if (narrowed)
+        ++g_narrowed;
+    FcPattern *answer = nullptr;
+    if (narrowed) {
+        FcFontSet *nonEmpty[2];
+        int count = 0;
+        for (FcFontSet *set : candidates)
+            if (set->nfont > 0)
+                nonEmpty[count++] = set;
+        answer = FcFontSetMatch(current, nonEmpty, count, pattern, result);
+        for (FcFontSet *set : candidates)
+            FcFontSetDestroy(set);
+        if (check) {
+            FcResult wholeResult = FcResultNoMatch;
+            FcPattern *whole = match(config, pattern, &wholeResult);
+            const bool same = whole && answer ? FcPatternEqual(whole, answer) == FcTrue : whole == answer;
+            if (answer)
+                FcPatternDestroy(answer);
+            answer = whole;
+            *result = wholeResult;
+            if (!same) {
+                SwitchOff("a match among a family's fonts was not fontconfig's");
+                FcPatternDestroy(question);
+                return answer;
+            }
+        }
+    } else {
+        answer = match(config, pattern, result);
+    }
     const std::lock_guard<std::mutex> lock(g_mutex);
     Cache &cache = TheCache();
     if (MatchCacheActive() && asked == FontsOf(current))
@@ -267,6 +419,11 @@ int EngineMatchQueries()
 int KeptMatchAnswers()
 {
     return g_kept.load();
+}
+
+int NarrowedMatches()
+{
+    return g_narrowed.load();
 }
 
 // Found before fontconfig's own because the executable exports it (see the library's link

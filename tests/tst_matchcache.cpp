@@ -121,24 +121,34 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<double>("first");
         QTest::addColumn<double>("second");
-        QTest::newRow("a family") << QStringLiteral("Fixture Mincho") << 12.0 << 30.0;
-        QTest::newRow("its bold face") << QStringLiteral("Fixture Mincho:weight=200") << 9.0 << 47.5;
-        QTest::newRow("a light face") << QStringLiteral("Fixture Latin:weight=50") << 20.0 << 21.0;
-        QTest::newRow("a style the family lacks") << QStringLiteral("Fixture Gothic:slant=100") << 10.0 << 200.0;
-        QTest::newRow("a generic family in Japanese") << QStringLiteral("sans-serif:lang=ja") << 15.0 << 16.0;
-        QTest::newRow("monospace") << QStringLiteral("monospace") << 8.0 << 72.0;
-        QTest::newRow("a family that is not there") << QStringLiteral("No Such Family") << 12.0 << 13.0;
-        QTest::newRow("a Japanese name") << QStringLiteral("フィクスチャ明朝") << 11.0 << 33.0;
-        QTest::newRow("a pixel size asked") << QStringLiteral("Fixture Kana:pixelsize=17") << 12.0 << 12.0;
+        QTest::addColumn<bool>("amongFamily");  // the first answer found among the family's fonts
+        QTest::newRow("a family") << QStringLiteral("Fixture Mincho") << 12.0 << 30.0 << true;
+        QTest::newRow("its bold face") << QStringLiteral("Fixture Mincho:weight=200") << 9.0 << 47.5 << true;
+        QTest::newRow("a light face") << QStringLiteral("fixture latin:weight=50") << 20.0 << 21.0 << true;
+        QTest::newRow("a style the family lacks") << QStringLiteral("Fixture Gothic:slant=100") << 10.0 << 200.0 << true;
+        QTest::newRow("a family with a digit") << QStringLiteral("07Script") << 10.0 << 11.0 << true;
+        QTest::newRow("a later family installed")
+            << QStringLiteral("No Such Family,Fixture Kana") << 10.0 << 14.0 << false;
+        QTest::newRow("a generic family in Japanese") << QStringLiteral("sans-serif:lang=ja") << 15.0 << 16.0 << false;
+        QTest::newRow("monospace") << QStringLiteral("monospace") << 8.0 << 72.0 << false;
+        QTest::newRow("a family that is not there") << QStringLiteral("No Such Family") << 12.0 << 13.0 << false;
+        QTest::newRow("a Japanese name") << QStringLiteral("フィクスチャ明朝") << 11.0 << 33.0 << false;
+        QTest::newRow("a pixel size asked") << QStringLiteral("Fixture Kana:pixelsize=17") << 12.0 << 12.0 << true;
+        QTest::newRow("characters asked") << QStringLiteral("Fixture Latin:charset=3042") << 12.0 << 13.0 << false;
+        QTest::newRow("a foundry asked") << QStringLiteral("Fixture Latin:foundry=none") << 12.0 << 13.0 << false;
     }
 
-    // The second size is answered from what the first kept, and both as fontconfig answers.
+    // The second size is answered from what the first kept, and both as fontconfig answers; the
+    // first from the family's own fonts where fontconfig's choice must be one of them.
     void answersAsFontconfigDoes()
     {
         QFETCH(QString, name);
         QFETCH(double, first);
         QFETCH(double, second);
+        QFETCH(bool, amongFamily);
+        const int narrowed = NarrowedMatches();
         CompareWithFontconfig(Question(name, first));
+        QCOMPARE(NarrowedMatches(), narrowed + (amongFamily ? 1 : 0));
         if (QTest::currentTestFailed())
             return;
         const int kept = KeptMatchAnswers();
