@@ -116,35 +116,56 @@ std::string PlainKey(const FcChar8 *name)
     return key;
 }
 
-// What fontconfig compares before the family: while a question holds none of these (or only
-// "not variable", and one of the family's fonts is not), the font chosen is one of those whose
-// family is the question's first, strongly bound family.
+// What fontconfig compares before the family. A question may hold the two yes-or-no ones (the
+// engine asks for scalable fonts, FcDefaultSubstitute for fonts that are not variable): while one
+// of the family's fonts has what it asks (or does not say), fontconfig's choice scores nothing
+// there and is one of those whose family is the question's first, strongly bound family.
 const char *const kBeforeFamily[] = {FC_FILE, FC_FONTFORMAT, FC_VARIABLE, FC_SCALABLE, FC_COLOR, FC_FOUNDRY, FC_CHARSET};
 
-// FcDefaultSubstitute asks for fonts that are not variable: a font is as good there as any
-// when it is not variable or does not say.
-bool NotVariable(const FcPattern *font)
+struct Asked
 {
-    FcBool variable = FcFalse;
-    FcValue value;
-    return FcPatternGetBool(font, FC_VARIABLE, 0, &variable) != FcResultMatch
-        || (!variable && FcPatternGet(font, FC_VARIABLE, 1, &value) != FcResultMatch);
+    std::string family;  // empty: not to be narrowed
+    std::vector<std::pair<const char *, FcBool>> yesOrNo;
+};
+
+bool OneValue(const FcPattern *pattern, const char *object, FcBool *value)
+{
+    FcValue second;
+    return FcPatternGetBool(pattern, object, 0, value) == FcResultMatch && (*value == FcTrue || *value == FcFalse)
+        && FcPatternGet(pattern, object, 1, &second) != FcResultMatch;
 }
 
-std::string FirstFamilyKey(FcPattern *pattern)
+Asked WhatIsAsked(FcPattern *pattern)
 {
+    Asked asked;
     FcValue value;
-    for (const char *object : kBeforeFamily)
-        if (FcPatternGet(pattern, object, 0, &value) == FcResultMatch
-            && (std::strcmp(object, FC_VARIABLE) != 0 || !NotVariable(pattern)))
+    for (const char *object : kBeforeFamily) {
+        if (FcPatternGet(pattern, object, 0, &value) != FcResultMatch)
+            continue;
+        FcBool wanted = FcFalse;
+        if ((std::strcmp(object, FC_VARIABLE) != 0 && std::strcmp(object, FC_SCALABLE) != 0)
+            || !OneValue(pattern, object, &wanted))
             return {};
+        asked.yesOrNo.emplace_back(object, wanted);
+    }
     FcPatternIter iter;
     FcValueBinding binding = FcValueBindingWeak;
     if (!FcPatternFindIter(pattern, &iter, FC_FAMILY)
         || FcPatternIterGetValue(pattern, &iter, 0, &value, &binding) != FcResultMatch || value.type != FcTypeString
         || binding != FcValueBindingStrong)
         return {};
-    return PlainKey(value.u.s);
+    asked.family = PlainKey(value.u.s);
+    return asked;
+}
+
+bool HasWhatIsAsked(const FcPattern *font, const Asked &asked)
+{
+    return std::all_of(asked.yesOrNo.begin(), asked.yesOrNo.end(), [&](const auto &wanted) {
+        FcValue any;
+        FcBool has = FcFalse;
+        return FcPatternGet(font, wanted.first, 0, &any) != FcResultMatch
+            || (OneValue(font, wanted.first, &has) && has == wanted.second);
+    });
 }
 
 constexpr int kChecked = 8;  // first answers from a family's fonts compared with the whole match
@@ -227,8 +248,8 @@ public:
     // application), when fewer than all; the caller destroys the two sets.
     bool Candidates(FcConfig *config, FcPattern *pattern, FcFontSet *sets[2])
     {
-        const std::string key = FirstFamilyKey(pattern);
-        if (key.empty())
+        const Asked asked = WhatIsAsked(pattern);
+        if (asked.family.empty())
             return false;
         if (!m_familiesIndexed) {
             m_familiesIndexed = true;
@@ -251,10 +272,10 @@ public:
                 }
             }
         }
-        const auto at = m_families.find(key);
+        const auto at = m_families.find(asked.family);
         // One of the family's fonts is as good as any before the family is compared.
-        if (at == m_families.end() || std::none_of(at->second.begin(), at->second.end(), [](const Candidate &font) {
-                return NotVariable(font.font);
+        if (at == m_families.end() || std::none_of(at->second.begin(), at->second.end(), [&](const Candidate &font) {
+                return HasWhatIsAsked(font.font, asked);
             }))
             return false;
         std::vector<Candidate> fonts = at->second;

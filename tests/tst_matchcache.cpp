@@ -135,6 +135,10 @@ private slots:
         QTest::newRow("a Japanese name") << QStringLiteral("フィクスチャ明朝") << 11.0 << 33.0 << false;
         QTest::newRow("a pixel size asked") << QStringLiteral("Fixture Kana:pixelsize=17") << 12.0 << 12.0 << true;
         QTest::newRow("characters asked") << QStringLiteral("Fixture Latin:charset=3042") << 12.0 << 13.0 << false;
+        QTest::newRow("scalable, as the engine asks")
+            << QStringLiteral("Fixture Mincho:scalable=True:weight=200") << 12.0 << 13.0 << true;
+        QTest::newRow("a bitmap asked") << QStringLiteral("Fixture Mincho:scalable=False") << 12.0 << 13.0 << false;
+        QTest::newRow("a variable font asked") << QStringLiteral("Fixture Latin:variable=True") << 12.0 << 13.0 << false;
         QTest::newRow("a foundry asked") << QStringLiteral("Fixture Latin:foundry=none") << 12.0 << 13.0 << false;
     }
 
