@@ -237,7 +237,8 @@ class Bench:
 
     def same_sized_screen(self, env):
         """The program with and without kept matches, on a page of families at several sizes
-        with generic families and missing characters, and on the full page at a new size."""
+        with generic families and missing characters: each named family's first size matched among
+        its family's fonts, the later sizes answered from what the first kept."""
         def prepare(folder):
             with open(os.path.join(folder, "url.html"), "w", encoding="utf-8") as f:
                 f.write(SIZED_PAGE)
