@@ -22,6 +22,12 @@
 //       once the screen has been still for 3 s, N presses of Ctrl+T, each once the rectangle has
 //       been still for 1 s; key_N_ms, the time until the rectangle X,Y,W,H of the window changed,
 //       and key_N_done_ms, until its last change before it was still again.
+//   bench_watch resize X,Y N X2,Y2 SIZES X3,Y3,W,H -- PROGRAM ARGS...
+//       once settled, a click on the row at X,Y and N ticks by the keyboard (Space, Down), then
+//       for each of SIZES (comma-separated) a click at X2,Y2 (the size field), the size typed
+//       and F5; resize_N_ms, from F5 until the last change of the rectangle X3,Y3,W,H of the
+//       window before 2 s without any that end with the program idle (a caret blinks outside
+//       it); also mapped_s and settled_s as settle.
 //
 // Times are from just before the program is started.
 
@@ -315,6 +321,54 @@ int Settle(Display *display, char **argv, const SettleOptions &options)
     return watched.window ? 0 : 1;
 }
 
+void Key(Display *display, KeySym symbol, bool control = false)
+{
+    const KeyCode controlKey = XKeysymToKeycode(display, XK_Control_L);
+    if (control)
+        XTestFakeKeyEvent(display, controlKey, True, CurrentTime);
+    const KeyCode code = XKeysymToKeycode(display, symbol);
+    XTestFakeKeyEvent(display, code, True, CurrentTime);
+    XTestFakeKeyEvent(display, code, False, CurrentTime);
+    if (control)
+        XTestFakeKeyEvent(display, controlKey, False, CurrentTime);
+    XFlush(display);
+}
+
+// The last change of the screen before `quiet` seconds without any that end with the program's
+// processes idle (under 5 % of a core in the last second).
+double LastChange(Display *display, Screen &screen, Watched &watched, double quiet, const std::vector<int> &area)
+{
+    const auto shot = [&] {
+        return area.empty() ? screen.Whole()
+                            : screen.Shot(watched.x + area[0], watched.y + area[1], area[2], area[3]);
+    };
+    std::string last = shot();
+    double changedAt = Seconds();
+    std::vector<std::pair<double, double>> cpu;
+    double memoryAt = -1;
+    while (Seconds() < 600) {
+        LookForMap(display, watched);
+        const std::string now = shot();
+        if (now != last) {
+            last = now;
+            changedAt = Seconds();
+        }
+        if (Seconds() - memoryAt >= 0.1) {
+            memoryAt = Seconds();
+            cpu.emplace_back(memoryAt, TreeMemory(watched.pid).cpu);
+        }
+        const auto lastSecond = std::find_if(cpu.begin(), cpu.end(), [](const auto &sample) {
+            return sample.first >= Seconds() - 1;
+        });
+        const bool idle = lastSecond != cpu.begin() && lastSecond != cpu.end()
+            && cpu.back().second - std::prev(lastSecond)->second < 0.05;
+        if (watched.window && Seconds() - changedAt >= quiet && idle)
+            break;
+        Sleep(0.01);
+    }
+    return changedAt;
+}
+
 bool ParseInts(const char *text, std::vector<int> &values)
 {
     values.clear();
@@ -426,6 +480,41 @@ int Keys(Display *display, char **options, char **argv)
     return 0;
 }
 
+int Resize(Display *display, char **options, char **argv)
+{
+    std::vector<int> row, field, sizes, area;
+    const int ticks = std::atoi(options[1]);
+    if (!ParseInts(options[0], row) || row.size() != 2 || !ParseInts(options[2], field) || field.size() != 2
+        || !ParseInts(options[3], sizes) || !ParseInts(options[4], area) || area.size() != 4)
+        return 2;
+    Screen screen(display);
+    Watched watched;
+    watched.pid = Start(argv);
+    const double settled = LastChange(display, screen, watched, 3, {});
+    if (!watched.window)
+        return 1;
+    std::printf("mapped_s=%.3f\nsettled_s=%.3f\n", watched.mappedAt, settled);
+    Click(display, watched.x + row[0], watched.y + row[1]);
+    for (int i = 0; i < ticks; ++i) {
+        Key(display, XK_space);
+        Key(display, XK_Down);
+    }
+    LastChange(display, screen, watched, 3, area);
+    for (size_t i = 0; i < sizes.size(); ++i) {
+        Click(display, watched.x + field[0], watched.y + field[1]);
+        Key(display, XK_a, true);
+        for (const char digit : std::to_string(sizes[i]))
+            Key(display, XStringToKeysym(std::string(1, digit).c_str()));
+        LastChange(display, screen, watched, 1, area);
+        const double pressed = Seconds();
+        Key(display, XK_F5);
+        const double answered = LastChange(display, screen, watched, 2, area);
+        std::printf("resize_%zu_ms=%.1f\n", i, (answered - pressed) * 1000);
+    }
+    Stop(watched.pid);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -455,6 +544,8 @@ int main(int argc, char *argv[])
     options.untilEnd = true;
     if (mode == "run" && dash == 2)
         return Settle(display, argv + dash + 1, options);
+    if (mode == "resize" && dash == 7)
+        return Resize(display, argv + 2, argv + dash + 1);
     if (mode == "clicks" && dash == 6)
         return Clicks(display, argv + 2, argv + dash + 1);
     if (mode == "keys" && dash == 4)

@@ -21,6 +21,12 @@ here = os.path.dirname(os.path.abspath(__file__))
 LIST_AREA = "8,32,217,670"
 ROW_A = "60,42"
 ROW_B = "60,62"
+# The size field, the view (where the page's changes are watched; a caret blinks in the field),
+# the sizes typed in turn: new, used (the window's first size, at which the fonts were ticked).
+SIZE_FIELD = "600,34"
+VIEW_AREA = "232,128,705,577"
+USED_SIZE = 30
+SIZES = [47, USED_SIZE, 53, USED_SIZE]
 CLICK_OFFSETS = ",".join([str(ms) for ms in range(50, 1001, 50)] + ["1250", "1500", "2000", "3000", "4000", "6000"])
 
 # Text that every font draws in part only: the page and the preview need fallback fonts.
@@ -32,6 +38,12 @@ FALLBACK_PAGE = """<html><body>
 <p style="font-family:fantasy">%(t)s</p><p>%(t)s</p>
 </body></html>
 """ % {"t": MIXED}
+
+# The same families at several sizes: the engine asks for each family again at each size.
+SIZED_PAGE = "<html><body>\n%s</body></html>\n" % "".join(
+    '<p style="font-family:%s;font-size:%dpt">%s</p>\n' % (family, size, MIXED)
+    for size in (9, 15, 27) for family in ("'DejaVu Sans'", "'Bench Family Baaa'", "serif", "sans-serif", "monospace",
+                                           "'IPAGothic'"))
 
 
 def parse(out):
@@ -57,6 +69,9 @@ def fresh_env(base, root):
 class Bench:
     def __init__(self, build, work, before):
         self.build, self.work, self.before = build, work, before
+        # BENCH_SKIP="bare view,Glyvanta without the cut": programs left out (at 20,000 families
+        # each start of a program without the cut spends minutes in Qt's fallback search).
+        self.skipped = [label for label in os.environ.get("BENCH_SKIP", "").split(",") if label]
         self.watch = os.path.join(build, "bench", "bench_watch")
         self.page = os.path.join(work, "bare.html")
         with open(self.page, "w", encoding="utf-8") as f:
@@ -72,16 +87,17 @@ class Bench:
                 return [os.path.join(folder, "glyvanta")]
             return start
         progs = [("Glyvanta", copy(os.path.join(self.build, "app", "glyvanta"))),
-                 ("Glyvanta without the cut", copy(os.path.join(self.build, "bench", "glyvanta_uncut")))]
+                 ("Glyvanta without the cut", copy(os.path.join(self.build, "bench", "glyvanta_uncut"))),
+                 ("Glyvanta without kept matches", copy(os.path.join(self.build, "bench", "glyvanta_unkept")))]
         if self.before:
             progs.append(("Glyvanta before", copy(os.path.join(self.before, "app", "glyvanta"))))
         progs.append(("bare view", lambda root: [os.path.join(self.build, "bench", "bench_window_plain"),
                                                  "bare-show", self.page, "0"]))
         if shutil.which("gnome-font-viewer"):
             progs.append(("GNOME Fonts", lambda root: ["gnome-font-viewer"]))
-        return progs
+        return [p for p in progs if p[0] not in self.skipped]
 
-    def watch_run(self, args, start, env, prepare=None):
+    def watch_run(self, args, start, env, prepare=None, keep_page=None):
         root = tempfile.mkdtemp(dir=self.work)
         try:
             run_env = fresh_env(env, root)
@@ -89,9 +105,11 @@ class Bench:
             if prepare:
                 prepare(os.path.dirname(command[0]))
             out = subprocess.run([self.watch] + args + ["--"] + command, env=run_env, stdout=subprocess.PIPE,
-                                 stderr=subprocess.DEVNULL, timeout=300, text=True)
+                                 stderr=subprocess.DEVNULL, timeout=900, text=True)
             if out.returncode != 0:
                 raise RuntimeError("%s %s failed" % (command[0], args))
+            if keep_page:
+                shutil.copy(os.path.join(os.path.dirname(command[0]), "url.html"), keep_page)
             return parse(out.stdout)
         finally:
             shutil.rmtree(root, ignore_errors=True)
@@ -114,6 +132,37 @@ class Bench:
             return parse(out.stdout)
         finally:
             shutil.rmtree(root, ignore_errors=True)
+
+    def page_speed(self, env, runs, ticks):
+        """The programs' own builds: a new size and a used size after ticks (by the keyboard), then
+        a start with the page those ticks left (the page a user finds at start)."""
+        progs = [p for p in self.programs() if p[0] in ("Glyvanta", "Glyvanta without kept matches",
+                                                         "Glyvanta before")]
+        page = os.path.join(self.work, "full-page.html")
+        resized = {label: [] for label, _ in progs}
+        started = {label: [] for label, _ in progs}
+        for run in range(runs):
+            turn = progs[run % len(progs):] + progs[:run % len(progs)]
+            for label, start in turn:
+                result = self.watch_run(["resize", ROW_A, str(ticks), SIZE_FIELD, ",".join(map(str, SIZES)),
+                                         VIEW_AREA], start, env, keep_page=page if label == "Glyvanta" else None)
+                resized[label].append(result)
+        def prepare(folder):
+            shutil.copy(page, os.path.join(folder, "url.html"))
+        for run in range(runs):
+            turn = progs[run % len(progs):] + progs[:run % len(progs)]
+            for label, start in turn:
+                started[label].append(self.watch_run(["settle"], start, env, prepare))
+        rows = {}
+        for label, _ in progs:
+            new = [r["resize_%d_ms" % i] for r in resized[label] for i, size in enumerate(SIZES) if size != USED_SIZE]
+            used = [r["resize_%d_ms" % i] for r in resized[label] for i, size in enumerate(SIZES) if size == USED_SIZE]
+            rows[label] = {"new": statistics.median(new), "new_max": max(new), "used": statistics.median(used),
+                           "used_max": max(used),
+                           "start_mapped": statistics.median(r["mapped_s"] for r in started[label]),
+                           "start_settled": statistics.median(r["settled_s"] for r in started[label]),
+                           "start_pss": statistics.median(r["peak_pss_mib"] for r in started[label])}
+        return rows
 
     def measure(self, env, runs):
         progs = self.programs()
@@ -144,7 +193,8 @@ class Bench:
         tickers = [("Glyvanta", os.path.join(self.build, "bench", "bench_window"), "app-tick")]
         if self.before:
             tickers.append(("Glyvanta before", os.path.join(self.before, "bench", "bench_window"), "app-tick"))
-        tickers.append(("bare view", plain, "bare-reload"))
+        if "bare view" not in self.skipped:
+            tickers.append(("bare view", plain, "bare-reload"))
         for _ in range(tick_runs):
             for label, binary, mode in tickers:
                 ticks.setdefault(label, []).append(self.in_process(binary, mode, 15, env))
@@ -153,8 +203,9 @@ class Bench:
             rows[label]["tick_rss"] = statistics.median(r["peak_rss_mib"] for r in results)
             rows[label]["tick_pss"] = statistics.median(r["peak_pss_mib"] for r in results)
 
-        previews = [("Glyvanta", os.path.join(self.build, "bench", "bench_window")),
-                    ("Glyvanta without the cut", plain)]
+        previews = [("Glyvanta", os.path.join(self.build, "bench", "bench_window"))]
+        if "Glyvanta without the cut" not in self.skipped:
+            previews.append(("Glyvanta without the cut", plain))
         if self.before:
             previews.append(("Glyvanta before", os.path.join(self.before, "bench", "bench_window")))
         for label, binary in previews:
@@ -171,14 +222,30 @@ class Bench:
                 f.write(FALLBACK_PAGE)
             with open(os.path.join(folder, "set.ini"), "w", encoding="utf-8") as f:
                 f.write("[TEXT]\nkey1=%s\n" % MIXED)
+        progs = [p for p in self.programs() if p[0] in ("Glyvanta", "Glyvanta without the cut")]
+        return self.differing(env, progs, prepare) if len(progs) == 2 else "-"
+
+    def differing(self, env, progs, prepare):
         shots = []
-        for label, start in self.programs()[:2]:
+        for label, start in progs:
             shot = os.path.join(self.work, "%s.ppm" % label.replace(" ", "-"))
             self.watch_run(["settle", ROW_B, shot], start, env, prepare)
             shots.append(shot)
         out = subprocess.run(["compare", "-metric", "AE", shots[0], shots[1], "null:"],
                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
         return out.stderr.strip().split()[0]
+
+    def same_sized_screen(self, env):
+        """The program with and without kept matches, on a page of families at several sizes
+        with generic families and missing characters: each named family's first size matched among
+        its family's fonts, the later sizes answered from what the first kept."""
+        def prepare(folder):
+            with open(os.path.join(folder, "url.html"), "w", encoding="utf-8") as f:
+                f.write(SIZED_PAGE)
+            with open(os.path.join(folder, "set.ini"), "w", encoding="utf-8") as f:
+                f.write("[TEXT]\nkey1=%s\n" % MIXED)
+        progs = [p for p in self.programs() if p[0] in ("Glyvanta", "Glyvanta without kept matches")]
+        return self.differing(env, progs, prepare)
 
 
 def count_families(env):
@@ -212,8 +279,33 @@ def main():
         subprocess.run(["fc-cache"], env=with_faces, check=True)
         sets.append(("+%d face rows" % face_rows, with_faces))
     results = []
+    speeds = []
     for name, set_env in sets:
-        results.append((name, count_families(set_env), bench.measure(set_env, runs), bench.same_screen(set_env)))
+        count = count_families(set_env)
+        speeds.append((name, count, bench.page_speed(set_env, runs, min(200, count)), bench.same_sized_screen(set_env)))
+        if os.environ.get("BENCH_PAGE_ONLY"):
+            continue
+        results.append((name, count, bench.measure(set_env, runs), bench.same_screen(set_env)))
+
+    print()
+    print("A full page (200 fonts ticked by the keyboard, all of them at the installed fonts), from outside: "
+          "F5 after a size typed, until the view's last change (new sizes %s, the used size %d; median and "
+          "slowest of %d runs), and a start with the page those ticks left:" % (
+              [size for size in SIZES if size != USED_SIZE], USED_SIZE, runs))
+    print()
+    print("| fonts | families | program | new size (ms) | slowest | used size (ms) | slowest | new / used "
+          "| start: window mapped (s) | page on screen (s) | peak PSS (MiB) |")
+    print("|---|---|---|---|---|---|---|---|---|---|---|")
+    for name, count, rows, _ in speeds:
+        for label, r in rows.items():
+            print("| %s | %d | %s | %.0f | %.0f | %.0f | %.0f | %.2f | %.3f | %.3f | %.0f |" % (
+                name, count, label, r["new"], r["new_max"], r["used"], r["used_max"], r["new"] / r["used"],
+                r["start_mapped"], r["start_settled"], r["start_pss"]))
+    print()
+    for name, _, _, differing in speeds:
+        print("Pixels that differ between the windows with and without kept matches, %s: %s" % (name, differing))
+    if not results:
+        return
 
     base = results[0][2]
     print()
@@ -239,13 +331,13 @@ def main():
           "| preview, font has the glyphs (ms) | preview, fallbacks needed (ms) |")
     print("|---|---|---|---|---|---|---|---|")
     for name, count, rows, _ in results:
-        bare = rows["bare view"].get("tick")
+        bare = rows.get("bare view", {}).get("tick")
         for label, r in rows.items():
             if "tick" not in r and "preview_fallback" not in r:
                 continue
             fmt = lambda key, f="%.1f": f % r[key] if r.get(key) is not None else "-"
             print("| %s | %s | %s | %s | %s | %s | %s | %s |" % (
-                name, label, fmt("tick"), "%.2f" % (r["tick"] / bare) if "tick" in r else "-",
+                name, label, fmt("tick"), "%.2f" % (r["tick"] / bare) if "tick" in r and bare else "-",
                 fmt("tick_rss", "%.0f"), fmt("tick_pss", "%.0f"), fmt("preview_covered"), fmt("preview_fallback")))
     print()
     for name, _, _, differing in results:

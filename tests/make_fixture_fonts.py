@@ -8,7 +8,8 @@ FAMILIES.json is a list of objects:
   {"family": "Fixture Mincho", "japanese": "フィクスチャ明朝", "coverage": ["latin", "kana", "kanji"],
    "styles": ["Regular", "Bold"]}
 Optional: "japanese2", a second Japanese family name, in a Mac Roman record as some fonts carry
-one; "bitmap": true for a bitmap face (BDF) with the Latin letters instead of an outline font;
+one; "bitmap": true for a bitmap face (BDF) with the Latin letters instead of an outline font,
+"pixels" its one size (10 unless told);
 "features": {"palt": 0.5, "vpal": 0.5, "kern": 1} for GPOS features (written with feaLib) that
 set every glyph's advance to that share of its own (1: the feature is there and changes nothing).
 "collection": true for all its styles in one collection file (.ttc); "flavor": "woff" or "woff2"
@@ -158,17 +159,19 @@ def add_features(font, features, advance):
 
 
 def make_bitmap(path, wanted, style):
+    pixels = wanted.get("pixels", 10)
     glyphs = []
     for code in range(0x21, 0x7F):
-        glyphs.append("STARTCHAR U+%04X\nENCODING %d\nSWIDTH 600 0\nDWIDTH 6 0\nBBX 6 10 0 -2\n"
-                      "BITMAP\n%s\nENDCHAR\n" % (code, code, "\n".join(["FC"] * 10)))
+        glyphs.append("STARTCHAR U+%04X\nENCODING %d\nSWIDTH 600 0\nDWIDTH 6 0\nBBX 6 %d 0 -2\n"
+                      "BITMAP\n%s\nENDCHAR\n" % (code, code, pixels, "\n".join(["FC"] * pixels)))
     with open(path, "w", encoding="ascii") as bdf:
-        bdf.write("STARTFONT 2.1\nFONT -fixture-%s-%s-r-normal--10-100-75-75-c-60-iso10646-1\n"
-                  "SIZE 10 75 75\nFONTBOUNDINGBOX 6 10 0 -2\nSTARTPROPERTIES 6\n"
-                  "FAMILY_NAME \"%s\"\nWEIGHT_NAME \"%s\"\nFONT_ASCENT 8\nFONT_DESCENT 2\n"
+        bdf.write("STARTFONT 2.1\nFONT -fixture-%s-%s-r-normal--%d-%d-75-75-c-60-iso10646-1\n"
+                  "SIZE %d 75 75\nFONTBOUNDINGBOX 6 %d 0 -2\nSTARTPROPERTIES 6\n"
+                  "FAMILY_NAME \"%s\"\nWEIGHT_NAME \"%s\"\nFONT_ASCENT %d\nFONT_DESCENT 2\n"
                   "CHARSET_REGISTRY \"ISO10646\"\nCHARSET_ENCODING \"1\"\nENDPROPERTIES\n"
                   "CHARS %d\n%sENDFONT\n"
-                  % (wanted["family"], style.lower(), wanted["family"], style, len(glyphs), "".join(glyphs)))
+                  % (wanted["family"], style.lower(), pixels, pixels * 10, pixels, pixels, wanted["family"],
+                     style, pixels - 2, len(glyphs), "".join(glyphs)))
 
 
 def main():

@@ -1,5 +1,5 @@
 #include "fixturefonts.h"
-#include "interpose/fallbackcut.h"
+#include "fonts/interpose/fallbackcut.h"
 #include "testmain.h"
 #include "ui/htmlview.h"
 

@@ -1,4 +1,4 @@
-#include "interpose/fallbackcut.h"
+#include "fonts/interpose/fallbackcut.h"
 #include "fixturefonts.h"
 #ifdef GLYVANTA_PROGRAM
 #include "programcopy.h"

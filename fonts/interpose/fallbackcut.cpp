@@ -1,5 +1,5 @@
-#include "interpose/fallbackcut.h"
-#include "interpose/interpose.h"
+#include "fonts/interpose/fallbackcut.h"
+#include "fonts/interpose/interpose.h"
 
 #include <QFontDatabase>
 #include <QString>

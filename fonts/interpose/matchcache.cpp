@@ -1,0 +1,467 @@
+#include "fonts/interpose/matchcache.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <dlfcn.h>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+using Match = FcPattern *(*)(FcConfig *, FcPattern *, FcResult *);
+
+Match FontconfigMatch()
+{
+    static const Match match = reinterpret_cast<Match>(dlsym(RTLD_NEXT, "FcFontMatch"));
+    return match;
+}
+
+std::atomic<int> g_switch{-1};  // -1: not decided yet
+std::atomic<int> g_queries{0};
+std::atomic<int> g_kept{0};
+std::atomic<int> g_narrowed{0};
+
+void SwitchOff(const char *why)
+{
+    if (g_switch.exchange(0) != 0)
+        std::fprintf(stderr, "glyvanta: fontconfig's font matches are no longer kept: %s\n", why);
+}
+
+bool FromEngine(void *returnAddress)
+{
+    Dl_info info;
+    if (dladdr(returnAddress, &info) == 0 || !info.dli_fname)
+        return false;
+    const char *slash = std::strrchr(info.dli_fname, '/');
+    return std::strncmp(slash ? slash + 1 : info.dli_fname, "libQt6WebEngineCore.so", 22) == 0;
+}
+
+struct PatternHash
+{
+    size_t operator()(FcPattern *pattern) const { return FcPatternHash(pattern); }
+};
+struct PatternEqual
+{
+    bool operator()(FcPattern *a, FcPattern *b) const { return FcPatternEqual(a, b) == FcTrue; }
+};
+
+struct Kept
+{
+    FcPattern *font;  // in the configuration's font sets; null when nothing matched
+    FcResult result;
+};
+
+// What the kept answers were chosen from: a configuration and the fonts in its two sets.
+struct Fonts
+{
+    const FcConfig *config = nullptr;
+    const FcFontSet *system = nullptr;
+    int systemCount = -1;
+    const FcFontSet *application = nullptr;
+    size_t applicationPrint = 0;
+    bool operator==(const Fonts &other) const
+    {
+        return config == other.config && system == other.system && systemCount == other.systemCount
+            && application == other.application && applicationPrint == other.applicationPrint;
+    }
+};
+
+FcFontSet *Set(FcConfig *config, FcSetName name)
+{
+    return FcConfigGetFonts(config, name);
+}
+
+Fonts FontsOf(FcConfig *config)
+{
+    Fonts fonts;
+    fonts.config = config;
+    fonts.system = Set(config, FcSetSystem);
+    fonts.systemCount = fonts.system ? fonts.system->nfont : -1;
+    fonts.application = Set(config, FcSetApplication);
+    if (fonts.application) {
+        size_t print = size_t(fonts.application->nfont);
+        for (int i = 0; i < fonts.application->nfont; ++i)
+            print = print * 1000003u ^ reinterpret_cast<size_t>(fonts.application->fonts[i]);
+        fonts.applicationPrint = print;
+    }
+    return fonts;
+}
+
+std::string FileKey(FcPattern *font)
+{
+    FcChar8 *file = nullptr;
+    int index = 0;
+    if (FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch)
+        return {};
+    FcPatternGetInteger(font, FC_INDEX, 0, &index);
+    return std::string(reinterpret_cast<const char *>(file)) + '\n' + std::to_string(index);
+}
+
+// A family name as fontconfig compares it (case and spaces aside), where that is plain ASCII;
+// empty for any other name.
+std::string PlainKey(const FcChar8 *name)
+{
+    std::string key;
+    for (const FcChar8 *c = name; *c; ++c) {
+        if (*c == ' ')
+            continue;
+        if (*c < 0x21 || *c > 0x7E)
+            return {};
+        key += static_cast<char>(*c >= 'A' && *c <= 'Z' ? *c - 'A' + 'a' : *c);
+    }
+    return key;
+}
+
+// What fontconfig compares before the family. A question may hold the two yes-or-no ones (the
+// engine asks for scalable fonts, FcDefaultSubstitute for fonts that are not variable): while one
+// of the family's fonts has what it asks (or does not say), fontconfig's choice scores nothing
+// there and is one of those whose family is the question's first, strongly bound family.
+const char *const kBeforeFamily[] = {FC_FILE, FC_FONTFORMAT, FC_VARIABLE, FC_SCALABLE, FC_COLOR, FC_FOUNDRY, FC_CHARSET};
+
+struct Asked
+{
+    std::string family;  // empty: not to be narrowed
+    std::vector<std::pair<const char *, FcBool>> yesOrNo;
+};
+
+bool OneValue(const FcPattern *pattern, const char *object, FcBool *value)
+{
+    FcValue second;
+    return FcPatternGetBool(pattern, object, 0, value) == FcResultMatch && (*value == FcTrue || *value == FcFalse)
+        && FcPatternGet(pattern, object, 1, &second) != FcResultMatch;
+}
+
+Asked WhatIsAsked(FcPattern *pattern)
+{
+    Asked asked;
+    FcValue value;
+    for (const char *object : kBeforeFamily) {
+        if (FcPatternGet(pattern, object, 0, &value) != FcResultMatch)
+            continue;
+        FcBool wanted = FcFalse;
+        if ((std::strcmp(object, FC_VARIABLE) != 0 && std::strcmp(object, FC_SCALABLE) != 0)
+            || !OneValue(pattern, object, &wanted))
+            return {};
+        asked.yesOrNo.emplace_back(object, wanted);
+    }
+    FcPatternIter iter;
+    FcValueBinding binding = FcValueBindingWeak;
+    if (!FcPatternFindIter(pattern, &iter, FC_FAMILY)
+        || FcPatternIterGetValue(pattern, &iter, 0, &value, &binding) != FcResultMatch || value.type != FcTypeString
+        || binding != FcValueBindingStrong)
+        return {};
+    asked.family = PlainKey(value.u.s);
+    return asked;
+}
+
+bool HasWhatIsAsked(const FcPattern *font, const Asked &asked)
+{
+    return std::all_of(asked.yesOrNo.begin(), asked.yesOrNo.end(), [&](const auto &wanted) {
+        FcValue any;
+        FcBool has = FcFalse;
+        return FcPatternGet(font, wanted.first, 0, &any) != FcResultMatch
+            || (OneValue(font, wanted.first, &has) && has == wanted.second);
+    });
+}
+
+constexpr int kChecked = 8;  // first answers from a family's fonts compared with the whole match
+
+class Cache
+{
+public:
+    struct Candidate
+    {
+        int set;  // 0: system, 1: application, fontconfig's order
+        int index;
+        FcPattern *font;
+        bool operator<(const Candidate &other) const
+        {
+            return set != other.set ? set < other.set : index < other.index;
+        }
+        bool operator==(const Candidate &other) const { return set == other.set && index == other.index; }
+    };
+
+    ~Cache() { Clear(); }
+
+    // Under the lock: forgets everything when the fonts have changed.
+    void Refresh(FcConfig *config)
+    {
+        const Fonts now = FontsOf(config);
+        if (now == m_fonts)
+            return;
+        Clear();
+        m_fonts = now;
+        m_sizeFree = true;
+        for (FcFontSet *set : {Set(config, FcSetSystem), Set(config, FcSetApplication)})
+            for (int i = 0; set && i < set->nfont && m_sizeFree; ++i) {
+                FcValue value;
+                m_sizeFree = FcPatternGet(set->fonts[i], FC_PIXEL_SIZE, 0, &value) != FcResultMatch
+                    && FcPatternGet(set->fonts[i], FC_SIZE, 0, &value) != FcResultMatch;
+            }
+    }
+
+    // The question without what cannot change the font chosen; the caller owns it.
+    FcPattern *Question(FcPattern *pattern) const
+    {
+        FcPattern *question = FcPatternDuplicate(pattern);
+        if (question && m_sizeFree) {
+            FcPatternDel(question, FC_SIZE);
+            FcPatternDel(question, FC_PIXEL_SIZE);
+        }
+        return question;
+    }
+
+    const Kept *Find(FcPattern *question) const
+    {
+        const auto at = m_kept.find(question);
+        return at == m_kept.end() ? nullptr : &at->second;
+    }
+
+    // Keeps fontconfig's answer when its font prepared for the question gives it again.
+    void Keep(FcConfig *config, FcPattern *question, FcPattern *pattern, FcPattern *answer, FcResult result)
+    {
+        FcPattern *font = nullptr;
+        if (answer) {
+            font = FontByFile(config, FileKey(answer));
+            if (!font)
+                return FcPatternDestroy(question);
+            FcPattern *again = FcFontRenderPrepare(config, pattern, font);
+            const bool same = again && FcPatternEqual(again, answer);
+            if (again)
+                FcPatternDestroy(again);
+            if (!same) {
+                SwitchOff("a font's match was not made again the same from the font");
+                return FcPatternDestroy(question);
+            }
+        }
+        if (m_kept.size() >= 100000)
+            Clear();
+        if (!m_kept.emplace(question, Kept{font, result}).second)
+            FcPatternDestroy(question);
+    }
+
+    // The fonts fontconfig can choose from for a question, in its order (system, then
+    // application), when fewer than all; the caller destroys the two sets.
+    bool Candidates(FcConfig *config, FcPattern *pattern, FcFontSet *sets[2])
+    {
+        const Asked asked = WhatIsAsked(pattern);
+        if (asked.family.empty())
+            return false;
+        if (!m_familiesIndexed) {
+            m_familiesIndexed = true;
+            for (const int which : {0, 1}) {
+                FcFontSet *set = Set(config, which == 0 ? FcSetSystem : FcSetApplication);
+                for (int i = 0; set && i < set->nfont; ++i) {
+                    FcChar8 *family = nullptr;
+                    bool plain = true;
+                    std::string last;
+                    for (int id = 0; FcPatternGetString(set->fonts[i], FC_FAMILY, id, &family) == FcResultMatch; ++id) {
+                        const std::string familyKey = PlainKey(family);
+                        plain = plain && !familyKey.empty();
+                        if (!familyKey.empty() && familyKey != last)
+                            m_families[familyKey].push_back({which, i, set->fonts[i]});
+                        last = familyKey;
+                    }
+                    // A name not plain ASCII may still compare equal to any: its font is always a candidate.
+                    if (!plain)
+                        m_unplain.push_back({which, i, set->fonts[i]});
+                }
+            }
+        }
+        const auto at = m_families.find(asked.family);
+        // One of the family's fonts is as good as any before the family is compared.
+        if (at == m_families.end() || std::none_of(at->second.begin(), at->second.end(), [&](const Candidate &font) {
+                return HasWhatIsAsked(font.font, asked);
+            }))
+            return false;
+        std::vector<Candidate> fonts = at->second;
+        fonts.insert(fonts.end(), m_unplain.begin(), m_unplain.end());
+        std::sort(fonts.begin(), fonts.end());
+        fonts.erase(std::unique(fonts.begin(), fonts.end()), fonts.end());
+        sets[0] = FcFontSetCreate();
+        sets[1] = FcFontSetCreate();
+        for (const Candidate &candidate : fonts) {
+            FcPatternReference(candidate.font);
+            FcFontSetAdd(sets[candidate.set], candidate.font);
+        }
+        return true;
+    }
+
+    bool CheckAnother() { return m_checked++ < kChecked; }
+
+private:
+    void Clear()
+    {
+        for (auto &kept : m_kept)
+            FcPatternDestroy(kept.first);
+        m_kept.clear();
+        m_byFile.clear();
+        m_families.clear();
+        m_unplain.clear();
+        m_familiesIndexed = false;
+        m_fonts = Fonts{};
+    }
+
+    // A font of the sets by its file and index; none where two fonts share them.
+    FcPattern *FontByFile(FcConfig *config, const std::string &key)
+    {
+        if (m_byFile.empty())
+            for (FcFontSet *set : {Set(config, FcSetSystem), Set(config, FcSetApplication)})
+                for (int i = 0; set && i < set->nfont; ++i) {
+                    const auto [at, fresh] = m_byFile.try_emplace(FileKey(set->fonts[i]), set->fonts[i]);
+                    if (!fresh)
+                        at->second = nullptr;
+                }
+        const auto at = m_byFile.find(key);
+        return key.empty() || at == m_byFile.end() ? nullptr : at->second;
+    }
+
+    Fonts m_fonts;
+    bool m_sizeFree = false;
+    std::unordered_map<FcPattern *, Kept, PatternHash, PatternEqual> m_kept;
+    std::unordered_map<std::string, FcPattern *> m_byFile;
+    std::unordered_map<std::string, std::vector<Candidate>> m_families;
+    std::vector<Candidate> m_unplain;
+    bool m_familiesIndexed = false;
+    int m_checked = 0;
+};
+
+std::mutex g_mutex;
+Cache &TheCache()
+{
+    static Cache *cache = new Cache;  // never destroyed: engine threads may still ask at exit
+    return *cache;
+}
+
+} // namespace
+
+FcPattern *KeptFontMatch(FcConfig *config, FcPattern *pattern, FcResult *result)
+{
+    const Match match = FontconfigMatch();
+    FcResult ignored = FcResultMatch;
+    if (!result)
+        result = &ignored;
+    FcConfig *current = config ? config : FcConfigGetCurrent();
+    if (!match || !current || !pattern) {
+        *result = FcResultNoMatch;
+        return match ? match(config, pattern, result) : nullptr;
+    }
+    FcPattern *question = nullptr;
+    Fonts asked;
+    FcFontSet *candidates[2] = {nullptr, nullptr};
+    bool narrowed = false;
+    bool check = false;
+    {
+        const std::lock_guard<std::mutex> lock(g_mutex);
+        Cache &cache = TheCache();
+        cache.Refresh(current);
+        asked = FontsOf(current);
+        question = cache.Question(pattern);
+        if (!question)
+            return match(config, pattern, result);
+        if (const Kept *kept = cache.Find(question)) {
+            FcPatternDestroy(question);
+            ++g_kept;
+            *result = kept->result;
+            return kept->font ? FcFontRenderPrepare(current, pattern, kept->font) : nullptr;
+        }
+        narrowed = cache.Candidates(current, pattern, candidates);
+        check = narrowed && cache.CheckAnother();
+    }
+    if (narrowed)
+        ++g_narrowed;
+    FcPattern *answer = nullptr;
+    if (narrowed) {
+        FcFontSet *nonEmpty[2];
+        int count = 0;
+        for (FcFontSet *set : candidates)
+            if (set->nfont > 0)
+                nonEmpty[count++] = set;
+        answer = FcFontSetMatch(current, nonEmpty, count, pattern, result);
+        for (FcFontSet *set : candidates)
+            FcFontSetDestroy(set);
+        if (check) {
+            FcResult wholeResult = FcResultNoMatch;
+            FcPattern *whole = match(config, pattern, &wholeResult);
+            const bool same = whole && answer ? FcPatternEqual(whole, answer) == FcTrue : whole == answer;
+            if (answer)
+                FcPatternDestroy(answer);
+            answer = whole;
+            *result = wholeResult;
+            if (!same) {
+                SwitchOff("a match among a family's fonts was not fontconfig's");
+                FcPatternDestroy(question);
+                return answer;
+            }
+        }
+    } else {
+        answer = match(config, pattern, result);
+    }
+    const std::lock_guard<std::mutex> lock(g_mutex);
+    Cache &cache = TheCache();
+    if (MatchCacheActive() && asked == FontsOf(current))
+        cache.Keep(current, question, pattern, answer, *result);
+    else
+        FcPatternDestroy(question);
+    return answer;
+}
+
+bool MatchCacheActive()
+{
+    int on = g_switch.load();
+    if (on < 0) {
+        const int version = FcGetVersion();
+        // Measured with 2.14: a match is the best font of the sets, then FcFontRenderPrepare.
+        if (version >= 21300 && version < 30000) {
+            int undecided = -1;
+            g_switch.compare_exchange_strong(undecided, 1);
+        } else {
+            SwitchOff("this fontconfig is not the 2.x it was measured with");
+        }
+        on = g_switch.load();
+    }
+    return on == 1;
+}
+
+void SetMatchCache(bool on)
+{
+    g_switch.store(on ? 1 : 0);
+}
+
+int EngineMatchQueries()
+{
+    return g_queries.load();
+}
+
+int KeptMatchAnswers()
+{
+    return g_kept.load();
+}
+
+int NarrowedMatches()
+{
+    return g_narrowed.load();
+}
+
+// Found before fontconfig's own because the executable exports it (see the library's link
+// options); fontconfig's is reached through the next object in the lookup order.
+extern "C" __attribute__((visibility("default"), noinline)) FcPattern *
+FcFontMatch(FcConfig *config, FcPattern *pattern, FcResult *result)
+{
+    const Match match = FontconfigMatch();
+    if (!match) {
+        if (result)
+            *result = FcResultNoMatch;
+        return nullptr;
+    }
+    if (!FromEngine(__builtin_return_address(0)))
+        return match(config, pattern, result);
+    ++g_queries;
+    if (!MatchCacheActive())
+        return match(config, pattern, result);
+    return KeptFontMatch(config, pattern, result);
+}

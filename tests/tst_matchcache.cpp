@@ -1,0 +1,284 @@
+#include "fonts/interpose/matchcache.h"
+#include "fixturefonts.h"
+#include "programcopy.h"
+#include "testpage.h"
+#include "ui/htmlview.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWebEngineView>
+
+#include <memory>
+
+namespace {
+
+using Pattern = std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)>;
+
+// A question as the engine puts it: a name, a size in points, fontconfig's substitutions done.
+Pattern Question(const QString &name, double points)
+{
+    FcPattern *pattern = FcNameParse(reinterpret_cast<const FcChar8 *>(name.toUtf8().constData()));
+    FcPatternAddDouble(pattern, FC_SIZE, points);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    return Pattern(pattern, &FcPatternDestroy);
+}
+
+QString Text(const FcPattern *pattern)
+{
+    if (!pattern)
+        return QStringLiteral("<none>");
+    FcChar8 *text = FcNameUnparse(const_cast<FcPattern *>(pattern));
+    const QString result = QString::fromUtf8(reinterpret_cast<const char *>(text));
+    FcStrFree(text);
+    return result;
+}
+
+// The kept answer and fontconfig's own (this file's calls are not the engine's: passed on).
+void CompareWithFontconfig(const Pattern &question)
+{
+    FcResult keptResult = FcResultNoMatch;
+    FcResult ownResult = FcResultNoMatch;
+    const Pattern kept(KeptFontMatch(nullptr, question.get(), &keptResult), &FcPatternDestroy);
+    const Pattern own(FcFontMatch(nullptr, question.get(), &ownResult), &FcPatternDestroy);
+    QCOMPARE(keptResult, ownResult);
+    QVERIFY2(kept.get() == own.get() || (kept && own && FcPatternEqual(kept.get(), own.get())),
+             qPrintable(Text(kept.get()) + QStringLiteral("\n  fontconfig: ") + Text(own.get())));
+}
+
+QString File(const Pattern &answer)
+{
+    FcChar8 *file = nullptr;
+    return answer && FcPatternGetString(answer.get(), FC_FILE, 0, &file) == FcResultMatch
+        ? QString::fromUtf8(reinterpret_cast<const char *>(file))
+        : QString();
+}
+
+// Families at several sizes, generic families, and characters the fonts lack.
+const QStringList kPageFamilies{QStringLiteral("Fixture Mincho"), QStringLiteral("Fixture Latin"),
+                                QStringLiteral("Fixture Kana"), QStringLiteral("sans-serif"),
+                                QStringLiteral("serif"), QStringLiteral("monospace")};
+const QString kPageSample = QStringLiteral("Aaあ漢Ω");
+
+// The pictures of the page at each size, after one size that puts every question once.
+QList<QImage> RenderPages(const QStringList &sizes)
+{
+    QWebEngineView view;
+    view.resize(500, 700);
+    view.show();
+    QTemporaryDir dir;
+    QList<QImage> pictures;
+    for (const QString &size : sizes) {
+        const QString path = dir.filePath(size + QStringLiteral(".html"));
+        QFile page(path);
+        if (!page.open(QIODevice::WriteOnly))
+            return {};
+        const QString marker = QStringLiteral("drawn ") + size;
+        page.write((PageFile(kPageFamilies, size, kPageSample)
+                    + QStringLiteral("<script>requestAnimationFrame(() => requestAnimationFrame(() => "
+                                     "document.title = '%1'));</script>")
+                          .arg(marker))
+                       .toUtf8());
+        page.close();
+        view.load(QUrl::fromLocalFile(path));
+        if (!QTest::qWaitFor([&] { return view.title() == marker; }, 20000))
+            return {};
+        QImage last;
+        QImage now;
+        // The same picture twice in a row: the frame with the fonts has come.
+        if (!QTest::qWaitFor([&] {
+                now = view.grab().toImage();
+                const bool same = now == last && !now.isNull();
+                last = now;
+                return same;
+            }, 20000))
+            return {};
+        pictures << now;
+    }
+    return pictures;
+}
+
+QStringList g_arguments;
+
+} // namespace
+
+class MatchCacheTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void answersAsFontconfigDoes_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<double>("first");
+        QTest::addColumn<double>("second");
+        QTest::addColumn<bool>("amongFamily");  // the first answer found among the family's fonts
+        QTest::newRow("a family") << QStringLiteral("Fixture Mincho") << 12.0 << 30.0 << true;
+        QTest::newRow("its bold face") << QStringLiteral("Fixture Mincho:weight=200") << 9.0 << 47.5 << true;
+        QTest::newRow("a light face") << QStringLiteral("fixture latin:weight=50") << 20.0 << 21.0 << true;
+        QTest::newRow("a style the family lacks") << QStringLiteral("Fixture Gothic:slant=100") << 10.0 << 200.0 << true;
+        QTest::newRow("a family with a digit") << QStringLiteral("07Script") << 10.0 << 11.0 << true;
+        QTest::newRow("a later family installed")
+            << QStringLiteral("No Such Family,Fixture Kana") << 10.0 << 14.0 << false;
+        QTest::newRow("a generic family in Japanese") << QStringLiteral("sans-serif:lang=ja") << 15.0 << 16.0 << false;
+        QTest::newRow("monospace") << QStringLiteral("monospace") << 8.0 << 72.0 << false;
+        QTest::newRow("a family that is not there") << QStringLiteral("No Such Family") << 12.0 << 13.0 << false;
+        QTest::newRow("a Japanese name") << QStringLiteral("フィクスチャ明朝") << 11.0 << 33.0 << false;
+        QTest::newRow("a pixel size asked") << QStringLiteral("Fixture Kana:pixelsize=17") << 12.0 << 12.0 << true;
+        QTest::newRow("characters asked") << QStringLiteral("Fixture Latin:charset=3042") << 12.0 << 13.0 << false;
+        QTest::newRow("scalable, as the engine asks")
+            << QStringLiteral("Fixture Mincho:scalable=True:weight=200") << 12.0 << 13.0 << true;
+        QTest::newRow("a bitmap asked") << QStringLiteral("Fixture Mincho:scalable=False") << 12.0 << 13.0 << false;
+        QTest::newRow("a variable font asked") << QStringLiteral("Fixture Latin:variable=True") << 12.0 << 13.0 << false;
+        QTest::newRow("a foundry asked") << QStringLiteral("Fixture Latin:foundry=none") << 12.0 << 13.0 << false;
+    }
+
+    // The second size is answered from what the first kept, and both as fontconfig answers; the
+    // first from the family's own fonts where fontconfig's choice must be one of them.
+    void answersAsFontconfigDoes()
+    {
+        QFETCH(QString, name);
+        QFETCH(double, first);
+        QFETCH(double, second);
+        QFETCH(bool, amongFamily);
+        const int narrowed = NarrowedMatches();
+        CompareWithFontconfig(Question(name, first));
+        QCOMPARE(NarrowedMatches(), narrowed + (amongFamily ? 1 : 0));
+        if (QTest::currentTestFailed())
+            return;
+        const int kept = KeptMatchAnswers();
+        CompareWithFontconfig(Question(name, second));
+        QCOMPARE(KeptMatchAnswers(), kept + 1);
+    }
+
+    // Bitmap strikes of one family: the pixel size chooses the face, and the cache follows it.
+    void strikesAreChosenByTheirSize()
+    {
+        QTemporaryDir dir;
+        QJsonArray strikes;
+        for (const int pixels : {10, 20})
+            strikes.append(QJsonObject{{QStringLiteral("family"), QStringLiteral("Fixture Strike")},
+                                       {QStringLiteral("bitmap"), true},
+                                       {QStringLiteral("pixels"), pixels}});
+        QFile json(dir.filePath(QStringLiteral("strikes.json")));
+        QVERIFY(json.open(QIODevice::WriteOnly) && json.write(QJsonDocument(strikes).toJson()) > 0);
+        json.close();
+        QCOMPARE(QProcess::execute(QStringLiteral("/usr/bin/python3"),
+                                   {QStringLiteral(GLYVANTA_FIXTURE_FONTS_SCRIPT), dir.path(), json.fileName()}),
+                 0);
+        for (const QString &file : QDir(dir.filePath(QStringLiteral("fonts"))).entryList({QStringLiteral("*.bdf")}))
+            QVERIFY(FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8 *>(
+                                                        QFile::encodeName(dir.filePath(QStringLiteral("fonts/") + file)).constData())));
+
+        QStringList files;
+        for (const double pixels : {10.0, 20.0, 10.0, 20.0, 14.0}) {
+            const Pattern question = Question(QStringLiteral("Fixture Strike:pixelsize=%1").arg(pixels), 12);
+            CompareWithFontconfig(question);
+            FcResult result = FcResultNoMatch;
+            files << File(Pattern(KeptFontMatch(nullptr, question.get(), &result), &FcPatternDestroy));
+        }
+        QCOMPARE(files[0], files[2]);
+        QCOMPARE(files[1], files[3]);
+        QVERIFY2(files[0] != files[1], qPrintable(files.join(u',')));
+        // Outline fonts at a new size are still answered as fontconfig does.
+        CompareWithFontconfig(Question(QStringLiteral("Fixture Mincho"), 61));
+        FcConfigAppFontClear(nullptr);
+    }
+
+    // The engine's pictures of a page of fixture fonts are the same with the cache and without it.
+    void theEngineDrawsTheSamePixels()
+    {
+        const QStringList arguments{QStringLiteral("render"), QStringLiteral("9,13,27.5,40")};
+        QTemporaryDir dir;
+        QList<QList<QImage>> runs;
+        for (const QString &kept : {QStringLiteral("kept"), QStringLiteral("fontconfig")}) {
+            QProcess child;
+            child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            child.start(QCoreApplication::applicationFilePath(), arguments + QStringList{kept, dir.path() + u'/' + kept});
+            QVERIFY(child.waitForFinished(120000));
+            QCOMPARE(child.exitCode(), 0);
+            const QString out = QString::fromUtf8(child.readAllStandardOutput());
+            if (kept == QStringLiteral("kept"))
+                QVERIFY2(QRegularExpression(QStringLiteral("kept=[1-9]")).match(out).hasMatch(), qPrintable(out));
+            else
+                QVERIFY2(out.contains(QStringLiteral("kept=0")), qPrintable(out));
+            QList<QImage> pictures;
+            for (int i = 1; i < 4; ++i)
+                pictures << QImage(dir.path() + QStringLiteral("/%1-%2.png").arg(kept).arg(i));
+            runs << pictures;
+        }
+        for (int i = 0; i < runs[0].size(); ++i) {
+            QVERIFY(!runs[0][i].isNull());
+            QVERIFY2(runs[0][i] == runs[1][i], qPrintable(QString::number(i)));
+        }
+    }
+
+    // In the program itself, the engine's library binds FcFontMatch to the program's own.
+    void programHoldsTheCache()
+    {
+        QTemporaryDir dir;
+        ProgramCopy copy(dir);
+        QVERIFY(copy.copied);
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("LD_BIND_NOW"), QStringLiteral("1"));
+        environment.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("bindings"));
+        environment.insert(QStringLiteral("LD_DEBUG_OUTPUT"), dir.filePath(QStringLiteral("ld")));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        program.setProcessEnvironment(environment);
+        program.start(copy.program, {});
+        QVERIFY(program.waitForStarted());
+        const QString log = dir.filePath(QStringLiteral("ld.%1").arg(program.processId()));
+        const QRegularExpression binding(QStringLiteral(
+            "binding file \\S*/libQt6WebEngineCore\\.so\\.6 \\[0\\] to %1 \\[0\\]: normal symbol `FcFontMatch'")
+                                             .arg(QRegularExpression::escape(copy.program)));
+        const auto bound = [&] {
+            QFile file(log);
+            return file.open(QIODevice::ReadOnly) && binding.match(QString::fromUtf8(file.readAll())).hasMatch();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(bound(), 20000);
+        program.kill();
+        program.waitForFinished();
+    }
+};
+
+// "render SIZES kept|fontconfig PREFIX": the pictures of the page at each size but the first,
+// written to PREFIX-1.png ..., then the number of answers kept.
+int Render(const QStringList &arguments)
+{
+    const QStringList sizes = arguments[1].split(u',');
+    SetMatchCache(arguments[2] == QStringLiteral("kept"));
+    const QList<QImage> pictures = RenderPages(sizes);
+    if (pictures.size() != sizes.size())
+        return 1;
+    for (int i = 1; i < pictures.size(); ++i)
+        if (!pictures[i].save(arguments[3] + QStringLiteral("-%1.png").arg(i)))
+            return 1;
+    std::printf("queries=%d kept=%d\n", EngineMatchQueries(), KeptMatchAnswers());
+    return 0;
+}
+
+int main(int argc, char *argv[])
+{
+    if (!UseFixtureFonts())
+        return 1;
+    QStandardPaths::setTestModeEnabled(true);
+    PrepareHtmlView();
+    QApplication app(argc, argv);
+    const QStringList arguments = app.arguments().mid(1);
+    if (arguments.size() == 4 && arguments[0] == QStringLiteral("render"))
+        return Render(arguments);
+    MatchCacheTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_matchcache.moc"
