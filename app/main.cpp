@@ -5,6 +5,8 @@
 #include "ui/programdirectory.h"
 #include "ui/qttexts.h"
 
+#include <QProcess>
+
 int main(int argc, char *argv[])
 {
     PrepareHtmlView();
@@ -22,5 +24,7 @@ int main(int argc, char *argv[])
     QObject::connect(&window, &frmMain::ProgramEnded, app.get(), [](int code) { QCoreApplication::exit(code); });
     window.show();
     const int code = app->exec();
+    if (window.RestartWanted())
+        QProcess::startDetached(QCoreApplication::applicationFilePath(), QCoreApplication::arguments().mid(1));
     return window.Ended() ? window.ExitCode() : code;
 }

@@ -8,7 +8,7 @@ RUN_PACKAGES=(
     qt6-base-dev qt6-base-private-dev qt6-webengine-dev qt6-svg-dev libfontconfig-dev
     qt6-qpa-plugins libqt6webenginecore6-bin libqt6svg6 libgl1-mesa-dri
     fontconfig fonts-ipafont-gothic fonts-ipafont-mincho fonts-dejavu-core
-    qt6-translations-l10n
+    qt6-translations-l10n libcups2-dev
 )
 # Tests: a display of their own, a window manager and a way to press keys on it, fontTools for
 # the tests' own fonts, clang for the fuzzers, the sanitizers' runtime, the checkers of the
