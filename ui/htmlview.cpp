@@ -201,6 +201,7 @@ void ComparisonPageView::UseNewPage()
     connect(page, &QWebEnginePage::renderProcessTerminated, this, &ComparisonPageView::RendererEnded);
     QWebEnginePage *old = m_page;
     m_page = page;
+    m_pageMade.start();
     setPage(page);
     delete old;
     if (!m_home.isEmpty())
@@ -209,21 +210,21 @@ void ComparisonPageView::UseNewPage()
 
 void ComparisonPageView::RendererEnded()
 {
-    // Ends further apart than this are not in a row: each was mended.
+    // A page that lived longer than this was mended: its end starts a new count.
     constexpr qint64 kInARowMs = 10000;
-    if (!m_sinceEnded.isValid() || m_sinceEnded.elapsed() > kInARowMs) {
+    if (m_pageMade.elapsed() > kInARowMs) {
         m_endedInARow = 0;
         m_restartsInARow = 0;
     }
-    m_sinceEnded.start();
     if (++m_endedInARow > kReloadsInARow) {
         GiveUp();
         return;
     }
-    // Not from inside the engine's report of the end.
+    // A page whose renderer ended draws nothing more here once reloaded: a new page is made,
+    // and not from inside the engine's report of the end.
     QTimer::singleShot(0, this, [this] {
-        if (!GaveUp() && !m_home.isEmpty())
-            load(m_home);
+        if (!GaveUp())
+            UseNewPage();
     });
 }
 
@@ -254,7 +255,6 @@ void ComparisonPageView::Restart()
         return;
     m_notice->hide();
     m_endedInARow = 0;
-    m_sinceEnded.invalidate();
     // Where a new page did not help the last time, its profile may be what is broken.
     if (m_restartsInARow++ > 0) {
         QWebEngineProfile *previous = m_ownProfile;

@@ -94,7 +94,7 @@ private:
     QWebEngineProfile *m_ownProfile = nullptr;  // made by a restart
     int m_endedInARow = 0;
     int m_restartsInARow = 0;
-    QElapsedTimer m_sinceEnded;
+    QElapsedTimer m_pageMade;
     QWidget *m_notice = nullptr;  // in the page's place once the view gave up
     QLabel *m_noticeText = nullptr;
     QPushButton *m_restartProgram = nullptr;
