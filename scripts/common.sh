@@ -2,7 +2,7 @@
 
 # Build and run: the compiler, Qt with its HTML view (and the private header that tells whether
 # the platform draws OpenGL), fontconfig, Japanese fonts so that the
-# interface shows no boxes, and Qt's own texts in Japanese.
+# interface shows no boxes, Qt's own texts in Japanese, and the print system's library that takes a PDF.
 RUN_PACKAGES=(
     cmake g++ make pkg-config
     qt6-base-dev qt6-base-private-dev qt6-webengine-dev qt6-svg-dev libfontconfig-dev
