@@ -282,8 +282,7 @@ private slots:
         QCOMPARE(NoticeText(&shown.view), kStoppedOnce);
         QVERIFY(!shown.view.findChild<QPushButton *>(QStringLiteral("RestartProgram"))->isVisible());
         // What the user sees: the notice in the page's place.
-        const QImage seen = shown.view.screen()->grabWindow(shown.view.winId()).toImage();
-        QVERIFY(seen.pixelColor(kDrawnSpot) != QColor(0x00, 0xFF, 0x00));
+        QTRY_VERIFY(At(&shown.view, kDrawnSpot) != QColor(0x00, 0xFF, 0x00));
 
         QTest::mouseClick(shown.view.findChild<QPushButton *>(QStringLiteral("RestartView")), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(shown.Drawn(), kTimeout);

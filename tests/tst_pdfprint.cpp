@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -173,8 +174,15 @@ private slots:
         w.text1->setFocus();
         QSignalSpy saved(w.view, &QWebEngineView::pdfPrintingFinished);
         const QString pdf = QDir(dir.path()).filePath(QStringLiteral("saved.pdf"));
+        const mode_t umask = ::umask(022);
         w.SaveAs(dir.path(), QStringLiteral("saved.pdf"));
-        QVERIFY(saved.wait(kViewTimeout));
+        const bool done = saved.wait(kViewTimeout);
+        ::umask(umask);
+        QVERIFY(done);
+        // The mode a new file of the user gets.
+        struct stat st;
+        QCOMPARE(::stat(QFile::encodeName(pdf).constData(), &st), 0);
+        QCOMPARE(st.st_mode & 07777, mode_t(0644));
         QCOMPARE(saved.at(0).at(0).toString(), pdf);
         QCOMPARE(saved.at(0).at(1).toBool(), true);
         CheckVector(pdf);
