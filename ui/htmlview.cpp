@@ -210,6 +210,8 @@ void ComparisonPageView::UseNewPage()
 
 void ComparisonPageView::RendererEnded()
 {
+    if (m_going)
+        return;
     // A page that lived longer than this was mended: its end starts a new count.
     constexpr qint64 kInARowMs = 10000;
     if (m_pageMade.elapsed() > kInARowMs) {

@@ -65,7 +65,7 @@ public:
     // pdfPrintingFinished says so too.
     void SavePdf(const QString &path, const std::function<void(const QString &problem)> &done);
 
-    // A renderer that ends is replaced by reloading the page, up to this many times in a row;
+    // A page whose renderer ended is replaced by a new one, up to this many times in a row;
     // then the view says so in the page's place and waits for Restart().
     static constexpr int kReloadsInARow = 3;
     bool GaveUp() const;
