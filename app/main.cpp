@@ -8,6 +8,7 @@
 #include "ui/qttexts.h"
 
 #include <QFile>
+#include <QProcess>
 
 #include <cstdio>
 
@@ -63,5 +64,7 @@ int main(int argc, char *argv[])
     QObject::connect(&window, &frmMain::ProgramEnded, app.get(), [](int code) { QCoreApplication::exit(code); });
     window.show();
     const int code = app->exec();
+    if (window.RestartWanted())
+        QProcess::startDetached(QCoreApplication::applicationFilePath(), QCoreApplication::arguments().mid(1));
     return window.Ended() ? window.ExitCode() : code;
 }

@@ -689,6 +689,55 @@ private slots:
         QVERIFY2(source->asked.size() <= 2 * page, qPrintable(QString::number(source->asked.size())));
     }
 
+    void returnInTheSampleRedisplays_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier);
+        QTest::newRow("Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+    }
+
+    void returnInTheSampleRedisplays()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QTemporaryDir dir;
+        Window w(dir.path(), kFixtureFonts);
+        QVERIFY(w.ShowAndLoad());
+        QVERIFY(w.AndReload([&] { w.ClickCheckBox(2); }));
+        QTest::mouseClick(w.text1, Qt::LeftButton, {}, QPoint(5, w.text1->height() / 2));
+        QCOMPARE(QApplication::focusWidget(), w.text1);
+        QTest::keyClicks(w.text1, QStringLiteral("new"));
+        const QString typed = w.text1->text();
+        QCOMPARE(typed, QStringLiteral("new"));
+        const int cursor = w.text1->cursorPosition();
+        QVERIFY(w.AndReload([&] { QTest::keyClick(w.text1, Qt::Key(key), Qt::KeyboardModifiers(modifiers)); }));
+        QCOMPARE(ReadAll(ComparisonPagePath(dir.path())), PageFile({"DejaVu Serif"}, "30", "new").toUtf8());
+        QTRY_COMPARE_WITH_TIMEOUT(ViewText(w.view), QStringLiteral("1　DejaVu Serif\nnew"), kViewTimeout);
+        // Nothing else of the sample box changes, and the focus stays in it.
+        QCOMPARE(w.text1->text(), typed);
+        QCOMPARE(w.text1->cursorPosition(), cursor);
+        QCOMPARE(QApplication::focusWidget(), w.text1);
+        QCOMPARE(w.text2->text(), QStringLiteral("あいうえおABC"));
+    }
+
+    void restartOfTheProgramSavesTheTextAndKeepsThePage()
+    {
+        QTemporaryDir dir;
+        Window w(dir.path(), kFixtureFonts);
+        QVERIFY(w.ShowAndLoad());
+        w.text1->setText(QString(300, QLatin1Char('x')));
+        QVERIFY(w.AndReload([&] { w.ClickCheckBox(0); }));
+        const QByteArray page = ReadAll(ComparisonPagePath(dir.path()));
+        QSignalSpy ended(w.window.get(), &frmMain::ProgramEnded);
+        emit static_cast<ComparisonPageView *>(w.view)->ProgramRestartAsked();
+        QCOMPARE(ended.count(), 1);
+        QCOMPARE(ended.at(0).at(0).toInt(), 0);
+        QVERIFY(w.window->RestartWanted());
+        QCOMPARE(LoadSampleText(dir.path()), QString(256, QLatin1Char('x')));
+        QCOMPARE(ReadAll(ComparisonPagePath(dir.path())), page);
+    }
+
     void screenshotWithThreeFonts()
     {
         QTemporaryDir dir;

@@ -1,16 +1,23 @@
+#include "core/comparisonpage.h"
+#include "settings/settingsfile.h"
 #include "testfiles.h"
 #include "testmain.h"
+#include "testwindow.h"
 #include "ui/htmlview.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QLabel>
+#include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QWebEngineProfile>
 
 #include <memory>
+
+#include <signal.h>
 
 namespace {
 
@@ -37,6 +44,60 @@ bool SpotIsRed(QWidget *view)
 {
     return At(view, kSpot) == QColor(0xFF, 0x00, 0x00);
 }
+
+// Ends a process of the engine as the system would on a crash or for want of memory.
+bool Kill(qint64 pid)
+{
+    return pid > 0 && ::kill(pid_t(pid), SIGKILL) == 0;
+}
+
+// The process that a renderer was forked from: the engine's zygote.
+qint64 ParentOf(qint64 pid)
+{
+    const QByteArray stat = ReadAll(QStringLiteral("/proc/%1/stat").arg(pid));
+    // pid (name) state ppid ...
+    const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+    return fields.size() > 1 ? fields.at(1).toLongLong() : -1;
+}
+
+QString NoticeText(QWidget *view)
+{
+    const auto *notice = view->findChild<QWidget *>(QStringLiteral("ViewStopped"));
+    if (!notice || !notice->isVisible())
+        return QString();
+    return view->findChild<QLabel *>(QStringLiteral("ViewStoppedText"))->text();
+}
+
+const QString kStoppedOnce = QStringLiteral(
+    "比較ページを表示できなくなりました。\n"
+    "ページを描くプロセスが繰り返し終了したため、読み込み直しをやめています。\n\n"
+    "［表示をやり直す］か F5 キーで表示をやり直してください。");
+const QString kStoppedForGood = QStringLiteral(
+    "比較ページを表示できなくなりました。\n"
+    "ページを描くプロセスを新しく起動できません。\n\n"
+    "［Glyvanta を起動し直す］を押すと、表示させたい文字列を保存して起動し直します。"
+    "チェックは外れ、比較ページは今のまま表示されます。");
+
+// A view of a page that shows a green square, started and drawn.
+struct ShownPage
+{
+    ShownPage()
+    {
+        page = QDir(dir.path()).filePath(QStringLiteral("url.html"));
+        WriteAll(page, (QStringLiteral("shown") + kDrawn).toUtf8());
+        view.resize(400, 300);
+        view.Navigate(page);
+        view.Start(profile.get());
+    }
+    bool Drawn()
+    {
+        return ViewText(&view) == QStringLiteral("shown") && At(&view, kDrawnSpot) == QColor(0x00, 0xFF, 0x00);
+    }
+    QTemporaryDir dir;
+    QString page;
+    const std::unique_ptr<QWebEngineProfile> profile{NewComparisonProfile()};
+    ComparisonPageView view{nullptr};
+};
 
 } // namespace
 
@@ -184,6 +245,92 @@ private slots:
             }
             QCOMPARE(view.url(), QUrl::fromLocalFile(page));
         }
+    }
+
+    void aKilledRendererIsReplaced()
+    {
+        ShownPage shown;
+        QVERIFY(QTest::qWaitForWindowExposed(&shown.view));
+        QTRY_VERIFY_WITH_TIMEOUT(shown.Drawn(), kTimeout);
+        for (int time = 0; time < ComparisonPageView::kReloadsInARow; ++time) {
+            const qint64 pid = shown.view.page()->renderProcessPid();
+            QSignalSpy ended(shown.view.page(), &QWebEnginePage::renderProcessTerminated);
+            QVERIFY(Kill(pid));
+            QVERIFY(ended.wait(kTimeout));
+            QTRY_VERIFY_WITH_TIMEOUT(shown.view.page()->renderProcessPid() > 0
+                                         && shown.view.page()->renderProcessPid() != pid,
+                                     kTimeout);
+            QTRY_VERIFY_WITH_TIMEOUT(shown.Drawn(), kTimeout);
+            QVERIFY(!shown.view.GaveUp());
+            QCOMPARE(NoticeText(&shown.view), QString());
+        }
+    }
+
+    // Each new renderer ends as soon as it is there, one time more than the view reloads.
+    void rendererThatKeepsEndingIsGivenUpAndRestarted()
+    {
+        ShownPage shown;
+        QVERIFY(QTest::qWaitForWindowExposed(&shown.view));
+        QTRY_VERIFY_WITH_TIMEOUT(shown.Drawn(), kTimeout);
+        for (int time = 0; time <= ComparisonPageView::kReloadsInARow; ++time) {
+            QTRY_VERIFY_WITH_TIMEOUT(shown.view.page()->renderProcessPid() > 0, kTimeout);
+            QSignalSpy ended(shown.view.page(), &QWebEnginePage::renderProcessTerminated);
+            QVERIFY(Kill(shown.view.page()->renderProcessPid()));
+            QVERIFY(ended.wait(kTimeout));
+        }
+        QTRY_VERIFY(shown.view.GaveUp());
+        QCOMPARE(NoticeText(&shown.view), kStoppedOnce);
+        QVERIFY(!shown.view.findChild<QPushButton *>(QStringLiteral("RestartProgram"))->isVisible());
+        // What the user sees: the notice in the page's place.
+        QTRY_VERIFY(At(&shown.view, kDrawnSpot) != QColor(0x00, 0xFF, 0x00));
+
+        QTest::mouseClick(shown.view.findChild<QPushButton *>(QStringLiteral("RestartView")), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(shown.Drawn(), kTimeout);
+        QVERIFY(!shown.view.GaveUp());
+        QCOMPARE(NoticeText(&shown.view), QString());
+    }
+
+    // Last: without the engine's zygote no renderer can be had in this process any more.
+    void withoutTheZygoteTheProgramOffersToStartAgain()
+    {
+        QTemporaryDir dir;
+        Window w(dir.path(), QStringList{QStringLiteral("DejaVu Sans")});
+        QVERIFY(w.ShowAndLoad());
+        w.text1->setText(QStringLiteral("残す文"));
+        QVERIFY(w.AndReload([&] { w.ClickCheckBox(0); }));
+        const QByteArray page = ReadAll(ComparisonPagePath(dir.path()));
+        QTRY_VERIFY_WITH_TIMEOUT(ViewText(w.view).contains(QStringLiteral("残す文")), kTimeout);
+
+        const qint64 renderer = w.view->page()->renderProcessPid();
+        const qint64 zygote = ParentOf(renderer);
+        QVERIFY(zygote > 1 && zygote != QCoreApplication::applicationPid());
+        QVERIFY(ReadAll(QStringLiteral("/proc/%1/cmdline").arg(zygote)).contains("--type=zygote"));
+        QVERIFY(Kill(zygote));
+        QVERIFY(Kill(renderer));
+        QTRY_COMPARE_WITH_TIMEOUT(NoticeText(w.view), kStoppedOnce, kTimeout);
+
+        // F5 restarts the view with a new page, then the button with a new profile too; the
+        // renderers still cannot start.
+        auto *restart = w.view->findChild<QPushButton *>(QStringLiteral("RestartProgram"));
+        QVERIFY(!restart->isVisible());
+        QTest::keyClick(w.window.get(), Qt::Key_F5);
+        QTRY_COMPARE_WITH_TIMEOUT(NoticeText(w.view), kStoppedForGood, kTimeout);
+        QVERIFY(restart->isVisible());
+        auto *notice = w.view->findChild<QWidget *>(QStringLiteral("ViewStopped"));
+        bool hiddenMeanwhile = false;
+        EventWatch watch(notice, QEvent::Hide, [&] { hiddenMeanwhile = true; });
+        QTest::mouseClick(w.view->findChild<QPushButton *>(QStringLiteral("RestartView")), Qt::LeftButton);
+        QVERIFY(hiddenMeanwhile);
+        QTRY_COMPARE_WITH_TIMEOUT(NoticeText(w.view), kStoppedForGood, kTimeout);
+        QVERIFY(restart->isVisible());
+
+        QSignalSpy ended(w.window.get(), &frmMain::ProgramEnded);
+        QTest::mouseClick(restart, Qt::LeftButton);
+        QCOMPARE(ended.count(), 1);
+        QCOMPARE(ended.at(0).at(0).toInt(), 0);
+        QVERIFY(w.window->RestartWanted());
+        QCOMPARE(LoadSampleText(dir.path()), QStringLiteral("残す文"));
+        QCOMPARE(ReadAll(ComparisonPagePath(dir.path())), page);
     }
 };
 

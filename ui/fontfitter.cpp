@@ -22,7 +22,14 @@ QFont FontFitter::DesignFont(const QString &family, qreal pointSize) const
 
 void FontFitter::UseApplicationFont(const QString &family, qreal pointSize) const
 {
-    QApplication::setFont(DesignFont(family, pointSize));
+    const QFont design = DesignFont(family, pointSize);
+    QApplication::setFont(design);
+    // These show what the user or the fonts name (families, the characters a font lacks, files),
+    // and are not fitted: Qt's fallbacks draw what the design font lacks.
+    QFont open = design;
+    open.setStyleStrategy(QFont::PreferDefault);
+    for (const char *kind : {"QTipLabel", "QMenu", "QFileDialog", "QPrintDialog"})
+        QApplication::setFont(open, kind);
 }
 
 namespace {

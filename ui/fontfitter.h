@@ -20,7 +20,8 @@ public:
 
     // A design font (by a name Linux lacks), without fallbacks until fitted.
     QFont DesignFont(const QString &family, qreal pointSize) const;
-    // Makes the design font the application's, for controls without a font of their own.
+    // Makes the design font the application's, for controls without a font of their own;
+    // tooltips, menus and dialogs get it with Qt's fallbacks.
     void UseApplicationFont(const QString &family, qreal pointSize) const;
     // Fits every label, button, line edit, combo box and list under root to its text now, and
     // line edits and combo boxes again whenever their text changes.

@@ -17,6 +17,7 @@
 #include "ui/listfinder.h"
 #include "ui/listtexts.h"
 #include "ui/pageoptionsmenu.h"
+#include "ui/printjob.h"
 #include "ui/runtimeerror.h"
 
 #include <QAction>
@@ -26,6 +27,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QHelpEvent>
 #include <QMouseEvent>
@@ -62,6 +64,54 @@ Widget *Place(Widget *widget, const QString &name, const TwipRect &rect)
     widget->setGeometry(ToPixels(rect));
     return widget;
 }
+
+// Qt's file dialog reads a name with double quotes in it as a list of quoted names, and would
+// save dq"y.pdf as y.pdf: such a name is taken here as typed.
+class PdfFileDialog : public QFileDialog
+{
+public:
+    using QFileDialog::QFileDialog;
+
+    QString Chosen() const
+    {
+        if (!m_typed.isEmpty())
+            return m_typed;
+        const QStringList files = selectedFiles();
+        return files.isEmpty() ? QString() : files.front();
+    }
+
+    void accept() override
+    {
+        auto *edit = findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        const QString text = edit ? edit->text() : QString();
+        m_typed.clear();
+        if (!text.contains(QLatin1Char('"'))) {
+            QFileDialog::accept();
+            return;
+        }
+        QString path = directory().absoluteFilePath(text);
+        const QFileInfo info(path);
+        if (info.isDir()) {
+            setDirectory(path);
+            edit->clear();
+            return;
+        }
+        if (info.suffix().isEmpty() && !defaultSuffix().isEmpty())
+            path += QLatin1Char('.') + defaultSuffix();
+        if (QFileInfo::exists(path)
+            && QMessageBox::warning(this, windowTitle(),
+                                    QCoreApplication::translate("QFileDialog", "%1 already exists.\nDo you want to replace it?")
+                                        .arg(QFileInfo(path).fileName()),
+                                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+                   != QMessageBox::Yes)
+            return;
+        m_typed = path;
+        QDialog::accept();
+    }
+
+private:
+    QString m_typed;
+};
 
 } // namespace
 
@@ -177,16 +227,21 @@ void frmMain::CreateMenusAndKeys()
     savePdf->setObjectName(QStringLiteral("SavePdf"));
     auto *print = new QAction(QStringLiteral("印刷…"), WebBrowser1);
     print->setObjectName(QStringLiteral("Print"));
+    // The menu shows the keys; the window holds them too, for them to work from every control.
+    savePdf->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    print->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     WebBrowser1->addActions({savePdf, print});
+    addActions({savePdf, print});
     WebBrowser1->setContextMenuPolicy(Qt::ActionsContextMenu);
     connect(savePdf, &QAction::triggered, this, &frmMain::SavePdf);
     connect(print, &QAction::triggered, this, &frmMain::PrintPage);
+    connect(WebBrowser1, &ComparisonPageView::ProgramRestartAsked, this, &frmMain::RestartProgram);
+    // Return after typing the sample: what new users expect of it.
+    connect(Text1, &QLineEdit::returnPressed, this, &frmMain::Command1_Click);
 
     const auto key = [this](QKeySequence sequence, auto handler) {
         connect(new QShortcut(sequence, this), &QShortcut::activated, this, handler);
     };
-    key(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), &frmMain::SavePdf);
-    key(QKeySequence(Qt::CTRL | Qt::Key_P), &frmMain::PrintPage);
     key(QKeySequence(Qt::Key_F5), &frmMain::Command1_Click);
     CreatePageOptions();
 }
@@ -413,31 +468,86 @@ void frmMain::SavePdf()
         return;
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     const QString name = QStringLiteral("フォント比較_%1.pdf").arg(QDate::currentDate().toString(Qt::ISODate));
-    QFileDialog dialog(this, QStringLiteral("PDFとして保存"), QDir(folder).filePath(name),
-                       QStringLiteral("PDF (*.pdf)"));
+    PdfFileDialog dialog(this, QStringLiteral("PDFとして保存"), QDir(folder).filePath(name),
+                         QStringLiteral("PDF (*.pdf)"));
     dialog.setObjectName(QStringLiteral("SavePdfDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("pdf"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (dialog.exec() != QDialog::Accepted || dialog.Chosen().isEmpty())
         return;
-    WebBrowser1->printToPdf(dialog.selectedFiles().front());
+    WebBrowser1->SavePdf(dialog.Chosen(), [this](const QString &problem) {
+        if (!problem.isEmpty() && !m_ended)
+            SayItFailed(QStringLiteral("PDF を保存できませんでした。"), problem);
+    });
 }
 
 void frmMain::PrintPage()
 {
     if (m_ended || !WebBrowser1->Started())
         return;
-    auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
-    QPrintDialog dialog(printer.get(), this);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(ComparisonPageLayout());
+    QPrintDialog dialog(&printer, this);
     dialog.setObjectName(QStringLiteral("PrintDialog"));
     if (dialog.exec() != QDialog::Accepted)
         return;
-    // The printer must outlive the printing, which ends later.
-    auto finished = std::make_shared<QMetaObject::Connection>();
-    *finished = connect(WebBrowser1, &QWebEngineView::printFinished, this, [printer, finished](bool) {
-        QObject::disconnect(*finished);
+    // The view's PDF is printed as it is, text and fonts kept: the engine's own printing sends
+    // the printer one picture per page.
+    const bool toFile = printer.outputFormat() == QPrinter::PdfFormat;
+    const QString file = toFile ? printer.outputFileName() : QString();
+    const QString queue = toFile ? QString() : printer.printerName();
+    const QString title = printer.docName().isEmpty() ? QStringLiteral("フォント比較") : printer.docName();
+    const PrintSettings settings = SettingsOf(printer);
+    WebBrowser1->MakePdf(printer.pageLayout(), printer.pageRanges(),
+                         [this, file, queue, title, settings](const QByteArray &pdf) {
+                             if (!m_ended)
+                                 PrintPdf(pdf, file, queue, title, settings);
+                         });
+}
+
+void frmMain::PrintPdf(const QByteArray &pdf, const QString &file, const QString &printer, const QString &title,
+                       const PrintSettings &settings)
+{
+    const QString what = QStringLiteral("印刷できませんでした。");
+    if (pdf.isEmpty()) {
+        SayItFailed(what, QStringLiteral("ページから PDF を作れませんでした。"));
+        return;
+    }
+    if (!file.isEmpty()) {
+        try {
+            WriteWholeFile(file, pdf);
+        } catch (const FileError &error) {
+            SayItFailed(what, error.message());
+        }
+        return;
+    }
+    if (printer.isEmpty()) {
+        SayItFailed(what, QStringLiteral("プリンターが選ばれていません。"));
+        return;
+    }
+    const QString problem = SendPdfToPrinter(printer, title, pdf, settings);
+    if (!problem.isEmpty())
+        SayItFailed(what, QStringLiteral("%1: %2").arg(printer, problem));
+}
+
+void frmMain::SayItFailed(const QString &what, const QString &problem)
+{
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Glyvanta"), what + QStringLiteral("\n\n") + problem,
+                    QMessageBox::Ok, this);
+    box.setObjectName(QStringLiteral("FailureBox"));
+    m_fitter->Fit(&box);
+    box.exec();
+}
+
+void frmMain::RestartProgram()
+{
+    Guarded([&] {
+        // As the exit does, but the page file is kept: the new start shows it again.
+        Text1->setText(CutSampleText(Text1->text()));
+        SaveSampleText(m_directory, Text1->text());
+        m_restartWanted = true;
+        End(0);
     });
-    WebBrowser1->print(printer.get());
 }
 
 void frmMain::Command1_Click()

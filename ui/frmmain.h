@@ -25,6 +25,7 @@ class FontFilterModel;
 class FontListModel;
 class QPushButton;
 class QWebEngineProfile;
+struct PrintSettings;
 
 // The program's one window. It runs its start-up when made, and starts the browser engine when
 // first shown, before it is on the screen; the two files live in
@@ -39,6 +40,8 @@ public:
     // Set once the exit button or a run-time error has ended the program.
     bool Ended() const { return m_ended; }
     int ExitCode() const { return m_exitCode; }
+    // Set when the program ended to be started again, the view being lost for this run.
+    bool RestartWanted() const { return m_restartWanted; }
     const FontSelection &Selection() const { return SelectedFonts; }
 
 signals:
@@ -62,6 +65,10 @@ private:
     void ShowItemToolTip(const QHelpEvent *event);
     void SavePdf();
     void PrintPage();
+    void PrintPdf(const QByteArray &pdf, const QString &file, const QString &printer, const QString &title,
+                  const PrintSettings &settings);
+    void SayItFailed(const QString &what, const QString &problem);
+    void RestartProgram();
     void PlaceOnScreen();
     void FrameMayHaveChanged();
     void LayOutWindow();
@@ -93,6 +100,7 @@ private:
     std::future<void> m_defaultFamilies;  // the engine's, resolved beforehand
     bool m_ended = false;
     int m_exitCode = 0;
+    bool m_restartWanted = false;
     bool m_placed = false;
     bool m_placedInFrame = false;
     QMargins m_frame;  // as last laid out; none until the window manager has framed the window

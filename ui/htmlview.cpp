@@ -1,9 +1,15 @@
 #include "ui/htmlview.h"
 
+#include "core/filewrite.h"
 #include "core/narrowtext.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLabel>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QTimer>
+#include <QVBoxLayout>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
@@ -146,6 +152,39 @@ ComparisonPageView::ComparisonPageView(QWidget *parent) : QWebEngineView(parent)
     // Shown, a view without a page would make one with the default profile: the engine's slow
     // start, and with settings other than ours.
     setVisible(false);
+
+    m_notice = new QWidget(this);
+    m_notice->setObjectName(QStringLiteral("ViewStopped"));
+    m_notice->setAutoFillBackground(true);
+    auto *layout = new QVBoxLayout(m_notice);
+    m_noticeText = new QLabel(m_notice);
+    m_noticeText->setObjectName(QStringLiteral("ViewStoppedText"));
+    m_noticeText->setWordWrap(true);
+    auto *restart = new QPushButton(QStringLiteral("表示をやり直す"), m_notice);
+    restart->setObjectName(QStringLiteral("RestartView"));
+    m_restartProgram = new QPushButton(QStringLiteral("Glyvanta を起動し直す"), m_notice);
+    m_restartProgram->setObjectName(QStringLiteral("RestartProgram"));
+    layout->addStretch(1);
+    layout->addWidget(m_noticeText);
+    layout->addWidget(restart, 0, Qt::AlignLeft);
+    layout->addWidget(m_restartProgram, 0, Qt::AlignLeft);
+    layout->addStretch(2);
+    m_notice->hide();
+    connect(restart, &QPushButton::clicked, this, &ComparisonPageView::Restart);
+    connect(m_restartProgram, &QPushButton::clicked, this, &ComparisonPageView::ProgramRestartAsked);
+}
+
+QPageLayout ComparisonPageLayout()
+{
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
+                       QPageLayout::Millimeter);
+}
+
+ComparisonPageView::~ComparisonPageView()
+{
+    m_going = true;
+    // A page must go before its profile, which may be the view's own.
+    delete m_page;
 }
 
 void ComparisonPageView::Start(QWebEngineProfile *profile)
@@ -153,14 +192,124 @@ void ComparisonPageView::Start(QWebEngineProfile *profile)
     if (m_started)
         return;
     m_started = true;
-    auto *page = new ComparisonWebPage(profile, this);
+    m_profile = profile;
+    UseNewPage();
+    show();
+}
+
+void ComparisonPageView::UseNewPage()
+{
+    auto *page = new ComparisonWebPage(m_ownProfile ? m_ownProfile : m_profile, this);
     page->home = m_home;
     page->refused = [this](const QUrl &url) { emit Refused(url); };
+    connect(page, &QWebEnginePage::renderProcessTerminated, this, &ComparisonPageView::RendererEnded);
+    QWebEnginePage *old = m_page;
+    m_page = page;
+    m_pageMade.start();
     setPage(page);
     InstallStyleSheet();
+    delete old;
     if (!m_home.isEmpty())
         load(m_home);
-    show();
+}
+
+void ComparisonPageView::RendererEnded()
+{
+    if (m_going)
+        return;
+    // A page that lived longer than this was mended: its end starts a new count.
+    constexpr qint64 kInARowMs = 10000;
+    if (m_pageMade.elapsed() > kInARowMs) {
+        m_endedInARow = 0;
+        m_restartsInARow = 0;
+    }
+    if (++m_endedInARow > kReloadsInARow) {
+        GiveUp();
+        return;
+    }
+    // A page whose renderer ended draws nothing more here once reloaded: a new page is made,
+    // and not from inside the engine's report of the end.
+    QTimer::singleShot(0, this, [this] {
+        if (!GaveUp())
+            UseNewPage();
+    });
+}
+
+void ComparisonPageView::GiveUp()
+{
+    const bool restarted = m_restartsInARow > 0;
+    const QString head = QStringLiteral("比較ページを表示できなくなりました。\n");
+    m_noticeText->setText(
+        restarted ? head + QStringLiteral("ページを描くプロセスを新しく起動できません。\n\n"
+                                          "［Glyvanta を起動し直す］を押すと、表示させたい文字列を保存して"
+                                          "起動し直します。チェックは外れ、比較ページは今のまま表示されます。")
+                  : head + QStringLiteral("ページを描くプロセスが繰り返し終了したため、読み込み直しをやめています。\n\n"
+                                          "［表示をやり直す］か F5 キーで表示をやり直してください。"));
+    m_restartProgram->setVisible(restarted);
+    m_notice->setGeometry(rect());
+    m_notice->raise();
+    m_notice->show();
+}
+
+bool ComparisonPageView::GaveUp() const
+{
+    return !m_notice->isHidden();
+}
+
+void ComparisonPageView::Restart()
+{
+    if (!m_started)
+        return;
+    m_notice->hide();
+    m_endedInARow = 0;
+    // Where a new page did not help the last time, its profile may be what is broken.
+    if (m_restartsInARow++ > 0) {
+        QWebEngineProfile *previous = m_ownProfile;
+        m_ownProfile = NewComparisonProfile(this);
+        UseNewPage();
+        delete previous;
+        return;
+    }
+    UseNewPage();
+}
+
+void ComparisonPageView::resizeEvent(QResizeEvent *event)
+{
+    QWebEngineView::resizeEvent(event);
+    m_notice->setGeometry(QRect(QPoint(0, 0), event->size()));
+}
+
+void ComparisonPageView::MakePdf(const QPageLayout &layout, const QPageRanges &ranges,
+                                 const std::function<void(const QByteArray &)> &done)
+{
+    if (!m_started) {
+        done(QByteArray());
+        return;
+    }
+    m_page->printToPdf(
+        [this, done](const QByteArray &pdf) {
+            if (!m_going)
+                done(pdf);
+        },
+        layout, ranges);
+}
+
+void ComparisonPageView::SavePdf(const QString &path, const std::function<void(const QString &)> &done)
+{
+    MakePdf(ComparisonPageLayout(), {}, [this, path, done](const QByteArray &pdf) {
+        QString problem;
+        if (pdf.isEmpty()) {
+            problem = QStringLiteral("ページから PDF を作れませんでした。");
+        } else {
+            try {
+                WriteWholeFile(path, pdf);
+            } catch (const FileError &error) {
+                problem = error.message();
+            }
+        }
+        emit pdfPrintingFinished(path, problem.isEmpty());
+        done(problem);
+    });
 }
 
 void ComparisonPageView::Navigate(const QString &path)
@@ -175,7 +324,11 @@ void ComparisonPageView::Navigate(const QString &path)
 void ComparisonPageView::Refresh()
 {
     // Before the start the page is not loaded yet; the start loads the file as it is then.
-    if (m_started)
+    if (!m_started)
+        return;
+    if (GaveUp())
+        Restart();
+    else
         page()->triggerAction(QWebEnginePage::ReloadAndBypassCache);
 }
 
