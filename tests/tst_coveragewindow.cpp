@@ -214,6 +214,22 @@ private slots:
         QCOMPARE(w.label->text(), QStringLiteral("異体字シーケンスは数だけを示します"));
     }
 
+    // Until one is chosen, the window shows what the first font lacks of the first set it lacks
+    // characters of.
+    void firstChoice()
+    {
+        Opened w({Column(2, QStringLiteral("Fixture Fallback Regular")), Column(0, QStringLiteral("Fixture Joyo Regular"))});
+        QVERIFY(w.ShowAndCount());
+        QCOMPARE(Cell(w.table, 1, 0), QStringLiteral("3,390 / 3,390"));
+        QCOMPARE(w.table->currentIndex(), w.table->model()->index(2, 0));
+        // The family has the CJK block and 𠮟 of the level's kanji.
+        QList<char32_t> lacking = Codes("jisx0213-3");
+        lacking.removeIf([](char32_t code) { return (code >= 0x4E00 && code <= 0x9FFF) || code == 0x20B9F; });
+        QCOMPARE(w.label->text(), QStringLiteral("Fixture Fallback Regular にないJIS第3水準: %1字 (別のフォントで表示)").arg(lacking.size()));
+        QCOMPARE(w.grid->model()->rowCount(), lacking.size());
+        QCOMPARE(w.grid->model()->index(0, 0).data().toString(), QString::fromUcs4(&lacking.first(), 1));
+    }
+
     void copy()
     {
         Opened w(SideBySide());

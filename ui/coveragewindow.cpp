@@ -345,16 +345,21 @@ CoverageWindow::CoverageWindow(const QList<CoverageColumn> &columns, QWidget *pa
     const int tableWidth = m_tableView->verticalHeader()->sizeHint().width()
                            + static_cast<int>(columns.size()) * m_tableView->horizontalHeader()->defaultSectionSize()
                            + 2 * m_tableView->frameWidth() + 2 * layout->contentsMargins().left() + 2;
-    resize(std::clamp(tableWidth, 560, 1280), tableHeight + 6 * side + 60);
+    resize(std::clamp(tableWidth, 560, 1280), tableHeight + 8 * side + 80);
 
     connect(m_tableView->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex &current) { ShowMissing(current); });
+            [this](const QModelIndex &current) {
+                m_chosen = m_chosen || !m_choosingFirst;
+                ShowMissing(current);
+            });
     auto *close = new QShortcut(QKeySequence::Cancel, this);
     connect(close, &QShortcut::activated, this, &QWidget::close);
 
     m_counting = new QFutureWatcher<std::optional<FaceCoverage>>(this);
     connect(m_counting, &QFutureWatcherBase::resultReadyAt, this, [this](int column) {
         m_table->Store(column, m_counting->resultAt(column));
+        if (column == 0 && !m_chosen)
+            ChooseFirstIncomplete();
         if (m_tableView->currentIndex().column() == column)
             ShowMissing(m_tableView->currentIndex());
     });
@@ -363,8 +368,11 @@ CoverageWindow::CoverageWindow(const QList<CoverageColumn> &columns, QWidget *pa
         return CoverageOfFace(column.face);
     }));
 
-    if (!columns.isEmpty())
+    if (!columns.isEmpty()) {
+        m_choosingFirst = true;
         Choose(0, 0);
+        m_choosingFirst = false;
+    }
 }
 
 CoverageWindow::~CoverageWindow()
@@ -376,6 +384,20 @@ CoverageWindow::~CoverageWindow()
 void CoverageWindow::Choose(int row, int column)
 {
     m_tableView->setCurrentIndex(m_table->index(row, column));
+}
+
+// Until the user chooses, the first font's first set that it lacks characters of.
+void CoverageWindow::ChooseFirstIncomplete()
+{
+    for (int row = 0; row < m_table->rowCount(); ++row) {
+        const SetCoverage *set = m_table->Set(row, 0);
+        if (set && !set->complete()) {
+            m_choosingFirst = true;
+            Choose(row, 0);
+            m_choosingFirst = false;
+            return;
+        }
+    }
 }
 
 void CoverageWindow::ShowMissing(const QModelIndex &cell)

@@ -44,6 +44,7 @@ signals:
 
 private:
     void ShowMissing(const QModelIndex &cell);
+    void ChooseFirstIncomplete();
 
     QList<CoverageColumn> m_columns;
     CoverageTableModel *m_table = nullptr;
@@ -52,6 +53,8 @@ private:
     QLabel *m_label = nullptr;
     QListView *m_grid = nullptr;
     QFutureWatcher<std::optional<FaceCoverage>> *m_counting = nullptr;
+    bool m_chosen = false;  // by the user, who is then left alone
+    bool m_choosingFirst = false;
 };
 
 // Opens a coverage window for the fonts, over parent and closed with it; deleted when closed.
