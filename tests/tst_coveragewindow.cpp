@@ -243,6 +243,15 @@ private slots:
         QTest::mouseClick(w.grid->viewport(), Qt::LeftButton, Qt::ControlModifier, w.CharacterCell(0).center());
         QTest::keyClick(w.grid, Qt::Key_C, Qt::ControlModifier);
         QTRY_COMPARE(QApplication::clipboard()->text(), QStringLiteral("亜𠮟"));
+        // A selected cell shows as selected as a whole, with its character still to be seen.
+        const QImage selected = w.grid->viewport()->grab(w.CharacterCell(0)).toImage();
+        const QRgb highlight = w.grid->palette().color(QPalette::Highlight).rgb();
+        int marked = 0;
+        for (int y = 0; y < selected.height(); ++y)
+            for (int x = 0; x < selected.width(); ++x)
+                marked += selected.pixel(x, y) == highlight ? 1 : 0;
+        QVERIFY2(marked > selected.width() * selected.height() / 2, qPrintable(QString::number(marked)));
+        QVERIFY(marked < selected.width() * selected.height() * 95 / 100);
         QTest::keyClick(w.grid, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(w.grid, Qt::Key_C, Qt::ControlModifier);
         QTRY_COMPARE(QApplication::clipboard()->text(), QStringLiteral("亜鬱𠮟"));

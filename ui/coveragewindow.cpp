@@ -234,17 +234,14 @@ public:
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
-        QStyleOptionViewItem opt = option;
-        initStyleOption(&opt, index);
-        opt.text.clear();
-        opt.state &= ~QStyle::State_HasFocus;
-        const QWidget *widget = opt.widget;
-        QStyle *style = widget ? widget->style() : QApplication::style();
-        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+        // The whole cell shows the selection; the style would mark only the text's own box.
+        const bool selected = option.state & QStyle::State_Selected;
         painter->save();
+        if (selected)
+            painter->fillRect(option.rect, option.palette.brush(QPalette::Normal, QPalette::Highlight));
         painter->setFont(option.font);
-        painter->setPen(opt.palette.color(QPalette::Normal, (opt.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text));
-        painter->drawText(opt.rect, Qt::AlignCenter, index.data().toString());
+        painter->setPen(option.palette.color(QPalette::Normal, selected ? QPalette::HighlightedText : QPalette::Text));
+        painter->drawText(option.rect, Qt::AlignCenter, index.data().toString());
         painter->restore();
     }
 
