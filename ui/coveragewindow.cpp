@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QSplitter>
@@ -333,16 +334,17 @@ CoverageWindow::CoverageWindow(const QList<CoverageColumn> &columns, QWidget *pa
     layout->addWidget(splitter);
 
     // Tall enough for every set without scrolling, wide enough for the fonts up to a point.
-    int rowsHeight = 0;
-    for (int row = 0; row < m_table->rowCount(); ++row)
-        rowsHeight += std::max(cell.height(), m_tableView->verticalHeader()->sectionSizeHint(row));
-    const int tableHeight = rowsHeight + m_tableView->horizontalHeader()->sizeHint().height()
+    m_tableView->resizeRowsToContents();
+    const int tableHeight = m_tableView->verticalHeader()->length() + m_tableView->horizontalHeader()->sizeHint().height()
                             + 2 * m_tableView->frameWidth() + m_tableView->horizontalScrollBar()->sizeHint().height();
     m_tableView->setMinimumHeight(tableHeight);
     const int tableWidth = m_tableView->verticalHeader()->sizeHint().width()
                            + static_cast<int>(columns.size()) * m_tableView->horizontalHeader()->defaultSectionSize()
                            + 2 * m_tableView->frameWidth() + 2 * layout->contentsMargins().left() + 2;
-    resize(std::clamp(tableWidth, 560, 1280), tableHeight + 8 * side + 80);
+    QSize size(std::clamp(tableWidth, 560, 1280), tableHeight + 8 * side + 80);
+    if (const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableSize() * 9 / 10);
+    resize(size);
 
     connect(m_tableView->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &current) {
