@@ -294,8 +294,8 @@ CoverageWindow::CoverageWindow(const QList<CoverageColumn> &columns, QWidget *pa
     m_grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSpacing(0);
-    // The window's font without a family of its own beyond the desktop's: the desktop's fallback
-    // then draws each character in a font that has it.
+    // No family of its own: where the window's font lacks a character, the desktop's fallback
+    // draws it in a font that has it.
     QFont characters = font();
     characters.setPointSizeF(std::max(font().pointSizeF(), 9.0) * 2.2);
     m_grid->setFont(characters);
