@@ -77,6 +77,49 @@ private slots:
         QFETCH(QString, name);
         QCOMPARE(CharacterSetName(id), name);
     }
+
+    void cells_data()
+    {
+        QTest::addColumn<int>("covered");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<QString>("count");
+        QTest::addColumn<QString>("percent");
+        QTest::newRow("whole") << 2136 << 2136 << "2,136 / 2,136" << "100%";
+        QTest::newRow("one short of a large set") << 3389 << 3390 << "3,389 / 3,390" << "99.9%";
+        QTest::newRow("rounded down") << 2133 << 2136 << "2,133 / 2,136" << "99.8%";
+        QTest::newRow("a few") << 3 << 1259 << "3 / 1,259" << "0.2%";
+        QTest::newRow("under a tenth") << 1 << 2436 << "1 / 2,436" << "0.0%";
+        QTest::newRow("none") << 0 << 203 << "0 / 203" << "0.0%";
+        QTest::newRow("empty set") << 0 << 0 << "0 / 0" << "";
+    }
+
+    void cells()
+    {
+        QFETCH(int, covered);
+        QFETCH(int, size);
+        QFETCH(QString, count);
+        QFETCH(QString, percent);
+        const SetCoverage set{QStringLiteral("joyo"), covered, size};
+        QCOMPARE(CoverageCount(set), count);
+        QCOMPARE(CoveragePercent(set), percent);
+    }
+
+    void codePoints_data()
+    {
+        QTest::addColumn<uint>("code");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("outside the plane") << 0x20BB7u << "U+20BB7";
+        QTest::newRow("four digits") << 0x4E9Cu << "U+4E9C";
+        QTest::newRow("padded") << 0x3Fu << "U+003F";
+        QTest::newRow("letters upper case") << 0xFA11u << "U+FA11";
+    }
+
+    void codePoints()
+    {
+        QFETCH(uint, code);
+        QFETCH(QString, text);
+        QCOMPARE(CodePointText(static_cast<char32_t>(code)), text);
+    }
 };
 
 GLYVANTA_TEST_MAIN(CoverageTextTest, QCoreApplication, )

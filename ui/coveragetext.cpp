@@ -58,3 +58,28 @@ QString CharacterSetName(const QString &id)
             return QString::fromUtf8(entry.name);
     return id;
 }
+
+QString CoverageCount(const SetCoverage &set)
+{
+    return QStringLiteral("%1 / %2").arg(Grouped(set.covered), Grouped(set.size));
+}
+
+QString CoveragePercent(const SetCoverage &set)
+{
+    if (set.size <= 0)
+        return QString();
+    if (set.complete())
+        return QStringLiteral("100%");
+    const qint64 tenths = static_cast<qint64>(set.covered) * 1000 / set.size;
+    return QStringLiteral("%1.%2%").arg(tenths / 10).arg(tenths % 10);
+}
+
+QString CodePointText(char32_t code)
+{
+    return QStringLiteral("U+%1").arg(static_cast<uint>(code), 4, 16, QLatin1Char('0')).toUpper();
+}
+
+QString GroupedNumber(int number)
+{
+    return Grouped(number);
+}
