@@ -182,9 +182,11 @@ private slots:
         process.start(start, {});
         QVERIFY(process.waitForStarted());
         const QString files = top.filePath(QStringLiteral("data/glyvanta"));
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(files + QStringLiteral("/url.html")) || process.state() != QProcess::Running, kTimeout);
+        // The settings file is made after the page.
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(files + QStringLiteral("/set.ini")) || process.state() != QProcess::Running, kTimeout);
         QVERIFY(process.state() == QProcess::Running);
-        QCOMPARE(ReadAll(files + QStringLiteral("/set.ini")), QByteArray("[TEXT]"));
+        QVERIFY(QFile::exists(files + QStringLiteral("/url.html")));
+        QTRY_COMPARE_WITH_TIMEOUT(ReadAll(files + QStringLiteral("/set.ini")), QByteArray("[TEXT]"), kTimeout);
         QCOMPARE(ReadAll(foreign), QByteArray("someone else's page"));
         QCOMPARE(QDir(top.filePath(QStringLiteral("cwd"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
                  QStringList{QStringLiteral("url.html")});
@@ -297,9 +299,11 @@ private slots:
         program.setWorkingDirectory(root.filePath(QStringLiteral("cwd")));
         program.start(copy.program, {});
         QVERIFY(program.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(root.filePath(files + QStringLiteral("/url.html")))
+        // The settings file is made after the page.
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(root.filePath(files + QStringLiteral("/set.ini")))
                                      || program.state() != QProcess::Running, kTimeout);
-        QCOMPARE(ReadAll(root.filePath(files + QStringLiteral("/set.ini"))), QByteArray("[TEXT]"));
+        QVERIFY(QFile::exists(root.filePath(files + QStringLiteral("/url.html"))));
+        QTRY_COMPARE_WITH_TIMEOUT(ReadAll(root.filePath(files + QStringLiteral("/set.ini"))), QByteArray("[TEXT]"), kTimeout);
         QCOMPARE(QDir(root.filePath(QStringLiteral("cwd"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
         QCOMPARE(QDir(copy.folder).entryList(QDir::Files), QStringList{QStringLiteral("glyvanta")});
         program.terminate();

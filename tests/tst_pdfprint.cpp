@@ -295,7 +295,8 @@ private slots:
         });
         QTest::mouseClick(w.view->focusProxy(), Qt::RightButton, {}, QPoint(200, 200));
         QTRY_VERIFY(!shown.isEmpty());
-        QCOMPARE(shown, (QStringList{"PDFとして保存…\tCtrl+Shift+S", "印刷…\tCtrl+P"}));
+        // The page options follow.
+        QCOMPARE(shown.mid(0, 2), (QStringList{"PDFとして保存…\tCtrl+Shift+S", "印刷…\tCtrl+P"}));
     }
 
     void keysWorkFromEveryControl_data()
