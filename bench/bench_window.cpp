@@ -153,9 +153,9 @@ int AppStart(const QString &dir, qint64 t0)
     window.show();
     while (!loaded || !painted.at)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    Print("window_made_s", (made - t0) / 1e9);
-    Print("list_painted_s", (painted.at - t0) / 1e9);
-    Print("page_loaded_s", (loaded - t0) / 1e9);
+    Print("window_made_s", static_cast<double>(made - t0) / 1e9);
+    Print("list_painted_s", static_cast<double>(painted.at - t0) / 1e9);
+    Print("page_loaded_s", static_cast<double>(loaded - t0) / 1e9);
     Print("families", fonts.FontCount());
     return 0;
 }
@@ -181,7 +181,7 @@ int BareStart(const QString &page, qint64 t0)
     ShowBare(view, page);
     while (!loaded)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    Print("page_loaded_s", (loaded - t0) / 1e9);
+    Print("page_loaded_s", static_cast<double>(loaded - t0) / 1e9);
     return 0;
 }
 
@@ -228,10 +228,10 @@ int AppTick(const QString &dir, int samples)
         Settle(100);
         const qint64 start = NowNs();
         tick(199, Qt::Checked);
-        handler << (NowNs() - start) / 1e6;
+        handler << static_cast<double>(NowNs() - start) / 1e6;
         WaitForLoad(view);
-        times << (NowNs() - start) / 1e6;
-        started << (startedAt - start) / 1e6;
+        times << static_cast<double>(NowNs() - start) / 1e6;
+        started << static_cast<double>(startedAt - start) / 1e6;
         tick(199, Qt::Unchecked);
         WaitForLoad(view);
     }
@@ -282,7 +282,7 @@ int AppOption(const QString &dir, int samples)
                 WaitForLoad(view);
             WaitForLayout(view);
             if (i % 2 == 0)
-                times << (NowNs() - start) / 1e6;
+                times << static_cast<double>(NowNs() - start) / 1e6;
         }
         return Median(times);
     };
@@ -316,7 +316,7 @@ int AppPreview(const QString &dir, int samples)
             const qint64 start = NowNs();
             list->setCurrentIndex(index);
             preview->repaint();
-            times << (NowNs() - start) / 1e6;
+            times << static_cast<double>(NowNs() - start) / 1e6;
         }
         return Median(times);
     };
@@ -356,8 +356,8 @@ int BareReload(const QString &page, int samples)
         const qint64 start = NowNs();
         view.reload();
         WaitForLoad(&view);
-        times << (NowNs() - start) / 1e6;
-        started << (startedAt - start) / 1e6;
+        times << static_cast<double>(NowNs() - start) / 1e6;
+        started << static_cast<double>(startedAt - start) / 1e6;
     }
     Print("load_started_ms", Median(started));
     Settle(500);
