@@ -3,6 +3,7 @@
 #include "fonts/fontsource.h"
 #include "ui/fontlistmodel.h"
 #include "ui/frmmain.h"
+#include "testpixels.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -38,42 +39,6 @@ inline QString ViewText(QWebEngineView *view)
     if (!QTest::qWaitFor([&] { return done; }, 5000))
         return QStringLiteral("<no answer>");
     return text.trimmed();
-}
-
-// The width and height of the first glyph on a line of ink (lines counted from 0, top down) of a
-// picture with dark ink on a light ground; an empty size where there is no such line.
-inline QSize FirstGlyphOfLine(const QImage &image, int line)
-{
-    const auto dark = [&](int x, int y) { return qGray(image.pixel(x, y)) < 128; };
-    int top = -1;
-    int bottom = -1;
-    int found = -1;
-    for (int y = 0; y <= image.height() && bottom < 0; ++y) {
-        bool ink = false;
-        for (int x = 0; y < image.height() && x < image.width() && !ink; ++x)
-            ink = dark(x, y);
-        if (ink && top < 0)
-            top = y;
-        if (!ink && top >= 0) {
-            if (++found == line)
-                bottom = y;
-            else
-                top = -1;
-        }
-    }
-    if (bottom < 0)
-        return QSize();
-    int left = -1;
-    for (int x = 0; x < image.width(); ++x) {
-        bool ink = false;
-        for (int y = top; y < bottom && !ink; ++y)
-            ink = dark(x, y);
-        if (ink && left < 0)
-            left = x;
-        if (!ink && left >= 0)
-            return QSize(x - left, bottom - top);
-    }
-    return QSize();
 }
 
 // Names enough to fill the list, for tests where what the names are does not matter.

@@ -91,7 +91,7 @@ private slots:
         QVERIFY(view);
         view->SetUserStyleSheet(QStringLiteral("@font-face { font-family: \"Fixture Faces Light\"; src: local(\"FixtureFaces-Black\"); }"));
         QVERIFY(w.AndReload([&] { view->Refresh(); }));
-        QTRY_VERIFY_WITH_TIMEOUT(qAbs(FirstGlyphOfLine(w.Shot(w.view), 1).width() - 80 * 450 / 1000) <= 2, kViewTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT(qAbs(FirstGlyph(w.Shot(w.view), 1).width() - 80 * 450 / 1000) <= 2, kViewTimeout);
         // Unticked, the row's rules go with it.
         QVERIFY(w.AndReload([&] { w.ClickCheckBox(w.Row(light)); }));
         QTRY_COMPARE_WITH_TIMEOUT(StyleSheetsOf(w.view), QString(), kViewTimeout);
@@ -130,7 +130,7 @@ private slots:
         // 60 points are 80 pixels; the sample line is the page's second line of ink.
         const int expected = 80 * perThousand / 1000;
         QSize glyph;
-        QTRY_VERIFY_WITH_TIMEOUT(qAbs((glyph = FirstGlyphOfLine(w.Shot(w.view), 1)).width() - expected) <= 2,
+        QTRY_VERIFY_WITH_TIMEOUT(qAbs((glyph = FirstGlyph(w.Shot(w.view), 1)).width() - expected) <= 2,
                                  kViewTimeout);
 
         // The preview, in its own size: 21.75 points are 29 pixels.
@@ -138,8 +138,8 @@ private slots:
             w.text2->setText(sample);
             QCOMPARE(w.text2->font().family(), row);
             const int preview = 29 * perThousand / 1000;
-            QTRY_VERIFY2(qAbs(FirstGlyphOfLine(w.Shot(w.text2), 0).width() - preview) <= 2,
-                         qPrintable(QStringLiteral("%1 for %2").arg(FirstGlyphOfLine(w.Shot(w.text2), 0).width()).arg(preview)));
+            QTRY_VERIFY2(qAbs(FirstGlyph(w.Shot(w.text2), 0).width() - preview) <= 2,
+                         qPrintable(QStringLiteral("%1 for %2").arg(FirstGlyph(w.Shot(w.text2), 0).width()).arg(preview)));
         }
     }
 };

@@ -1,6 +1,7 @@
 #include "core/comparisonpage.h"
 #include "fixturefonts.h"
 #include "fonts/fontconfigsource.h"
+#include "modaldialog.h"
 #include "settings/settingsfile.h"
 #include "testfiles.h"
 #include "testmain.h"
@@ -135,20 +136,6 @@ public:
     QLineEdit *field;
     QLabel *count;
 };
-
-// Runs the handler on the next modal dialog of the type, once it is shown.
-template <typename Dialog> void WhenShown(std::function<void(Dialog *)> handler)
-{
-    auto *timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [timer, handler] {
-        if (auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget()); dialog && dialog->isVisible()) {
-            timer->stop();
-            timer->deleteLater();
-            handler(dialog);
-        }
-    });
-    timer->start(50);
-}
 
 QString Run(const QString &program, const QStringList &arguments)
 {

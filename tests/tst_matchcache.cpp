@@ -228,26 +228,7 @@ private slots:
         QTemporaryDir dir;
         ProgramCopy copy(dir);
         QVERIFY(copy.copied);
-        QProcess program;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("LD_BIND_NOW"), QStringLiteral("1"));
-        environment.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("bindings"));
-        environment.insert(QStringLiteral("LD_DEBUG_OUTPUT"), dir.filePath(QStringLiteral("ld")));
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        program.setProcessEnvironment(environment);
-        program.start(copy.program, {});
-        QVERIFY(program.waitForStarted());
-        const QString log = dir.filePath(QStringLiteral("ld.%1").arg(program.processId()));
-        const QRegularExpression binding(QStringLiteral(
-            "binding file \\S*/libQt6WebEngineCore\\.so\\.6 \\[0\\] to %1 \\[0\\]: normal symbol `FcFontMatch'")
-                                             .arg(QRegularExpression::escape(copy.program)));
-        const auto bound = [&] {
-            QFile file(log);
-            return file.open(QIODevice::ReadOnly) && binding.match(QString::fromUtf8(file.readAll())).hasMatch();
-        };
-        QTRY_VERIFY_WITH_TIMEOUT(bound(), 20000);
-        program.kill();
-        program.waitForFinished();
+        QVERIFY(LibraryBindsToProgram(copy, dir, QStringLiteral("libQt6WebEngineCore.so.6"), QStringLiteral("FcFontMatch")));
     }
 };
 

@@ -49,11 +49,6 @@ QImage Shot(const Window &w)
     return screen.copy(QRect(w.view->mapTo(w.window.get(), QPoint(0, 0)), w.view->size()));
 }
 
-bool Dark(const QImage &image, int x, int y)
-{
-    return qGray(image.pixel(x, y)) < 128;
-}
-
 // The dark pixels' bounds, within the rows of the image from top down.
 QRect Ink(const QImage &image, int fromRow = 0)
 {
