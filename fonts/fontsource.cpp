@@ -94,6 +94,14 @@ std::optional<FaceCoverage> FontSource::Coverage(const QString &family) const
     return CoverageOfFace(FaceFile{faces.front().file, faces.front().index});
 }
 
+std::optional<FaceCoverage> FontSource::SetCoverage(const QString &family) const
+{
+    const QList<FaceFacts> faces = Faces(family);
+    if (faces.isEmpty())
+        return std::nullopt;
+    return CoverageOfFaceSets(FaceFile{faces.front().file, faces.front().index});
+}
+
 bool FontSource::MeantForJapanese(const QString &family) const
 {
     if (!Details(family).japanese)
@@ -108,4 +116,12 @@ std::optional<FaceCoverage> ListFontSource::Coverage(const QString &family) cons
     if (listed && listed->coverage)
         return listed->coverage;
     return FontSource::Coverage(family);
+}
+
+std::optional<FaceCoverage> ListFontSource::SetCoverage(const QString &family) const
+{
+    const ListedFamily *listed = Find(family);
+    if (listed && listed->coverage)
+        return listed->coverage;
+    return FontSource::SetCoverage(family);
 }

@@ -69,6 +69,8 @@ public:
     // What the row's regular face covers of the Japanese character sets; none where unknown.
     // May be asked from several threads at once.
     virtual std::optional<FaceCoverage> Coverage(const QString &family) const;
+    // The same without the variation sequences (left at 0): faster, for every row at once.
+    virtual std::optional<FaceCoverage> SetCoverage(const QString &family) const;
     // Whether a family that supports Japanese is meant for it, not for another CJK region's
     // forms of the shared kanji, by what its regular face says of itself.
     virtual bool MeantForJapanese(const QString &family) const;
@@ -96,6 +98,7 @@ public:
     QString MissingCharacters(const QString &family, const QString &text) const override;
     QString JapaneseStandIn(const QString &family) const override;
     std::optional<FaceCoverage> Coverage(const QString &family) const override;
+    std::optional<FaceCoverage> SetCoverage(const QString &family) const override;
 
 private:
     void Index();

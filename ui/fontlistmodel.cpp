@@ -162,13 +162,14 @@ void FontListModel::SetSample(const QString &characters)
         emit dataChanged(index(0), index(rowCount() - 1), {MissingRole, Qt::ToolTipRole});
 }
 
-const FaceCoverage *FontListModel::Coverage(int row) const
+const FaceCoverage *FontListModel::Coverage(int row, bool withSequences) const
 {
     const Row &r = m_rows[std::size_t(row)];
-    if (!r.coverageAsked) {
+    if (!r.coverageAsked || (withSequences && r.coverage && !r.sequencesCounted)) {
         r.coverageAsked = true;
-        if (std::optional<FaceCoverage> coverage = m_fonts.Coverage(r.details.name))
-            r.coverage = std::make_unique<const FaceCoverage>(std::move(*coverage));
+        r.sequencesCounted = withSequences;
+        std::optional<FaceCoverage> coverage = withSequences ? m_fonts.Coverage(r.details.name) : m_fonts.SetCoverage(r.details.name);
+        r.coverage = coverage ? std::make_unique<const FaceCoverage>(std::move(*coverage)) : nullptr;
     }
     return r.coverage.get();
 }
@@ -181,7 +182,7 @@ void FontListModel::CountAllCoverage() const
             unknown.push_back(&row);
     const FontSource &fonts = m_fonts;
     QtConcurrent::blockingMap(unknown, [&fonts](const Row *row) {
-        if (std::optional<FaceCoverage> coverage = fonts.Coverage(row->details.name))
+        if (std::optional<FaceCoverage> coverage = fonts.SetCoverage(row->details.name))
             row->coverage = std::make_unique<const FaceCoverage>(std::move(*coverage));
         row->coverageAsked = true;
     });
@@ -246,7 +247,7 @@ bool FontFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex &) const
         return false;
     if (m_need == CoverageNeed::None)
         return true;
-    const FaceCoverage *coverage = m_rows->Coverage(sourceRow);
+    const FaceCoverage *coverage = m_rows->Coverage(sourceRow, false);
     return coverage && MeetsNeed(*coverage, m_need);
 }
 

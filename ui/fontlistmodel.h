@@ -48,8 +48,9 @@ public:
     // The characters the marks are for; nothing is done when they are the same.
     void SetSample(const QString &characters);
     // What the row's regular face covers, asked of the font source once; null where unknown.
-    const FaceCoverage *Coverage(int row) const;
-    // The coverage of every row not yet known, asked on the threads of the global pool.
+    // Without its variation sequences where only the sets are wanted.
+    const FaceCoverage *Coverage(int row, bool withSequences = true) const;
+    // The sets covered of every row not yet known, asked on the threads of the global pool.
     void CountAllCoverage() const;
     // Whether the row supports Japanese and is meant for it, asked once.
     bool Japanese(int row) const;
@@ -71,6 +72,7 @@ private:
         mutable QString toolTip;
         mutable Mark japanese = Mark::Unknown;  // Covered: meant for Japanese
         mutable bool coverageAsked = false;
+        mutable bool sequencesCounted = false;  // the coverage has its variation sequences
         mutable std::unique_ptr<const FaceCoverage> coverage;
     };
     bool Missing(const Row &row) const;
