@@ -159,6 +159,18 @@ QStringList Headers(QTableView *table)
     return names;
 }
 
+// The coverage line of a fixture face with the whole CJK block and that many ideographic sequences.
+QString KanjiBlockLine(int sequences)
+{
+    QList<char32_t> block;
+    for (char32_t c = 0x4E00; c <= 0x9FFF; ++c)
+        block.append(c);
+    return QStringLiteral("第2水準まで全字 · 常用漢字 %1/2136 · 第3水準 %2/1,259 · IVS %3")
+        .arg(Common(block, "joyo"))
+        .arg(GroupedNumber(Common(block, "jisx0213-3")))
+        .arg(sequences);
+}
+
 } // namespace
 
 class ListCoverageTest : public QObject
@@ -196,6 +208,21 @@ private slots:
         // Counted once: a new sample makes the tooltip again, not the count.
         QVERIFY(w.SetSample(QStringLiteral("xyz")));
         QCOMPARE(w.ToolTip(family).split(QLatin1Char('\n')).value(2), line.isEmpty() ? lines.at(2) : line);
+        QCOMPARE(w.Asked(), 1);
+    }
+
+    void sequencesInTheLineAfterTheFilterCountedTheSets()
+    {
+        QTemporaryDir dir;
+        CoverageListWindow w(dir.path(), QStringLiteral("Fixture Sequences"));
+        QVERIFY(w.ShowAndLoad());
+        w.Action("CoverageFilterLevel2")->trigger();
+        QVERIFY(!w.Hidden(w.Row(QStringLiteral("Fixture Sequences"))));
+        QCOMPARE(w.Asked(), 0);
+        // The filter counted the sets alone; the tooltip counts the sequences too, once.
+        QVERIFY(w.ToolTip(QStringLiteral("Fixture Sequences")).split(QLatin1Char('\n')).contains(KanjiBlockLine(2)));
+        QVERIFY(w.SetSample(QStringLiteral("xyz")));
+        QVERIFY(w.ToolTip(QStringLiteral("Fixture Sequences")).split(QLatin1Char('\n')).contains(KanjiBlockLine(2)));
         QCOMPARE(w.Asked(), 1);
     }
 
