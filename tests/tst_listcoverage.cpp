@@ -231,14 +231,15 @@ private slots:
         QTest::addColumn<QString>("choice");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QStringList>("visible");
+        QTest::addColumn<QString>("line");
         // The four levels of JIS X 0213 hold every 常用漢字.
-        QTest::newRow("常用漢字") << "CoverageFilterJoyo" << "" << QStringList{"Fixture Joyo All", "Fixture Level 4"};
+        QTest::newRow("常用漢字") << "CoverageFilterJoyo" << "" << QStringList{"Fixture Joyo All", "Fixture Level 4"} << "常用漢字";
         QTest::newRow("level 2") << "CoverageFilterLevel2" << ""
                                  << QStringList{"Fixture Chinese", "Fixture Japanese", "Fixture Korean", "Fixture Level 2",
-                                                "Fixture Level 4", "Fixture Sequences"};
-        QTest::newRow("level 2 and a name") << "CoverageFilterLevel2" << "level" << QStringList{"Fixture Level 2", "Fixture Level 4"};
-        QTest::newRow("level 4") << "CoverageFilterLevel4" << "" << QStringList{"Fixture Level 4"};
-        QTest::newRow("常用漢字 and a name that has none") << "CoverageFilterJoyo" << "short" << QStringList{};
+                                                "Fixture Level 4", "Fixture Sequences"} << "第2水準";
+        QTest::newRow("level 2 and a name") << "CoverageFilterLevel2" << "level" << QStringList{"Fixture Level 2", "Fixture Level 4"} << "第2水準";
+        QTest::newRow("level 4") << "CoverageFilterLevel4" << "" << QStringList{"Fixture Level 4"} << "第4水準";
+        QTest::newRow("常用漢字 and a name that has none") << "CoverageFilterJoyo" << "short" << QStringList{} << "常用漢字";
     }
 
     void filterByCoverage()
@@ -246,6 +247,7 @@ private slots:
         QFETCH(QString, choice);
         QFETCH(QString, typed);
         QFETCH(QStringList, visible);
+        QFETCH(QString, line);
         QTemporaryDir dir;
         CoverageListWindow w(dir.path());
         QVERIFY(w.ShowAndLoad());
@@ -257,6 +259,9 @@ private slots:
         QVERIFY(menu);
         QCOMPARE(menu->actions().size(), 4);
         QCOMPARE(menu->actions().at(0)->text(), QStringLiteral("絞り込まない"));
+        QCOMPARE(menu->actions().at(1)->text(), QStringLiteral("常用漢字をすべて含む"));
+        QCOMPARE(menu->actions().at(2)->text(), QStringLiteral("第2水準まで含む"));
+        QCOMPARE(menu->actions().at(3)->text(), QStringLiteral("第4水準まで含む"));
 
         QAction *chosen = w.Action(choice.toLatin1().constData());
         chosen->trigger();
@@ -264,7 +269,8 @@ private slots:
         QVERIFY(!w.Action("CoverageFilterOff")->isChecked());
         QVERIFY(w.bar->isVisible());
         QVERIFY(w.need->isVisible());
-        QCOMPARE(w.need->text(), chosen->text());
+        QCOMPARE(w.need->text(), line);
+        QCOMPARE(w.need->toolTip(), chosen->text());
         if (!typed.isEmpty()) {
             QVERIFY(w.FocusList());
             QTest::keyClicks(w.list, typed);

@@ -260,18 +260,20 @@ void ListFinder::AddCoverageFilter(QListView *list)
     {
         const char *name;
         const char *text;
+        const char *shown;  // in the filter line, which is as narrow as the list
         CoverageNeed need;
     } kChoices[] = {
-        {"CoverageFilterOff", "絞り込まない", CoverageNeed::None},
-        {"CoverageFilterJoyo", "常用漢字をすべて含む", CoverageNeed::Joyo},
-        {"CoverageFilterLevel2", "第2水準まで含む", CoverageNeed::ToLevel2},
-        {"CoverageFilterLevel4", "第4水準まで含む", CoverageNeed::ToLevel4},
+        {"CoverageFilterOff", "絞り込まない", "", CoverageNeed::None},
+        {"CoverageFilterJoyo", "常用漢字をすべて含む", "常用漢字", CoverageNeed::Joyo},
+        {"CoverageFilterLevel2", "第2水準まで含む", "第2水準", CoverageNeed::ToLevel2},
+        {"CoverageFilterLevel4", "第4水準まで含む", "第4水準", CoverageNeed::ToLevel4},
     };
     for (const auto &choice : kChoices) {
         QAction *action = menu->addAction(QString::fromUtf8(choice.text));
         action->setObjectName(QString::fromLatin1(choice.name));
         action->setCheckable(true);
         action->setData(static_cast<int>(choice.need));
+        action->setIconText(QString::fromUtf8(choice.shown));
         m_coverage->addAction(action);
     }
     m_coverageOff = m_coverage->actions().front();
@@ -288,7 +290,8 @@ void ListFinder::SetCoverageFilter(QAction *chosen)
 {
     const auto need = static_cast<CoverageNeed>(chosen->data().toInt());
     const bool on = need != CoverageNeed::None;
-    m_coverageNeed->setText(chosen->text());
+    m_coverageNeed->setText(chosen->iconText());
+    m_coverageNeed->setToolTip(chosen->text());
     m_coverageNeed->setVisible(on);
     if (on)
         ShowBar();
