@@ -28,7 +28,7 @@ class FontListModel : public QAbstractListModel
 public:
     enum Role {
         MissingRole = Qt::UserRole + 1,  // bool: the sample has characters the row's face lacks
-        JapaneseRole,                    // bool: supports Japanese text
+        JapaneseRole,                    // bool: supports Japanese text and is meant for it
         OtherNamesRole,                  // QStringList
         StylesRole,                      // QStringList
     };
