@@ -137,6 +137,33 @@ void FilterList(benchmark::State &state)
 }
 BENCHMARK(FilterList)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
+// Switching a coverage filter on, or 日本語フォントのみ, in a list that has counted nothing yet:
+// every row's regular face counted (or read for its region), on the global pool's threads.
+void SwitchListFilter(benchmark::State &state)
+{
+    const FontconfigSource source;
+    QStringList names;
+    for (int i = 0; i < source.FontCount(); ++i)
+        names.append(source.FontName(i));
+    int shown = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        FontListModel rows(source);
+        rows.SetNames(names);
+        FontFilterModel filter(&rows);
+        state.ResumeTiming();
+        if (state.range(0) == 0)
+            filter.SetCoverageNeed(CoverageNeed::Joyo);
+        else
+            filter.SetFilter(QString(), true);
+        shown = filter.rowCount();
+        benchmark::DoNotOptimize(shown);
+    }
+    state.counters["families"] = double(names.size());
+    state.counters["shown"] = double(shown);
+}
+BENCHMARK(SwitchListFilter)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 } // namespace
 
 int main(int argc, char **argv)

@@ -207,6 +207,14 @@ const SetCoverage *FaceCoverage::set(const QString &id) const
 
 std::optional<FaceCoverage> CoverageOfFace(const FaceFile &face)
 {
+    std::optional<FaceCoverage> coverage = CoverageOfFaceSets(face);
+    if (coverage)
+        CountSequences(face, *coverage);
+    return coverage;
+}
+
+std::optional<FaceCoverage> CoverageOfFaceSets(const FaceFile &face)
+{
     const Pattern pattern = PatternOf(face);
     FcCharSet *characters = pattern ? CharactersOf(pattern.get()) : nullptr;
     if (!characters)
@@ -219,7 +227,6 @@ std::optional<FaceCoverage> CoverageOfFace(const FaceFile &face)
         const int covered = static_cast<int>(FcCharSetIntersectCount(characters, sets[n++]));
         coverage.sets.append({QString::fromLatin1(set.id), covered, set.size});
     }
-    CountSequences(face, coverage);
     return coverage;
 }
 

@@ -37,6 +37,10 @@ struct FaceCoverage
 // when the file is not a font that fontconfig and FreeType read.
 std::optional<FaceCoverage> CoverageOfFace(const FaceFile &face);
 
+// The same without the variation sequences, which need the file opened: from the installed
+// face's cached character set alone.
+std::optional<FaceCoverage> CoverageOfFaceSets(const FaceFile &face);
+
 // The characters of the set that the face lacks, ascending; empty for an unknown set.
 QList<char32_t> MissingFromSet(const FaceFile &face, const QString &setId);
 

@@ -1,6 +1,7 @@
 #include "fonts/fontconfigsource.h"
 
 #include "fonts/fontmatch.h"
+#include "fonts/variationsequences.h"
 
 #include <QCollator>
 #include <QFile>
@@ -167,6 +168,16 @@ struct Face
     int slant = FC_SLANT_ROMAN;
     int distance = 0;
 };
+
+// A text with variation sequences is measured against the face's file: fontconfig's character
+// set has no sequences.
+QString MissingWithSequences(const std::vector<FcPattern *> &faces, const QString &text)
+{
+    if (faces.empty())
+        return CharactersWithoutSequences(text, [](char32_t) { return false; }, [](char32_t, char32_t) { return false; }).join(QString());
+    const FaceFacts regular = FactsOf(faces.front());
+    return MissingCharactersOfFace(FaceFile{regular.file, regular.index}, text).join(QString());
+}
 
 } // namespace
 
@@ -351,6 +362,8 @@ bool FontconfigSource::HasAllCharacters(const QString &family, const QString &te
     const Family *found = Find(family);
     if (!found)
         return FamilyCovers(family, text);
+    if (HasVariationSelector(text))
+        return MissingWithSequences(found->faces, text).isEmpty();
     if (!found->characters)
         return CharactersWithout(text, [](char32_t) { return false; }).isEmpty();
     UseText(text);
@@ -364,6 +377,8 @@ QString FontconfigSource::MissingCharacters(const QString &family, const QString
         // A name fontconfig may still resolve to a family of its own, e.g. by an alias.
         return CharactersWithout(text, [&](char32_t c) { return FamilyCovers(family, QString::fromUcs4(&c, 1)); });
     }
+    if (HasVariationSelector(text))
+        return MissingWithSequences(found->faces, text);
     FcCharSet *has = found->characters;
     if (!has)
         return CharactersWithout(text, [](char32_t) { return false; });

@@ -1,5 +1,8 @@
 #include "fonts/fontsource.h"
 
+#include "fonts/fontregion.h"
+#include "fonts/variationsequences.h"
+
 #include <utility>
 
 ListFontSource::ListFontSource(QStringList names) : m_everyCharacter(true)
@@ -59,10 +62,66 @@ QString ListFontSource::MissingCharacters(const QString &family, const QString &
     if (listed && m_everyCharacter)
         return QString();
     const QList<uint> has = listed ? listed->characters.toUcs4() : QList<uint>();
-    return CharactersWithout(text, [&](char32_t c) { return has.contains(uint(c)); });
+    if (!HasVariationSelector(text))
+        return CharactersWithout(text, [&](char32_t c) { return has.contains(uint(c)); });
+    // A sequence is had where the characters hold the base with its selector.
+    const auto hasSequence = [&](char32_t base, char32_t selector) {
+        const char32_t pair[] = {base, selector};
+        return listed && listed->characters.contains(QString::fromUcs4(pair, 2));
+    };
+    return CharactersWithoutSequences(text, [&](char32_t c) { return has.contains(uint(c)); }, hasSequence)
+        .join(QString());
 }
 
 QString ListFontSource::JapaneseStandIn(const QString &family) const
 {
     return family;
+}
+
+bool HasVariationSelector(const QString &text)
+{
+    for (const uint code : text.toUcs4())
+        if (IsVariationSelector(code))
+            return true;
+    return false;
+}
+
+std::optional<FaceCoverage> FontSource::Coverage(const QString &family) const
+{
+    const QList<FaceFacts> faces = Faces(family);
+    if (faces.isEmpty())
+        return std::nullopt;
+    return CoverageOfFace(FaceFile{faces.front().file, faces.front().index});
+}
+
+std::optional<FaceCoverage> FontSource::SetCoverage(const QString &family) const
+{
+    const QList<FaceFacts> faces = Faces(family);
+    if (faces.isEmpty())
+        return std::nullopt;
+    return CoverageOfFaceSets(FaceFile{faces.front().file, faces.front().index});
+}
+
+bool FontSource::MeantForJapanese(const QString &family) const
+{
+    if (!Details(family).japanese)
+        return false;
+    const QList<FaceFacts> faces = Faces(family);
+    return faces.isEmpty() || ::MeantForJapanese(FaceFile{faces.front().file, faces.front().index});
+}
+
+std::optional<FaceCoverage> ListFontSource::Coverage(const QString &family) const
+{
+    const ListedFamily *listed = Find(family);
+    if (listed && listed->coverage)
+        return listed->coverage;
+    return FontSource::Coverage(family);
+}
+
+std::optional<FaceCoverage> ListFontSource::SetCoverage(const QString &family) const
+{
+    const ListedFamily *listed = Find(family);
+    if (listed && listed->coverage)
+        return listed->coverage;
+    return FontSource::SetCoverage(family);
 }

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "fonts/coverage.h"
+
 #include <QHash>
 #include <QList>
 #include <QStringList>
+
+#include <optional>
 
 // One face of a row: the file that holds it, and what it is.
 struct FaceFacts
@@ -62,6 +66,14 @@ public:
         (void)family;
         return {};
     }
+    // What the row's regular face covers of the Japanese character sets; none where unknown.
+    // May be asked from several threads at once.
+    virtual std::optional<FaceCoverage> Coverage(const QString &family) const;
+    // The same without the variation sequences (left at 0): faster, for every row at once.
+    virtual std::optional<FaceCoverage> SetCoverage(const QString &family) const;
+    // Whether a family that supports Japanese is meant for it, not for another CJK region's
+    // forms of the shared kanji, by what its regular face says of itself.
+    virtual bool MeantForJapanese(const QString &family) const;
 };
 
 // A family given in full, for a source made of a list.
@@ -70,6 +82,7 @@ struct ListedFamily
     FamilyDetails details;
     QString characters;  // the characters it has glyphs for
     QList<FaceFacts> faces{};
+    std::optional<FaceCoverage> coverage{};  // none: read from the first face's file
 };
 
 // Fonts given by the caller. Families given by name alone have every character.
@@ -84,6 +97,8 @@ public:
     QList<FaceFacts> Faces(const QString &family) const override;
     QString MissingCharacters(const QString &family, const QString &text) const override;
     QString JapaneseStandIn(const QString &family) const override;
+    std::optional<FaceCoverage> Coverage(const QString &family) const override;
+    std::optional<FaceCoverage> SetCoverage(const QString &family) const override;
 
 private:
     void Index();
@@ -98,6 +113,10 @@ constexpr bool IsControlCharacter(char32_t c)
 {
     return c < 0x20 || (c >= 0x7F && c <= 0x9F);
 }
+
+// Whether the text has a variation selector (U+FE00 ... U+FE0F, U+E0100 ... U+E01EF): then a
+// character followed by one is missing where the font lacks the sequence.
+bool HasVariationSelector(const QString &text);
 
 // The characters of the text that `has` says no to, each once, in order; control characters
 // are left out.

@@ -106,6 +106,16 @@ private slots:
             QCOMPARE(sizes, QList<int>({2965, 3390, 1259, 2436, 2136, 863, 203, 347, 447}));
             QCOMPARE(coverage->ideographicSequences, ideographic);
             QCOMPARE(coverage->standardizedSequences, standardized);
+            // The sets alone: the same counts, the sequences not counted.
+            const std::optional<FaceCoverage> sets = CoverageOfFaceSets(face);
+            QVERIFY(sets);
+            QCOMPARE(sets->name, name);
+            QList<int> setCounts;
+            for (const SetCoverage &set : sets->sets)
+                setCounts.append(set.covered);
+            QCOMPARE(setCounts, covered);
+            QCOMPARE(sets->ideographicSequences, 0);
+            QCOMPARE(sets->standardizedSequences, 0);
         }
     }
 
@@ -128,6 +138,7 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write("not a font") > 0);
         file.close();
         QVERIFY(!CoverageOfFace({path, 0}));
+        QVERIFY(!CoverageOfFaceSets({path, 0}));
         QVERIFY(FacesOfFile(path).isEmpty());
         QVERIFY(FacesOfFile(dir.path()).isEmpty());
         QVERIFY(!CoverageOfFace({dir.path(), 0}));

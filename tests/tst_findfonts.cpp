@@ -1,5 +1,6 @@
 #include "core/comparisonpage.h"
 #include "fixturefonts.h"
+#include "fonts/charsets.h"
 #include "fonts/fontconfigsource.h"
 #include "modaldialog.h"
 #include "settings/settingsfile.h"
@@ -7,6 +8,7 @@
 #include "testmain.h"
 #include "testpixels.h"
 #include "testwindow.h"
+#include "ui/coveragetext.h"
 #include "ui/htmlview.h"
 
 #include <QAction>
@@ -60,6 +62,18 @@ QString FaceLine(const QString &style, int weight, int index, int number)
 {
     const QString file = QStringLiteral("%1/fixture%2-%3.ttf").arg(FixtureFontsDirectory()).arg(index, 3, 10, QLatin1Char('0')).arg(number);
     return QStringLiteral("\n%1　%2 %1　幅 100%　TrueType 1.000　%3").arg(style).arg(weight).arg(file);
+}
+
+// The coverage line of a fixture face with the whole CJK block: the JIS X 0208 kanji all lie in it.
+QString KanjiBlockLine()
+{
+    const auto inBlock = [](const char *id) {
+        const CharacterSet *set = FindCharacterSet(id);
+        return static_cast<int>(std::count_if(set->codes, set->codes + set->size, [](char32_t c) { return c >= 0x4E00 && c <= 0x9FFF; }));
+    };
+    return QStringLiteral("\n第2水準まで全字 · 常用漢字 %1/2136 · 第3水準 %2/1,259")
+        .arg(inBlock("joyo"))
+        .arg(GroupedNumber(inBlock("jisx0213-3")));
 }
 
 QString LatinFaces()
@@ -324,7 +338,8 @@ private slots:
         QAction *only = w.Action(w.list, "JapaneseOnly");
         QVERIFY(only);
         QCOMPARE(w.list->contextMenuPolicy(), Qt::ActionsContextMenu);
-        QCOMPARE(w.list->actions(), QList<QAction *>{only});
+        QCOMPARE(w.list->actions(),
+                 (QList<QAction *>{only, w.Action(w.list, "CoverageFilter"), w.Action(w.list, "CoverageWindow")}));
         QCOMPARE(only->text(), QStringLiteral("日本語フォントのみ"));
         QVERIFY(only->isCheckable());
         QVERIFY(!only->isChecked());
@@ -549,10 +564,10 @@ private slots:
         FixtureWindow w(dir.path());
         QVERIFY(w.ShowAndLoad());
         QCOMPARE(w.ToolTip(QStringLiteral("フィクスチャ明朝")),
-                 QStringLiteral("フィクスチャ明朝\nFixture Mincho\nRegular, Bold") + FaceLine(QStringLiteral("Regular"), 400, 0, 0)
+                 QStringLiteral("フィクスチャ明朝\nFixture Mincho\nRegular, Bold") + KanjiBlockLine() + FaceLine(QStringLiteral("Regular"), 400, 0, 0)
                      + FaceLine(QStringLiteral("Bold"), 700, 0, 1));
         QCOMPARE(w.ToolTip(QStringLiteral("Fixture PLUS 1")),
-                 QStringLiteral("Fixture PLUS 1\nRegular のみ") + FaceLine(QStringLiteral("Regular"), 400, 4, 0));
+                 QStringLiteral("Fixture PLUS 1\nRegular のみ") + KanjiBlockLine() + FaceLine(QStringLiteral("Regular"), 400, 4, 0));
         QCOMPARE(w.text2->toolTip(), w.text2->font().family());
         w.ClickText(w.Row(QStringLiteral("Fixture Kana")));
         QCOMPARE(w.text2->toolTip(), QStringLiteral("Fixture Kana"));

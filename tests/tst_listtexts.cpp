@@ -47,6 +47,14 @@ private slots:
         QTest::newRow("a long list is cut")
             << FamilyDetails{QStringLiteral("A"), {}, {}, false} << QStringLiteral("x").repeated(41)
             << "A\n" + QStringLiteral("x ").repeated(40) + "… がありません";
+        const char32_t kudzu[] = {0x845B, 0xE0100};
+        const QString sequence = QString::fromUcs4(kudzu, 2);
+        QTest::newRow("a base with its variation selector is one character, with its code points")
+            << FamilyDetails{QStringLiteral("A"), {}, {}, false} << "あ" + sequence + "葛"
+            << "A\nあ " + sequence + " (U+845B U+E0100) 葛 がありません";
+        QTest::newRow("a long list of sequences is cut by characters")
+            << FamilyDetails{QStringLiteral("A"), {}, {}, false} << sequence.repeated(41)
+            << "A\n" + QStringList(40, sequence + " (U+845B U+E0100)").join(QLatin1Char(' ')) + " … がありません";
     }
 
     void toolTipTexts()

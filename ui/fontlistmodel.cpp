@@ -1,8 +1,57 @@
 #include "ui/fontlistmodel.h"
 
+#include "ui/coveragetext.h"
 #include "ui/listtexts.h"
 
 #include <QPalette>
+#include <QtConcurrent/QtConcurrentMap>
+
+namespace {
+
+bool Complete(const FaceCoverage &coverage, std::initializer_list<const char *> ids)
+{
+    for (const char *id : ids) {
+        const SetCoverage *set = coverage.set(QString::fromLatin1(id));
+        if (!set || !set->complete())
+            return false;
+    }
+    return true;
+}
+
+// A face without kanji is said nothing of: its line would read 常用漢字 0/2136.
+bool HasKanji(const FaceCoverage &coverage)
+{
+    for (const char *id : {"joyo", "jisx0208-1"})
+        if (const SetCoverage *set = coverage.set(QString::fromLatin1(id)); set && set->covered > 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
+bool MeetsNeed(const FaceCoverage &coverage, CoverageNeed need)
+{
+    switch (need) {
+    case CoverageNeed::None:
+        return true;
+    case CoverageNeed::Joyo:
+        return Complete(coverage, {"joyo"});
+    case CoverageNeed::ToLevel2:
+        return Complete(coverage, {"jisx0208-1", "jisx0208-2"});
+    case CoverageNeed::ToLevel4:
+        return Complete(coverage, {"jisx0208-1", "jisx0208-2", "jisx0213-3", "jisx0213-4"});
+    }
+    return false;
+}
+
+QString WithCoverageLine(const QString &toolTip, const QString &line, qsizetype faceLines)
+{
+    if (line.isEmpty())
+        return toolTip;
+    QStringList lines = toolTip.split(QLatin1Char('\n'));
+    lines.insert(std::max<qsizetype>(1, lines.size() - faceLines), line);
+    return lines.join(QLatin1Char('\n'));
+}
 
 FontListModel::FontListModel(const FontSource &fonts, QObject *parent) : QAbstractListModel(parent), m_fonts(fonts)
 {
@@ -48,15 +97,19 @@ QVariant FontListModel::data(const QModelIndex &index, int role) const
     case Qt::CheckStateRole:
         return row.ticked ? Qt::Checked : Qt::Unchecked;
     case Qt::ToolTipRole:
-        if (row.toolTip.isNull())
+        if (row.toolTip.isNull()) {
+            const QList<FaceFacts> faces = m_fonts.Faces(row.details.name);
             row.toolTip = FamilyToolTip(row.details,
                                         Missing(row) ? m_fonts.MissingCharacters(row.details.name, m_sample) : QString(),
-                                        m_fonts.Faces(row.details.name));
+                                        faces);
+            if (const FaceCoverage *coverage = Coverage(index.row()); coverage && HasKanji(*coverage))
+                row.toolTip = WithCoverageLine(row.toolTip, CoverageLine(*coverage), faces.size());
+        }
         return row.toolTip;
     case MissingRole:
         return Missing(row);
     case JapaneseRole:
-        return row.details.japanese;
+        return Japanese(index.row());
     case OtherNamesRole:
         return row.details.otherNames;
     case StylesRole:
@@ -109,6 +162,55 @@ void FontListModel::SetSample(const QString &characters)
         emit dataChanged(index(0), index(rowCount() - 1), {MissingRole, Qt::ToolTipRole});
 }
 
+const FaceCoverage *FontListModel::Coverage(int row, bool withSequences) const
+{
+    const Row &r = m_rows[std::size_t(row)];
+    if (!r.coverageAsked || (withSequences && r.coverage && !r.sequencesCounted)) {
+        r.coverageAsked = true;
+        r.sequencesCounted = withSequences;
+        std::optional<FaceCoverage> coverage = withSequences ? m_fonts.Coverage(r.details.name) : m_fonts.SetCoverage(r.details.name);
+        r.coverage = coverage ? std::make_unique<const FaceCoverage>(std::move(*coverage)) : nullptr;
+    }
+    return r.coverage.get();
+}
+
+void FontListModel::CountAllCoverage() const
+{
+    std::vector<const Row *> unknown;
+    for (const Row &row : m_rows)
+        if (!row.coverageAsked)
+            unknown.push_back(&row);
+    const FontSource &fonts = m_fonts;
+    QtConcurrent::blockingMap(unknown, [&fonts](const Row *row) {
+        if (std::optional<FaceCoverage> coverage = fonts.SetCoverage(row->details.name))
+            row->coverage = std::make_unique<const FaceCoverage>(std::move(*coverage));
+        row->coverageAsked = true;
+    });
+}
+
+bool FontListModel::Japanese(int row) const
+{
+    const Row &r = m_rows[std::size_t(row)];
+    if (r.japanese == Mark::Unknown)
+        r.japanese = r.details.japanese && m_fonts.MeantForJapanese(r.details.name) ? Mark::Covered : Mark::Missing;
+    return r.japanese == Mark::Covered;
+}
+
+void FontListModel::CheckAllJapanese() const
+{
+    std::vector<const Row *> unknown;
+    for (const Row &row : m_rows) {
+        if (!row.details.japanese)
+            row.japanese = Mark::Missing;
+        else if (row.japanese == Mark::Unknown)
+            unknown.push_back(&row);
+    }
+    const FontSource &fonts = m_fonts;
+    QtConcurrent::blockingMap(unknown, [&fonts](const Row *row) {
+        row->japanese = fonts.MeantForJapanese(row->details.name) ? Mark::Covered : Mark::Missing;
+    });
+}
+
 FontFilterModel::FontFilterModel(FontListModel *rows, QObject *parent) : QSortFilterProxyModel(parent), m_rows(rows)
 {
     // Ticks and marks change no row's place: the filter is run when it changes, not on each.
@@ -122,12 +224,31 @@ void FontFilterModel::SetFilter(const QString &typedKey, bool japaneseOnly)
         return;
     m_typedKey = typedKey;
     m_japaneseOnly = japaneseOnly;
+    if (japaneseOnly)
+        m_rows->CheckAllJapanese();
+    invalidateFilter();
+}
+
+void FontFilterModel::SetCoverageNeed(CoverageNeed need)
+{
+    if (need == m_need)
+        return;
+    m_need = need;
+    if (need != CoverageNeed::None)
+        m_rows->CountAllCoverage();
     invalidateFilter();
 }
 
 bool FontFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex &) const
 {
-    return FamilyShown(m_rows->Search(sourceRow), m_typedKey, m_japaneseOnly);
+    if (!FamilyShown(m_rows->Search(sourceRow), m_typedKey, false))
+        return false;
+    if (m_japaneseOnly && !m_rows->Japanese(sourceRow))
+        return false;
+    if (m_need == CoverageNeed::None)
+        return true;
+    const FaceCoverage *coverage = m_rows->Coverage(sourceRow, false);
+    return coverage && MeetsNeed(*coverage, m_need);
 }
 
 void FontListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const

@@ -7,7 +7,17 @@
 #include <QSortFilterProxyModel>
 #include <QStyledItemDelegate>
 
+#include <memory>
 #include <vector>
+
+// What the coverage filter asks of a row's regular face: nothing, every 常用漢字, the JIS X 0208
+// kanji of both levels, or the kanji of all four JIS levels.
+enum class CoverageNeed { None, Joyo, ToLevel2, ToLevel4 };
+
+bool MeetsNeed(const FaceCoverage &coverage, CoverageNeed need);
+
+// The tooltip with the coverage line put after the row's own lines, before its faces' lines.
+QString WithCoverageLine(const QString &toolTip, const QString &line, qsizetype faceLines);
 
 // The font list's rows: a name each (the font's own as EditRole, as shown as DisplayRole), its
 // facts, its tick. Marks and tooltips are made for the
@@ -18,7 +28,7 @@ class FontListModel : public QAbstractListModel
 public:
     enum Role {
         MissingRole = Qt::UserRole + 1,  // bool: the sample has characters the row's face lacks
-        JapaneseRole,                    // bool: supports Japanese text
+        JapaneseRole,                    // bool: supports Japanese text and is meant for it
         OtherNamesRole,                  // QStringList
         StylesRole,                      // QStringList
     };
@@ -37,6 +47,15 @@ public:
     void UntickAll();
     // The characters the marks are for; nothing is done when they are the same.
     void SetSample(const QString &characters);
+    // What the row's regular face covers, asked of the font source once; null where unknown.
+    // Without its variation sequences where only the sets are wanted.
+    const FaceCoverage *Coverage(int row, bool withSequences = true) const;
+    // The sets covered of every row not yet known, asked on the threads of the global pool.
+    void CountAllCoverage() const;
+    // Whether the row supports Japanese and is meant for it, asked once.
+    bool Japanese(int row) const;
+    void CheckAllJapanese() const;
+    QList<FaceFacts> Faces(int row) const { return m_fonts.Faces(Name(row)); }
 
 signals:
     // A row's tick was changed through setData (by the user, through the view).
@@ -51,6 +70,10 @@ private:
         bool ticked = false;
         mutable Mark mark = Mark::Unknown;
         mutable QString toolTip;
+        mutable Mark japanese = Mark::Unknown;  // Covered: meant for Japanese
+        mutable bool coverageAsked = false;
+        mutable bool sequencesCounted = false;  // the coverage has its variation sequences
+        mutable std::unique_ptr<const FaceCoverage> coverage;
     };
     bool Missing(const Row &row) const;
 
@@ -67,7 +90,10 @@ class FontFilterModel : public QSortFilterProxyModel
 public:
     explicit FontFilterModel(FontListModel *rows, QObject *parent = nullptr);
     void SetFilter(const QString &typedKey, bool japaneseOnly);
-    bool Filtering() const { return !m_typedKey.isEmpty() || m_japaneseOnly; }
+    // Every row's coverage is counted when a need is first set.
+    void SetCoverageNeed(CoverageNeed need);
+    CoverageNeed Need() const { return m_need; }
+    bool Filtering() const { return !m_typedKey.isEmpty() || m_japaneseOnly || m_need != CoverageNeed::None; }
     FontListModel *Rows() const { return m_rows; }
 
 protected:
@@ -77,6 +103,7 @@ private:
     FontListModel *m_rows;
     QString m_typedKey;
     bool m_japaneseOnly = false;
+    CoverageNeed m_need = CoverageNeed::None;
 };
 
 // Draws a row whose face lacks characters of the sample in the muted text colour.

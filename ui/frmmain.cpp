@@ -14,6 +14,7 @@
 #include "ui/fontlistmodel.h"
 #include "ui/htmlview.h"
 #include "ui/layout.h"
+#include "ui/listcoverage.h"
 #include "ui/listfinder.h"
 #include "ui/listtexts.h"
 #include "ui/pageoptionsmenu.h"
@@ -221,6 +222,7 @@ void frmMain::CreateControls()
 void frmMain::CreateMenusAndKeys()
 {
     m_finder = new ListFinder(List1, m_shown, this);
+    AddCoverageWindowAction(List1, m_shown, this);
 
     // The view offers what a user may want of the comparison, and nothing that leaves the page.
     auto *savePdf = new QAction(QStringLiteral("PDFとして保存…"), WebBrowser1);

@@ -4,6 +4,7 @@
 #include "ui/fontlistmodel.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QInputMethodEvent>
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QSignalBlocker>
@@ -42,12 +44,16 @@ ListFinder::ListFinder(QListView *list, FontFilterModel *shown, QWidget *window)
     m_japaneseOnly->setObjectName(QStringLiteral("JapaneseOnly"));
     m_japaneseOnly->setCheckable(true);
     list->addAction(m_japaneseOnly);
+    AddCoverageFilter(list);
     list->setContextMenuPolicy(Qt::ActionsContextMenu);
     connect(m_japaneseOnly, &QAction::toggled, this, [this](bool on) {
         m_onlyJapanese->setVisible(on);
         if (on)
             ShowBar();
+        // Switched on, every row's faces are read once.
+        QApplication::setOverrideCursor(Qt::WaitCursor);
         Apply();
+        QApplication::restoreOverrideCursor();
         if (!on && m_field->text().isEmpty())
             Close();
     });
@@ -100,7 +106,7 @@ void ListFinder::Close()
         const QSignalBlocker blocker(m_field);
         m_field->clear();
     }
-    if (!m_japaneseOnly->isChecked())
+    if (!m_japaneseOnly->isChecked() && m_shown->Need() == CoverageNeed::None)
         m_bar->hide();
     Apply();
     if (hadFocus)
@@ -115,6 +121,9 @@ void ListFinder::Lift()
         const QSignalBlocker blocker(m_japaneseOnly);
         m_japaneseOnly->setChecked(false);
         m_onlyJapanese->hide();
+        m_coverageOff->setChecked(true);
+        m_coverageNeed->hide();
+        m_shown->SetCoverageNeed(CoverageNeed::None);
     }
     Close();
 }
@@ -236,4 +245,61 @@ bool ListFinder::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_field)
         return FieldKey(event);
     return QObject::eventFilter(watched, event);
+}
+
+void ListFinder::AddCoverageFilter(QListView *list)
+{
+    m_coverageNeed = new QLabel(m_bar);
+    m_coverageNeed->setObjectName(QStringLiteral("FilterCoverage"));
+    m_coverageNeed->hide();
+    static_cast<QHBoxLayout *>(m_bar->layout())->insertWidget(2, m_coverageNeed);
+
+    auto *menu = new QMenu(list);
+    m_coverage = new QActionGroup(menu);
+    static const struct
+    {
+        const char *name;
+        const char *text;
+        const char *shown;  // in the filter line, which is as narrow as the list
+        CoverageNeed need;
+    } kChoices[] = {
+        {"CoverageFilterOff", "絞り込まない", "", CoverageNeed::None},
+        {"CoverageFilterJoyo", "常用漢字をすべて含む", "常用漢字", CoverageNeed::Joyo},
+        {"CoverageFilterLevel2", "第2水準まで含む", "第2水準", CoverageNeed::ToLevel2},
+        {"CoverageFilterLevel4", "第4水準まで含む", "第4水準", CoverageNeed::ToLevel4},
+    };
+    for (const auto &choice : kChoices) {
+        QAction *action = menu->addAction(QString::fromUtf8(choice.text));
+        action->setObjectName(QString::fromLatin1(choice.name));
+        action->setCheckable(true);
+        action->setData(static_cast<int>(choice.need));
+        action->setIconText(QString::fromUtf8(choice.shown));
+        m_coverage->addAction(action);
+    }
+    m_coverageOff = m_coverage->actions().front();
+    m_coverageOff->setChecked(true);
+    connect(m_coverage, &QActionGroup::triggered, this, &ListFinder::SetCoverageFilter);
+
+    auto *filter = new QAction(QStringLiteral("文字セットで絞り込む"), list);
+    filter->setObjectName(QStringLiteral("CoverageFilter"));
+    filter->setMenu(menu);
+    list->addAction(filter);
+}
+
+void ListFinder::SetCoverageFilter(QAction *chosen)
+{
+    const auto need = static_cast<CoverageNeed>(chosen->data().toInt());
+    const bool on = need != CoverageNeed::None;
+    m_coverageNeed->setText(chosen->iconText());
+    m_coverageNeed->setToolTip(chosen->text());
+    m_coverageNeed->setVisible(on);
+    if (on)
+        ShowBar();
+    // The first time, every row's coverage is counted: a moment at tens of thousands of rows.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_shown->SetCoverageNeed(need);
+    Apply();
+    QApplication::restoreOverrideCursor();
+    if (!on && m_field->text().isEmpty() && !m_japaneseOnly->isChecked())
+        Close();
 }

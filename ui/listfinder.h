@@ -3,6 +3,7 @@
 #include <QObject>
 
 class QAction;
+class QActionGroup;
 class QLabel;
 class QLineEdit;
 class QListView;
@@ -33,6 +34,8 @@ private:
     void KeepClearOfField();
     bool ListKey(QEvent *event);
     bool FieldKey(QEvent *event);
+    void AddCoverageFilter(QListView *list);
+    void SetCoverageFilter(QAction *chosen);
 
     QListView *m_list;
     FontFilterModel *m_shown;
@@ -41,6 +44,9 @@ private:
     QLabel *m_count;
     QLabel *m_onlyJapanese;  // says that the Japanese-only switch is on
     QAction *m_japaneseOnly;
+    QLabel *m_coverageNeed = nullptr;  // says which coverage filter is on
+    QActionGroup *m_coverage = nullptr;
+    QAction *m_coverageOff = nullptr;
     int m_hiddenCurrent = -1;
     int m_selected = -1;       // the model's row that is selected, shown or not  // the model's row that was current when the filter hid it
 };

@@ -1,5 +1,8 @@
 #include "ui/listtexts.h"
 
+#include "fonts/variationsequences.h"
+#include "ui/coveragetext.h"
+
 namespace {
 // More than a tooltip line can hold on a screen.
 constexpr int kMissingShown = 40;
@@ -27,14 +30,27 @@ QString FontCountCaption(const QString &caption, int count)
     return caption + QChar(0x3000) + QString::number(count) + QChar(0x3000) + QChar(0x500B);
 }
 
+QString SequenceText(const QString &character)
+{
+    const QList<uint> codes = character.toUcs4();
+    if (codes.size() < 2)
+        return character;
+    QStringList points;
+    for (const uint code : codes)
+        points.append(CodePointText(code));
+    return QStringLiteral("%1 (%2)").arg(character, points.join(QLatin1Char(' ')));
+}
+
 QString MissingCharactersText(const QString &missing)
 {
     if (missing.isEmpty())
         return QString();
-    const QList<uint> characters = missing.toUcs4();
+    // A character with its variation selector is one, and says its code points: the two look
+    // like the base alone.
+    const QStringList characters = TextCharacters(missing);
     QStringList shown;
     for (qsizetype i = 0; i < characters.size() && i < kMissingShown; ++i)
-        shown.append(QString::fromUcs4(reinterpret_cast<const char32_t *>(&characters[i]), 1));
+        shown.append(SequenceText(characters[i]));
     if (characters.size() > kMissingShown)
         shown.append(QStringLiteral("…"));
     return shown.join(QLatin1Char(' ')) + QStringLiteral(" がありません");

@@ -14,6 +14,10 @@ QString VisibleName(const QString &name);
 // The caption with the number of fonts appended.
 QString FontCountCaption(const QString &caption, int count);
 
+// A character as the missing ones are listed: itself, or with its code points where it is a
+// base with a variation selector: "葛󠄀 (U+845B U+E0100)".
+QString SequenceText(const QString &character);
+
 // "あ い う がありません"; empty when nothing is missing. Long lists are cut short.
 QString MissingCharactersText(const QString &missing);
 
