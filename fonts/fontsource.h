@@ -62,6 +62,18 @@ public:
         (void)family;
         return {};
     }
+    // The files of a family opened from files that are not installed; none for an installed one.
+    virtual QStringList FilesNotInstalled(const QString &family) const
+    {
+        (void)family;
+        return {};
+    }
+    // Whether a font file's embedding bits say it may be installed only with the owner's leave.
+    virtual bool InstallRestricted(const QString &family) const
+    {
+        (void)family;
+        return false;
+    }
 };
 
 // A family given in full, for a source made of a list.

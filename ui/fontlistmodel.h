@@ -4,6 +4,7 @@
 #include "fonts/fontsource.h"
 
 #include <QAbstractListModel>
+#include <QColor>
 #include <QSortFilterProxyModel>
 #include <QStyledItemDelegate>
 
@@ -21,6 +22,7 @@ public:
         JapaneseRole,                    // bool: supports Japanese text
         OtherNamesRole,                  // QStringList
         StylesRole,                      // QStringList
+        NotInstalledRole,                // bool: opened from a file, not installed
     };
 
     FontListModel(const FontSource &fonts, QObject *parent = nullptr);
@@ -37,6 +39,11 @@ public:
     void UntickAll();
     // The characters the marks are for; nothing is done when they are the same.
     void SetSample(const QString &characters);
+    // The rows of the names not in the list yet, each at its place in names (which keeps the
+    // rows' order); the ticks stay.
+    void InsertNames(const QStringList &names);
+    // The row's facts are asked again (its mark and tooltip).
+    void Refresh(int row);
 
 signals:
     // A row's tick was changed through setData (by the user, through the view).
@@ -87,4 +94,7 @@ public:
     using QStyledItemDelegate::QStyledItemDelegate;
     // Asked for the mark only here: sizes are asked of rows that are not shown.
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    // A dot at the row's end for a font opened from a file and not installed.
+    static void PaintNotInstalledMark(QPainter *painter, const QRect &row);
+    static QColor NotInstalledMarkColor() { return QColor(0x1E, 0x70, 0xD8); }
 };
