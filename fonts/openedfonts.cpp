@@ -67,6 +67,10 @@ OpenedFontSource::Added OpenedFontSource::Add(const QList<FontFileFace> &faces)
         for (int i = 0; i < count; ++i)
             m_installedNames.append(m_installed.FontName(i));
         m_installedSet = QSet<QString>(m_installedNames.begin(), m_installedNames.end());
+        // A file's font under a name an installed font also answers to would not be the one drawn.
+        for (const QString &name : std::as_const(m_installedNames))
+            for (const QString &other : m_installed.Details(name).otherNames)
+                m_installedSet.insert(other);
     }
     // Faces of one family in the files opened together make one row.
     QStringList families;
