@@ -1,5 +1,5 @@
 // Opens a folder of font files in the window, as a drop or 開く… does, while a timer every 5 ms
-// watches the event loop: prints the rows added, the time until they are in the list, and the
+// watches the event loop: prints the rows added, the time until the last is in the list, and the
 // longest the window went without answering.
 //
 // usage: bench_openfolder FOLDER   (bench/make_fonts.py DIR 1000 makes a folder DIR/fonts)
@@ -44,16 +44,20 @@ int main(int argc, char *argv[])
     qint64 last = 0;
     qint64 longest = 0;
     qint64 joined = -1;
+    int count = before;
     QTimer tick;
     tick.setTimerType(Qt::PreciseTimer);
     QObject::connect(&tick, &QTimer::timeout, [&] {
         const qint64 now = clock.nsecsElapsed();
         longest = std::max(longest, now - last);
         last = now;
-        if (rows->rowCount() > before && joined < 0) {
+        // Joined: the reading over, and no row added for a while.
+        if (rows->rowCount() != count) {
+            count = rows->rowCount();
             joined = now;
-            QTimer::singleShot(200, &app, &QCoreApplication::quit);  // a few ticks after the join
         }
+        if (count > before && window.windowTitle() == QLatin1String("Glyvanta") && now - joined > 500000000)
+            app.quit();
     });
     QTimer::singleShot(120000, &app, &QCoreApplication::quit);
     clock.start();

@@ -135,6 +135,24 @@ OpenedFontSource::Added OpenedFontSource::Add(const QList<FontFileFace> &faces)
     return added;
 }
 
+QList<QList<FontFileFace>> OpenedFontSource::Parts(const QList<FontFileFace> &faces, qsizetype size)
+{
+    QStringList families;
+    QHash<QString, QList<FontFileFace>> byFamily;
+    for (const FontFileFace &face : faces) {
+        if (!byFamily.contains(RowName(face)))
+            families.append(RowName(face));
+        byFamily[RowName(face)].append(face);
+    }
+    QList<QList<FontFileFace>> parts;
+    for (const QString &family : std::as_const(families)) {
+        if (parts.isEmpty() || parts.back().size() >= size)
+            parts.append(QList<FontFileFace>());
+        parts.back().append(byFamily.value(family));
+    }
+    return parts;
+}
+
 void OpenedFontSource::Order()
 {
     QStringList opened;

@@ -25,6 +25,8 @@ public:
     // Joins the faces as rows. A family whose name is taken already gets a numbered name ("Name
     // #2") and its faces are given under it by renamed copies; a face opened before is left out.
     Added Add(const QList<FontFileFace> &faces);
+    // The faces in parts of about `size` faces each, the faces of one family in the same part.
+    static QList<QList<FontFileFace>> Parts(const QList<FontFileFace> &faces, qsizetype size);
     // The row's files are in the user's font folder now, at these paths (by the opened path).
     void SetInstalled(const QString &row, const QHash<QString, QString> &copies);
     int OpenedCount() const { return static_cast<int>(m_rows.size()); }

@@ -324,7 +324,10 @@ private slots:
         QAction *only = w.Action(w.list, "JapaneseOnly");
         QVERIFY(only);
         QCOMPARE(w.list->contextMenuPolicy(), Qt::ActionsContextMenu);
-        QCOMPARE(w.list->actions(), QList<QAction *>{only});
+        // The list's menu also opens font files and installs them.
+        QCOMPARE(w.list->actions(), (QList<QAction *>{only, w.Action(w.list, "OpenFontFiles"), w.Action(w.list, "OpenFontFolder"),
+                                                      w.Action(w.list, "InstallFonts")}));
+        QVERIFY(!w.Action(w.list, "InstallFonts")->isVisible());
         QCOMPARE(only->text(), QStringLiteral("日本語フォントのみ"));
         QVERIFY(only->isCheckable());
         QVERIFY(!only->isChecked());

@@ -769,15 +769,28 @@ void frmMain::FontFilesRead(FontFileOpening *opening, const FontFileReading &rea
         m_readingProgress->stop();
         setWindowTitle(QStringLiteral("Glyvanta"));
     }
+    JoinFontFiles(OpenedFontSource::Parts(reading.faces, 200), reading.unopened);
+}
+
+void frmMain::JoinFontFiles(QList<QList<FontFileFace>> parts, QList<UnopenedPath> unopened)
+{
+    // A part at a time, the window answering between them.
     Guarded([&] {
-        QList<UnopenedPath> unopened = reading.unopened;
-        const OpenedFontSource::Added added = m_opened->Add(reading.faces);
-        for (const QString &path : added.usable)
-            if (!UseFontFile(path))
-                unopened.append({path, FontFileProblem::Damaged, {}});
-        m_rows->InsertNames(ListInstalledFonts(m_fonts));
-        UpdateFontCount();
-        ShowUnopened(UnopenedSummary(unopened));
+        if (!parts.isEmpty()) {
+            const OpenedFontSource::Added added = m_opened->Add(parts.takeFirst());
+            for (const QString &path : added.usable)
+                if (!UseFontFile(path))
+                    unopened.append({path, FontFileProblem::Damaged, {}});
+            if (!added.rows.isEmpty()) {
+                m_rows->InsertNames(ListInstalledFonts(m_fonts));
+                UpdateFontCount();
+            }
+        }
+        if (parts.isEmpty()) {
+            ShowUnopened(UnopenedSummary(unopened));
+            return;
+        }
+        QTimer::singleShot(0, this, [this, parts, unopened] { JoinFontFiles(parts, unopened); });
     });
 }
 

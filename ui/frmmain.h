@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/selectedfonts.h"
+#include "fonts/fontfiles.h"
 #include "fonts/fontsource.h"
 #include "fonts/openedfonts.h"
 
@@ -15,7 +16,6 @@
 class ComparisonPageView;
 class FontFitter;
 class FontFileOpening;
-struct FontFileReading;
 class QAction;
 class QTimer;
 class FontSource;
@@ -95,6 +95,7 @@ private:
     void CreateFontFileActions();
     void OpenFontFilesDialog(bool folder);
     void FontFilesRead(FontFileOpening *opening, const FontFileReading &reading);
+    void JoinFontFiles(QList<QList<FontFileFace>> parts, QList<UnopenedPath> unopened);
     void ShowReadingProgress();
     void ShowUnopened(const QString &summary);
     void UpdateFontCount();
