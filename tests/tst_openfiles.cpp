@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QDropEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QTemporaryDir>
@@ -314,6 +315,20 @@ private slots:
             QVERIFY(w.ShowAndLoad());
             auto *install = w.list->findChild<QAction *>(QStringLiteral("InstallFonts"));
             QVERIFY(install);
+
+            // The list's menu offers it on a row not installed, not on an installed one.
+            for (const int row : {plain, w.Row(QStringLiteral("Fixture Latin"))}) {
+                w.SetCurrentRow(row);
+                bool offered = false;
+                WhenMenuShown([&](QMenu *menu) {
+                    offered = menu->actions().contains(install) && install->isVisible();
+                    menu->close();
+                });
+                QContextMenuEvent menu(QContextMenuEvent::Mouse, w.RowRect(row).center(),
+                                       w.list->viewport()->mapToGlobal(w.RowRect(row).center()));
+                QApplication::sendEvent(w.list->viewport(), &menu);
+                QCOMPARE(offered, row == plain);
+            }
 
             // The restricted one asks first; refused, nothing is written.
             w.SetCurrentRow(restricted);
