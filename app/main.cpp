@@ -61,6 +61,7 @@ int main(int argc, char *argv[])
     frmMain window(*directory, fonts);
     if (window.Ended())
         return window.ExitCode();
+    window.OpenFontPaths(command.names);
     QObject::connect(&window, &frmMain::ProgramEnded, app.get(), [](int code) { QCoreApplication::exit(code); });
     window.show();
     const int code = app->exec();

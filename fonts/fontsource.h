@@ -74,6 +74,18 @@ public:
     // Whether a family that supports Japanese is meant for it, not for another CJK region's
     // forms of the shared kanji, by what its regular face says of itself.
     virtual bool MeantForJapanese(const QString &family) const;
+    // The files of a family opened from files that are not installed; none for an installed one.
+    virtual QStringList FilesNotInstalled(const QString &family) const
+    {
+        (void)family;
+        return {};
+    }
+    // Whether a font file's embedding bits say it may be installed only with the owner's leave.
+    virtual bool InstallRestricted(const QString &family) const
+    {
+        (void)family;
+        return false;
+    }
 };
 
 // A family given in full, for a source made of a list.

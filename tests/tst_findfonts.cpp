@@ -338,8 +338,13 @@ private slots:
         QAction *only = w.Action(w.list, "JapaneseOnly");
         QVERIFY(only);
         QCOMPARE(w.list->contextMenuPolicy(), Qt::ActionsContextMenu);
+        // The list's menu also filters by coverage, opens the coverage window, opens font files and
+        // installs them.
         QCOMPARE(w.list->actions(),
-                 (QList<QAction *>{only, w.Action(w.list, "CoverageFilter"), w.Action(w.list, "CoverageWindow")}));
+                 (QList<QAction *>{only, w.Action(w.list, "CoverageFilter"), w.Action(w.list, "CoverageWindow"),
+                                   w.Action(w.list, "OpenFontFiles"), w.Action(w.list, "OpenFontFolder"),
+                                   w.Action(w.list, "InstallFonts")}));
+        QVERIFY(!w.Action(w.list, "InstallFonts")->isVisible());
         QCOMPARE(only->text(), QStringLiteral("日本語フォントのみ"));
         QVERIFY(only->isCheckable());
         QVERIFY(!only->isChecked());

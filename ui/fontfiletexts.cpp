@@ -86,3 +86,16 @@ QString InstallErrorText(const FontInstallError &error)
     }
     return {};
 }
+
+QString NotInstalledNote(bool restricted)
+{
+    QString note = QStringLiteral("インストールされていません (ファイルから開いたフォント)");
+    if (restricted)
+        note += QLatin1Char('\n') + RestrictedInstallNote();
+    return note;
+}
+
+QString ReadingFontFilesTitle(const QString &title, int filesRead)
+{
+    return QStringLiteral("%1 — フォントファイルを読んでいます… %2 個").arg(title).arg(filesRead);
+}

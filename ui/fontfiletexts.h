@@ -17,3 +17,8 @@ QString RestrictedInstallQuestion(const QString &fileName);
 // The line a restricted font's tooltip adds.
 QString RestrictedInstallNote();
 QString InstallErrorText(const FontInstallError &error);
+
+// The tooltip line of a font opened from a file and not installed.
+QString NotInstalledNote(bool restricted);
+// The window's title while font files are read.
+QString ReadingFontFilesTitle(const QString &title, int filesRead);

@@ -1,7 +1,11 @@
 #include "ui/fontlistmodel.h"
 
 #include "ui/coveragetext.h"
+#include "ui/fontfiletexts.h"
 #include "ui/listtexts.h"
+
+#include <QPainter>
+#include <QSet>
 
 #include <QPalette>
 #include <QtConcurrent/QtConcurrentMap>
@@ -104,6 +108,8 @@ QVariant FontListModel::data(const QModelIndex &index, int role) const
                                         faces);
             if (const FaceCoverage *coverage = Coverage(index.row()); coverage && HasKanji(*coverage))
                 row.toolTip = WithCoverageLine(row.toolTip, CoverageLine(*coverage), faces.size());
+            if (!m_fonts.FilesNotInstalled(row.details.name).isEmpty())
+                row.toolTip += QLatin1Char('\n') + NotInstalledNote(m_fonts.InstallRestricted(row.details.name));
         }
         return row.toolTip;
     case MissingRole:
@@ -114,6 +120,8 @@ QVariant FontListModel::data(const QModelIndex &index, int role) const
         return row.details.otherNames;
     case StylesRole:
         return row.details.styles;
+    case NotInstalledRole:
+        return !m_fonts.FilesNotInstalled(row.details.name).isEmpty();
     default:
         return QVariant();
     }
@@ -211,6 +219,41 @@ void FontListModel::CheckAllJapanese() const
     });
 }
 
+void FontListModel::InsertNames(const QStringList &names)
+{
+    QSet<QString> known;
+    for (const Row &row : m_rows)
+        known.insert(row.details.name);
+    std::size_t at = 0;
+    for (const QString &name : names) {
+        if (known.contains(name)) {
+            while (at < m_rows.size() && m_rows[at].details.name != name)
+                ++at;
+            if (at < m_rows.size())
+                ++at;
+            continue;
+        }
+        Row row;
+        row.details = m_fonts.Details(name);
+        row.details.name = name;
+        row.search = SearchEntry(row.details);
+        beginInsertRows(QModelIndex(), int(at), int(at));
+        m_rows.insert(m_rows.begin() + std::ptrdiff_t(at), std::move(row));
+        endInsertRows();
+        ++at;
+        known.insert(name);
+    }
+}
+
+void FontListModel::Refresh(int row)
+{
+    if (row < 0 || row >= rowCount())
+        return;
+    m_rows[std::size_t(row)].mark = Mark::Unknown;
+    m_rows[std::size_t(row)].toolTip = QString();
+    emit dataChanged(index(row), index(row), {MissingRole, NotInstalledRole, Qt::ToolTipRole});
+}
+
 FontFilterModel::FontFilterModel(FontListModel *rows, QObject *parent) : QSortFilterProxyModel(parent), m_rows(rows)
 {
     // Ticks and marks change no row's place: the filter is run when it changes, not on each.
@@ -257,4 +300,18 @@ void FontListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     if (index.data(FontListModel::MissingRole).toBool())
         marked.palette.setColor(QPalette::Text, option.palette.color(QPalette::Disabled, QPalette::Text));
     QStyledItemDelegate::paint(painter, marked, index);
+    if (index.data(FontListModel::NotInstalledRole).toBool())
+        PaintNotInstalledMark(painter, option.rect);
+}
+
+void FontListDelegate::PaintNotInstalledMark(QPainter *painter, const QRect &row)
+{
+    const int size = qMax(4, row.height() / 3);
+    const QRect mark(row.right() - size - 3, row.center().y() - size / 2, size, size);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(NotInstalledMarkColor());
+    painter->drawEllipse(mark);
+    painter->restore();
 }

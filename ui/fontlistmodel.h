@@ -4,6 +4,7 @@
 #include "fonts/fontsource.h"
 
 #include <QAbstractListModel>
+#include <QColor>
 #include <QSortFilterProxyModel>
 #include <QStyledItemDelegate>
 
@@ -31,6 +32,7 @@ public:
         JapaneseRole,                    // bool: supports Japanese text and is meant for it
         OtherNamesRole,                  // QStringList
         StylesRole,                      // QStringList
+        NotInstalledRole,                // bool: opened from a file, not installed
     };
 
     FontListModel(const FontSource &fonts, QObject *parent = nullptr);
@@ -56,6 +58,11 @@ public:
     bool Japanese(int row) const;
     void CheckAllJapanese() const;
     QList<FaceFacts> Faces(int row) const { return m_fonts.Faces(Name(row)); }
+    // The rows of the names not in the list yet, each at its place in names (which keeps the
+    // rows' order); the ticks stay.
+    void InsertNames(const QStringList &names);
+    // The row's facts are asked again (its mark and tooltip).
+    void Refresh(int row);
 
 signals:
     // A row's tick was changed through setData (by the user, through the view).
@@ -114,4 +121,7 @@ public:
     using QStyledItemDelegate::QStyledItemDelegate;
     // Asked for the mark only here: sizes are asked of rows that are not shown.
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    // A dot at the row's end for a font opened from a file and not installed.
+    static void PaintNotInstalledMark(QPainter *painter, const QRect &row);
+    static QColor NotInstalledMarkColor() { return QColor(0x1E, 0x70, 0xD8); }
 };

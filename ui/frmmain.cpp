@@ -10,6 +10,10 @@
 #include "settings/settingsfile.h"
 #include "ui/appicon.h"
 #include "ui/desktop.h"
+#include "fonts/fontinstall.h"
+#include "ui/fontfileopening.h"
+#include "ui/fontfiletexts.h"
+#include "ui/fontfileuse.h"
 #include "ui/fontfitter.h"
 #include "ui/fontlistmodel.h"
 #include "ui/htmlview.h"
@@ -36,6 +40,9 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
+#include <QMimeData>
+#include <QTimer>
+#include <QUrl>
 #include <QOpenGLWidget>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -117,7 +124,8 @@ private:
 } // namespace
 
 frmMain::frmMain(const QString &programDirectory, const FontSource &fonts, QWidget *parent)
-    : QWidget(parent), m_directory(programDirectory), m_fonts(fonts)
+    : QWidget(parent), m_directory(programDirectory), m_opened(std::make_unique<OpenedFontSource>(fonts)),
+      m_fonts(*m_opened)
 {
     // With thousands of fonts these take a while, and Qt's font database may be asked from any
     // thread: they are done while the window is made, for the engine's start to find them.
@@ -246,6 +254,7 @@ void frmMain::CreateMenusAndKeys()
     };
     key(QKeySequence(Qt::Key_F5), &frmMain::Command1_Click);
     CreatePageOptions();
+    CreateFontFileActions();
 }
 
 void frmMain::CreatePageOptions()
@@ -409,6 +418,8 @@ void frmMain::FrameMayHaveChanged()
 
 bool frmMain::event(QEvent *event)
 {
+    if (FontFileDrop(event))
+        return true;
     if (event->type() == QEvent::WindowActivate || event->type() == QEvent::Move)
         FrameMayHaveChanged();
     return QWidget::event(event);
@@ -609,6 +620,21 @@ void frmMain::ShowPreviewFont(const QString &family)
 
 bool frmMain::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched->isWidgetType()
+        && (watched == WebBrowser1 || WebBrowser1->isAncestorOf(static_cast<QWidget *>(watched)))) {
+        // The page never loads a dropped file: the drop opens its fonts.
+        if (event->type() == QEvent::ChildAdded)
+            if (QObject *child = static_cast<QChildEvent *>(event)->child(); child && child->isWidgetType())
+                child->installEventFilter(this);
+        if (FontFileDrop(event))
+            return true;
+    }
+    if (watched == List1->viewport() && event->type() == QEvent::ContextMenu && m_installFonts) {
+        bool any = false;
+        for (int row = 0; row < m_rows->rowCount() && !any; ++row)
+            any = m_rows->IsTicked(row) && m_rows->index(row).data(FontListModel::NotInstalledRole).toBool();
+        m_installFonts->setVisible(any || List1->currentIndex().data(FontListModel::NotInstalledRole).toBool());
+    }
     if (watched == List1->viewport() && event->type() == QEvent::ToolTip) {
         ShowItemToolTip(static_cast<QHelpEvent *>(event));
         return true;
@@ -677,4 +703,179 @@ void frmMain::SelectAllText()
 {
     if (auto *edit = qobject_cast<QLineEdit *>(QApplication::focusWidget()))
         edit->setSelection(0, int(edit->text().size()));
+}
+
+void frmMain::CreateFontFileActions()
+{
+    auto *open = new QAction(QStringLiteral("開く…"), List1);
+    open->setObjectName(QStringLiteral("OpenFontFiles"));
+    open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    auto *openFolder = new QAction(QStringLiteral("フォルダーを開く…"), List1);
+    openFolder->setObjectName(QStringLiteral("OpenFontFolder"));
+    openFolder->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
+    m_installFonts = new QAction(QStringLiteral("インストール"), List1);
+    m_installFonts->setObjectName(QStringLiteral("InstallFonts"));
+    m_installFonts->setVisible(false);
+    List1->addActions({open, openFolder, m_installFonts});
+    addActions({open, openFolder});
+    connect(open, &QAction::triggered, this, [this] { OpenFontFilesDialog(false); });
+    connect(openFolder, &QAction::triggered, this, [this] { OpenFontFilesDialog(true); });
+    connect(m_installFonts, &QAction::triggered, this, [this] { Guarded([&] { InstallChosenFonts(); }); });
+    setAcceptDrops(true);
+    WebBrowser1->installEventFilter(this);
+    for (QWidget *child : WebBrowser1->findChildren<QWidget *>())
+        child->installEventFilter(this);
+    m_readingProgress = new QTimer(this);
+    m_readingProgress->setInterval(200);
+    connect(m_readingProgress, &QTimer::timeout, this, &frmMain::ShowReadingProgress);
+}
+
+void frmMain::OpenFontFilesDialog(bool folder)
+{
+    if (m_ended)
+        return;
+    QFileDialog dialog(this, folder ? QStringLiteral("フォルダーを開く") : QStringLiteral("フォントファイルを開く"));
+    dialog.setObjectName(QStringLiteral("OpenFontsDialog"));
+    dialog.setFileMode(folder ? QFileDialog::Directory : QFileDialog::ExistingFiles);
+    if (!folder)
+        dialog.setNameFilters({QStringLiteral("フォントファイル (*.ttf *.otf *.ttc *.otc *.woff *.woff2 *.TTF *.OTF *.TTC *.OTC *.WOFF *.WOFF2)"),
+                               QStringLiteral("すべてのファイル (*)")});
+    if (dialog.exec() == QDialog::Accepted)
+        OpenFontPaths(dialog.selectedFiles());
+}
+
+void frmMain::OpenFontPaths(const QStringList &paths)
+{
+    if (paths.isEmpty() || m_ended)
+        return;
+    auto *opening = new FontFileOpening(paths, this);
+    m_openings.append(opening);
+    connect(opening, &FontFileOpening::Finished, this,
+            [this, opening](const FontFileReading &reading) { FontFilesRead(opening, reading); });
+    m_readingProgress->start();
+}
+
+void frmMain::ShowReadingProgress()
+{
+    int read = 0;
+    for (const FontFileOpening *opening : std::as_const(m_openings))
+        read += opening->FilesRead();
+    setWindowTitle(ReadingFontFilesTitle(QStringLiteral("Glyvanta"), read));
+}
+
+void frmMain::FontFilesRead(FontFileOpening *opening, const FontFileReading &reading)
+{
+    m_openings.removeOne(opening);
+    opening->deleteLater();
+    if (m_openings.isEmpty()) {
+        m_readingProgress->stop();
+        setWindowTitle(QStringLiteral("Glyvanta"));
+    }
+    JoinFontFiles(OpenedFontSource::Parts(reading.faces, 200), reading.unopened);
+}
+
+void frmMain::JoinFontFiles(QList<QList<FontFileFace>> parts, QList<UnopenedPath> unopened)
+{
+    // A part at a time, the window answering between them.
+    Guarded([&] {
+        if (!parts.isEmpty()) {
+            const OpenedFontSource::Added added = m_opened->Add(parts.takeFirst());
+            for (const QString &path : added.usable)
+                if (!UseFontFile(path))
+                    unopened.append({path, FontFileProblem::Damaged, {}});
+            if (!added.rows.isEmpty()) {
+                m_rows->InsertNames(ListInstalledFonts(m_fonts));
+                UpdateFontCount();
+            }
+        }
+        if (parts.isEmpty()) {
+            ShowUnopened(UnopenedSummary(unopened));
+            return;
+        }
+        QTimer::singleShot(0, this, [this, parts, unopened] { JoinFontFiles(parts, unopened); });
+    });
+}
+
+void frmMain::UpdateFontCount()
+{
+    Label1[0]->setText(FontCountCaption(QStringLiteral("インストールフォント"), m_rows->rowCount()));
+    Label1[0]->resize(qBound(Label1[0]->width(), Label1[0]->sizeHint().width(), Command3->x() - Label1[0]->x()),
+                      Label1[0]->height());
+}
+
+void frmMain::ShowUnopened(const QString &summary)
+{
+    if (summary.isEmpty())
+        return;
+    // One message for every path, and the window answers while it is shown.
+    auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Glyvanta"), summary, QMessageBox::Ok, this);
+    box->setObjectName(QStringLiteral("UnopenedFilesBox"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    m_fitter->Fit(box);
+    box->open();
+}
+
+void frmMain::InstallChosenFonts()
+{
+    const auto notInstalled = [this](int row) {
+        return row >= 0 && m_rows->index(row).data(FontListModel::NotInstalledRole).toBool();
+    };
+    QList<int> rows;
+    for (int row = 0; row < m_rows->rowCount(); ++row)
+        if (m_rows->IsTicked(row) && notInstalled(row))
+            rows.append(row);
+    if (rows.isEmpty() && notInstalled(m_shown->mapToSource(List1->currentIndex()).row()))
+        rows.append(m_shown->mapToSource(List1->currentIndex()).row());
+    QStringList problems;
+    for (const int row : std::as_const(rows)) {
+        const QString name = m_rows->Name(row);
+        const QStringList files = m_fonts.FilesNotInstalled(name);
+        bool allowed = false;
+        if (m_fonts.InstallRestricted(name)) {
+            QMessageBox question(QMessageBox::Question, QStringLiteral("Glyvanta"),
+                                 RestrictedInstallQuestion(QFileInfo(files.value(0)).fileName()),
+                                 QMessageBox::Yes | QMessageBox::No, this);
+            question.setObjectName(QStringLiteral("RestrictedInstallQuestion"));
+            question.setDefaultButton(QMessageBox::No);
+            m_fitter->Fit(&question);
+            if (question.exec() != QMessageBox::Yes)
+                continue;
+            allowed = true;
+        }
+        QHash<QString, QString> copies;
+        for (const QString &file : files) {
+            try {
+                const Installation done = InstallFontFile(file, UserFontFolder(), allowed);
+                if (done.outcome != InstallOutcome::NeedsLeave)
+                    copies.insert(file, done.path);
+            } catch (const FontInstallError &error) {
+                problems.append(InstallErrorText(error));
+            }
+        }
+        if (copies.size() == files.size()) {
+            m_opened->SetInstalled(name, copies);
+            m_rows->Refresh(row);
+        }
+    }
+    if (!problems.isEmpty())
+        SayItFailed(QStringLiteral("インストールできなかったフォントがあります。"), problems.join(QLatin1Char('\n')));
+}
+
+bool frmMain::FontFileDrop(QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
+        return false;
+    auto *drop = static_cast<QDropEvent *>(event);
+    QStringList paths;
+    if (drop->mimeData())
+        for (const QUrl &url : drop->mimeData()->urls())
+            if (url.isLocalFile())
+                paths.append(url.toLocalFile());
+    if (paths.isEmpty() || m_ended)
+        return false;
+    drop->acceptProposedAction();
+    if (type == QEvent::Drop)
+        OpenFontPaths(paths);
+    return true;
 }

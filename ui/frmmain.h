@@ -1,7 +1,9 @@
 #pragma once
 
 #include "core/selectedfonts.h"
+#include "fonts/fontfiles.h"
 #include "fonts/fontsource.h"
+#include "fonts/openedfonts.h"
 
 #include <QMargins>
 #include <QString>
@@ -9,9 +11,13 @@
 
 #include <array>
 #include <future>
+#include <memory>
 
 class ComparisonPageView;
 class FontFitter;
+class FontFileOpening;
+class QAction;
+class QTimer;
 class FontSource;
 class ListFinder;
 class PageOptionsMenu;
@@ -43,6 +49,8 @@ public:
     // Set when the program ended to be started again, the view being lost for this run.
     bool RestartWanted() const { return m_restartWanted; }
     const FontSelection &Selection() const { return SelectedFonts; }
+    // Reads the font files and folders on a thread of its own; their fonts join the list.
+    void OpenFontPaths(const QStringList &paths);
 
 signals:
     // The program is to end now, with this exit code; nothing more will be handled.
@@ -84,10 +92,21 @@ private:
     void CreatePageOptions();
     void ApplyPageOptions();
 
+    void CreateFontFileActions();
+    void OpenFontFilesDialog(bool folder);
+    void FontFilesRead(FontFileOpening *opening, const FontFileReading &reading);
+    void JoinFontFiles(QList<QList<FontFileFace>> parts, QList<UnopenedPath> unopened);
+    void ShowReadingProgress();
+    void ShowUnopened(const QString &summary);
+    void UpdateFontCount();
+    void InstallChosenFonts();
+    bool FontFileDrop(QEvent *event);
+
     template <typename Handler> void Guarded(Handler handler);
     void End(int exitCode);
 
     const QString m_directory;
+    std::unique_ptr<OpenedFontSource> m_opened;  // the installed fonts and the opened files
     const FontSource &m_fonts;
     FontFitter *m_fitter = nullptr;
     ListFinder *m_finder = nullptr;
@@ -106,6 +125,9 @@ private:
     QMargins m_frame;  // as last laid out; none until the window manager has framed the window
     bool m_swallowPress = false;
     bool m_painted = false;
+    QList<FontFileOpening *> m_openings;
+    QTimer *m_readingProgress = nullptr;
+    QAction *m_installFonts = nullptr;
 
     std::array<QLabel *, 5> Label1{};
     QListView *List1 = nullptr;

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "fonts/fontfiles.h"
+#include "fonts/fontsource.h"
+
+#include <QCollator>
+#include <QHash>
+#include <QSet>
+#include <QStringList>
+
+#include <vector>
+
+// The installed fonts and the font files opened in this run, as one source: each opened family a
+// row of its own among the installed ones, in the same collation.
+class OpenedFontSource : public FontSource
+{
+public:
+    explicit OpenedFontSource(const FontSource &installed);
+
+    struct Added
+    {
+        QStringList rows;    // the new rows' names
+        QStringList usable;  // the files (or renamed copies) to make known to the process
+    };
+    // Joins the faces as rows. A family whose name is taken already gets a numbered name ("Name
+    // #2") and its faces are given under it by renamed copies; a face opened before is left out.
+    Added Add(const QList<FontFileFace> &faces);
+    // The faces in parts of about `size` faces each, the faces of one family in the same part.
+    static QList<QList<FontFileFace>> Parts(const QList<FontFileFace> &faces, qsizetype size);
+    // The row's files are in the user's font folder now, at these paths (by the opened path).
+    void SetInstalled(const QString &row, const QHash<QString, QString> &copies);
+    int OpenedCount() const { return static_cast<int>(m_rows.size()); }
+
+    int FontCount() const override;
+    QString FontName(int index) const override;
+    FamilyDetails Details(const QString &family) const override;
+    QList<FaceFacts> Faces(const QString &family) const override;
+    QString MissingCharacters(const QString &family, const QString &text) const override;
+    bool HasAllCharacters(const QString &family, const QString &text) const override;
+    QString JapaneseStandIn(const QString &family) const override;
+    QStringList LayoutFeatures(const QString &family) const override;
+    std::optional<FaceCoverage> Coverage(const QString &family) const override;
+    std::optional<FaceCoverage> SetCoverage(const QString &family) const override;
+    bool MeantForJapanese(const QString &family) const override;
+    QStringList FilesNotInstalled(const QString &family) const override;
+    bool InstallRestricted(const QString &family) const override;
+
+private:
+    struct Row
+    {
+        FamilyDetails details;
+        QList<FontFileFace> faces;
+        QList<FaceFacts> facts;
+        bool renamed = false;
+        bool installed = false;
+    };
+    const Row *Find(const QString &family) const;
+    const FontFileFace &Regular(const Row &row) const;
+    bool Taken(const QString &name) const;
+    void Order();
+
+    const FontSource &m_installed;
+    QStringList m_installedNames;
+    QSet<QString> m_installedSet;
+    bool m_read = false;
+    std::vector<Row> m_rows;
+    QHash<QString, std::size_t> m_byName;
+    QSet<QString> m_openedFaces;  // "path#index"
+    QStringList m_order;
+    QCollator m_collator;
+};

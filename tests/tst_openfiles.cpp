@@ -1,0 +1,374 @@
+#include "core/comparisonpage.h"
+#include "fixturefonts.h"
+#include "fonts/fontconfigsource.h"
+#include "modaldialog.h"
+#include "testfiles.h"
+#include "testmain.h"
+#include "testpage.h"
+#include "testwindow.h"
+#include "ui/fontfiletexts.h"
+#include "ui/fontlistmodel.h"
+#include "ui/htmlview.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDropEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <fontconfig/fontconfig.h>
+#include <sys/stat.h>
+
+namespace {
+
+// Installed: a Japanese family for the list's own font and a Latin one. Not installed: a family
+// of its own, one with the installed Latin one's name, one whose embedding bits restrict it, and
+// two for a folder.
+QList<FixtureFamily> Families()
+{
+    const QStringList japanese{QStringLiteral("latin"), QStringLiteral("kana"), QStringLiteral("kanji")};
+    QList<FixtureFamily> families{
+        {QStringLiteral("Fixture Mincho"), QStringLiteral("フィクスチャ明朝"), japanese, {QStringLiteral("Regular")}, {}},
+        {QStringLiteral("Fixture Latin"), {}, {QStringLiteral("latin")}, {QStringLiteral("Regular")}, {}},
+    };
+    for (const char *name : {"Open Plain", "Fixture Latin", "Open Restricted", "Open Folder One", "Open Folder Two"}) {
+        FixtureFamily file{QString::fromLatin1(name), {}, {QStringLiteral("latin")}, {QStringLiteral("Regular")}, {}};
+        file.installed = false;
+        families.append(file);
+    }
+    families[4].fsType = 2;
+    return families;
+}
+
+constexpr int kInstalledLatin = 1;
+constexpr int kPlain = 2;
+constexpr int kSameName = 3;
+constexpr int kRestricted = 4;
+
+QString File(int index)
+{
+    return FixtureFilesDirectory() + QStringLiteral("/fixture%1-0.ttf").arg(index, 3, 10, QLatin1Char('0'));
+}
+
+// The width of a fixture family's square at a pixel size.
+int SquareWidth(int index, int pixels)
+{
+    return pixels * (200 + 60 * index) / 1000;
+}
+
+QString &DataHome()
+{
+    static QString home;
+    return home;
+}
+
+// The data folder of a test of its own, and a font configuration that also serves the user's
+// font folder in it, as a desktop's does.
+bool UseUserFontFolder()
+{
+    static QTemporaryDir root;
+    if (!root.isValid())
+        return false;
+    DataHome() = root.filePath(QStringLiteral("data"));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(DataHome()));
+    const QString conf = root.filePath(QStringLiteral("fonts.conf"));
+    const QByteArray text = "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
+                            "<fontconfig>\n  <include ignore_missing=\"no\">" + qgetenv("FONTCONFIG_FILE")
+                            + "</include>\n  <dir>" + QFile::encodeName(DataHome()) + "/fonts</dir>\n</fontconfig>\n";
+    if (!WriteAll(conf, text))
+        return false;
+    qputenv("FONTCONFIG_FILE", QFile::encodeName(conf));
+    return true;
+}
+
+bool NotInstalled(const Window &w, int row)
+{
+    return w.rows->index(row, 0).data(FontListModel::NotInstalledRole).toBool();
+}
+
+// The pixels of the not-installed mark's colour in a row as the list draws it.
+int MarkPixels(const Window &w, int row)
+{
+    w.list->scrollTo(w.Index(row));
+    const QImage drawn = w.list->viewport()->grab(w.RowRect(row)).toImage();
+    int found = 0;
+    const QColor mark = FontListDelegate::NotInstalledMarkColor();
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x) {
+            const QColor c = drawn.pixelColor(x, y);
+            found += qAbs(c.red() - mark.red()) + qAbs(c.green() - mark.green()) + qAbs(c.blue() - mark.blue()) < 30 ? 1 : 0;
+        }
+    return found;
+}
+
+QStringList Rows(const Window &w)
+{
+    QStringList rows;
+    for (int i = 0; i < w.Count(); ++i)
+        rows << w.Text(i);
+    return rows;
+}
+
+QMessageBox *UnopenedBox(const Window &w)
+{
+    auto *box = w.window->findChild<QMessageBox *>(QStringLiteral("UnopenedFilesBox"));
+    return box && box->isVisible() ? box : nullptr;
+}
+
+void Drop(QWidget *target, const QStringList &paths)
+{
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const QString &path : paths)
+        urls << QUrl::fromLocalFile(path);
+    data.setUrls(urls);
+    const QPointF at(target->width() / 2.0, target->height() / 2.0);
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    QVERIFY(drop.isAccepted());
+}
+
+} // namespace
+
+class OpenFilesTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    // The files a test opened are fontconfig's application fonts for the rest of the process, and
+    // a source made afresh would list them.
+    void cleanup() { FcConfigAppFontClear(nullptr); }
+
+    void aFileOpenedIsAMarkedRowDrawnInItself()
+    {
+        QTemporaryDir dir;
+        Window w(dir.path(), std::make_unique<FontconfigSource>());
+        QCOMPARE(Rows(w), (QStringList{"Fixture Latin", "フィクスチャ明朝"}));
+        w.window->OpenFontPaths({File(kPlain)});
+        QTRY_COMPARE(Rows(w), (QStringList{"Fixture Latin", "Open Plain", "フィクスチャ明朝"}));
+        QCOMPARE(w.window->findChild<QLabel *>(QStringLiteral("Label1_0"))->text(), QStringLiteral("インストールフォント　3　個"));
+        const int row = w.Row(QStringLiteral("Open Plain"));
+        QVERIFY(NotInstalled(w, row));
+        QVERIFY(!NotInstalled(w, w.Row(QStringLiteral("Fixture Latin"))));
+        const QString tip = w.rows->index(row, 0).data(Qt::ToolTipRole).toString();
+        QVERIFY2(tip.contains(File(kPlain)), qPrintable(tip));
+        QVERIFY2(tip.endsWith(QStringLiteral("\nインストールされていません (ファイルから開いたフォント)")), qPrintable(tip));
+        // Asked again, as every hover asks, it says the same.
+        QCOMPARE(w.rows->index(row, 0).data(Qt::ToolTipRole).toString(), tip);
+        QCOMPARE(UnopenedBox(w), nullptr);
+
+        QVERIFY(w.ShowAndLoad());
+        QVERIFY(MarkPixels(w, row) > 4);
+        QCOMPARE(MarkPixels(w, w.Row(QStringLiteral("Fixture Latin"))), 0);
+
+        w.text1->setText(QStringLiteral("AAAA"));
+        w.combo->setEditText(QStringLiteral("60"));
+        QVERIFY(w.FocusList());
+        QVERIFY(w.AndReload([&] { w.ClickCheckBox(row); }));
+        // The page names the font alone.
+        QCOMPARE(ReadAll(ComparisonPagePath(dir.path())), PageFile({QStringLiteral("Open Plain")}, QStringLiteral("60"), QStringLiteral("AAAA")).toUtf8());
+        QTRY_VERIFY2_WITH_TIMEOUT(qAbs(FirstGlyph(w.Shot(w.view), 1).width() - SquareWidth(kPlain, 80)) <= 2,
+                                  qPrintable(QStringLiteral("%1 for %2").arg(FirstGlyph(w.Shot(w.view), 1).width()).arg(SquareWidth(kPlain, 80))),
+                                  kViewTimeout);
+        w.text2->setText(QStringLiteral("AAAA"));
+        QCOMPARE(w.text2->font().family(), QStringLiteral("Open Plain"));
+        QTRY_VERIFY2(qAbs(FirstGlyph(w.Shot(w.text2), 0).width() - SquareWidth(kPlain, 29)) <= 1,
+                     qPrintable(QStringLiteral("%1 for %2").arg(FirstGlyph(w.Shot(w.text2), 0).width()).arg(SquareWidth(kPlain, 29))));
+
+        // Marked for a character it lacks, and found by the filter like the others.
+        w.text1->setText(QStringLiteral("Aあ"));
+        QVERIFY(w.AndReload([&] { QTest::mouseClick(w.Button("Command1"), Qt::LeftButton); }));
+        QVERIFY(w.Marked(row));
+        QVERIFY(!w.Marked(w.Row(QStringLiteral("フィクスチャ明朝"))));
+        auto *filter = qobject_cast<FontFilterModel *>(w.shown);
+        QVERIFY(filter);
+        filter->SetFilter(QStringLiteral("open"), false);
+        QVERIFY(!w.Hidden(row));
+        QVERIFY(w.Hidden(w.Row(QStringLiteral("Fixture Latin"))));
+    }
+
+    void aFileOfAnInstalledNameIsARowOfItsOwn()
+    {
+        QTemporaryDir dir;
+        Window w(dir.path(), std::make_unique<FontconfigSource>());
+        w.window->OpenFontPaths({File(kSameName)});
+        QTRY_COMPARE(Rows(w), (QStringList{"Fixture Latin", "Fixture Latin #2", "フィクスチャ明朝"}));
+        const int row = w.Row(QStringLiteral("Fixture Latin #2"));
+        QVERIFY(NotInstalled(w, row));
+        QVERIFY(w.rows->index(row, 0).data(Qt::ToolTipRole).toString().contains(File(kSameName)));
+        QVERIFY(w.ShowAndLoad());
+        w.text1->setText(QStringLiteral("AAAA"));
+        w.combo->setEditText(QStringLiteral("60"));
+        QVERIFY(w.FocusList());
+        QVERIFY(w.AndReload([&] { w.ClickCheckBox(row); }));
+        QTRY_VERIFY2_WITH_TIMEOUT(qAbs(FirstGlyph(w.Shot(w.view), 1).width() - SquareWidth(kSameName, 80)) <= 2,
+                                  qPrintable(QStringLiteral("%1 for %2").arg(FirstGlyph(w.Shot(w.view), 1).width()).arg(SquareWidth(kSameName, 80))),
+                                  kViewTimeout);
+        // The installed one is still itself.
+        QVERIFY(w.AndReload([&] { w.ClickCheckBox(row); }));
+        QVERIFY(w.AndReload([&] { w.ClickCheckBox(w.Row(QStringLiteral("Fixture Latin"))); }));
+        QTRY_VERIFY_WITH_TIMEOUT(qAbs(FirstGlyph(w.Shot(w.view), 1).width() - SquareWidth(kInstalledLatin, 80)) <= 2, kViewTimeout);
+    }
+
+    void droppedFoldersAndFilesJoinTheList_data()
+    {
+        QTest::addColumn<bool>("onThePage");
+        QTest::newRow("on the list") << false;
+        QTest::newRow("on the page") << true;
+    }
+
+    void droppedFoldersAndFilesJoinTheList()
+    {
+        QFETCH(bool, onThePage);
+        QTemporaryDir dir;
+        QTemporaryDir folder;
+        QVERIFY(QDir().mkpath(folder.filePath(QStringLiteral("sub"))));
+        QVERIFY(QFile::copy(File(5), folder.filePath(QStringLiteral("one.ttf"))));
+        QVERIFY(QFile::copy(File(6), folder.filePath(QStringLiteral("sub/two.otf"))));
+        QVERIFY(WriteAll(folder.filePath(QStringLiteral("notes.ttf")), "not a font"));
+        Window w(dir.path(), std::make_unique<FontconfigSource>());
+        QVERIFY(w.ShowAndLoad());
+        QWidget *target = w.window.get();
+        if (onThePage) {
+            // Where Qt delivers a drop on the page: the view's innermost widget there.
+            target = w.view->childAt(w.view->rect().center());
+            QVERIFY(target);
+        }
+        const QUrl page = w.view->url();
+        Drop(target, {folder.path()});
+        QTRY_COMPARE(Rows(w), (QStringList{"Fixture Latin", "Open Folder One", "Open Folder Two", "フィクスチャ明朝"}));
+        QVERIFY(NotInstalled(w, w.Row(QStringLiteral("Open Folder Two"))));
+        QCOMPARE(w.window->findChild<QLabel *>(QStringLiteral("Label1_0"))->text(), QStringLiteral("インストールフォント　4　個"));
+        QTRY_VERIFY(UnopenedBox(w));
+        QCOMPARE(UnopenedBox(w)->text(), QStringLiteral("次のファイルを開けませんでした (1 個):\n%1/notes.ttf: フォントファイルではありません").arg(folder.path()));
+        UnopenedBox(w)->accept();
+        QCOMPARE(w.view->url(), page);
+    }
+
+    void badPathsGiveOneSummary_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("reasons");
+        QTest::newRow("several at once")
+            << QStringList{"missing.ttf", "empty.ttf", "text.ttf", "fifo", "nofonts", "cut.ttf"}
+            << QStringList{"ファイルがありません", "空のファイルです", "フォントファイルではありません",
+                           "名前付きパイプです (フォントファイルではありません)",
+                           "フォントファイルがありません (サブフォルダーを含む)", "ファイルが途中で切れています"};
+        QTest::newRow("names with spaces, marks and a newline")
+            << QStringList{"a b#%?.ttf", "quote\"'.ttf", "new\nline.ttf"}
+            << QStringList{"フォントファイルではありません", "フォントファイルではありません", "フォントファイルではありません"};
+        QTest::newRow("the same file twice, and a link loop")
+            << QStringList{"text.ttf", "loop.ttf", "text.ttf"}
+            << QStringList{"フォントファイルではありません", "リンクがたどり終わりません (循環しています)"};
+    }
+
+    void badPathsGiveOneSummary()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, reasons);
+        QTemporaryDir dir;
+        QTemporaryDir bad;
+        QVERIFY(WriteAll(bad.filePath(QStringLiteral("empty.ttf")), QByteArray()));
+        QVERIFY(QDir().mkdir(bad.filePath(QStringLiteral("nofonts"))));
+        QVERIFY(WriteAll(bad.filePath(QStringLiteral("nofonts/readme.txt")), "text"));
+        QVERIFY(::mkfifo(QFile::encodeName(bad.filePath(QStringLiteral("fifo"))).constData(), 0600) == 0);
+        QVERIFY(QFile::link(bad.filePath(QStringLiteral("loop.ttf")), bad.filePath(QStringLiteral("loop.ttf"))));
+        const QByteArray font = ReadAll(File(kPlain));
+        QVERIFY(WriteAll(bad.filePath(QStringLiteral("cut.ttf")), font.left(font.size() / 2)));
+        QStringList paths;
+        for (const QString &name : names) {
+            paths << bad.filePath(name);
+            if (!QFile::exists(paths.back()) && name != QLatin1String("missing.ttf") && name != QLatin1String("loop.ttf"))
+                QVERIFY(WriteAll(paths.back(), "not a font at all"));
+        }
+        Window w(dir.path(), std::make_unique<FontconfigSource>());
+        QVERIFY(w.ShowAndLoad());
+        w.window->OpenFontPaths(paths + QStringList{File(kPlain)});
+        QTRY_VERIFY(UnopenedBox(w));
+        QString expected = QStringLiteral("次のファイルを開けませんでした (%1 個):").arg(reasons.size());
+        for (qsizetype i = 0; i < reasons.size(); ++i)
+            expected += QStringLiteral("\n%1: %2").arg(bad.filePath(names.at(i)).replace(QLatin1Char('\n'), QChar(0x240A)), reasons.at(i));
+        QVERIFY2(UnopenedBox(w)->text() == expected, qPrintable(UnopenedBox(w)->text()));
+        // What did open is there all the same, and the window answers.
+        QVERIFY(w.Row(QStringLiteral("Open Plain")) >= 0);
+        UnopenedBox(w)->accept();
+        QTRY_COMPARE(UnopenedBox(w), nullptr);
+    }
+
+    // Last: it changes the process's font configuration.
+    void installedRowsLoseTheirMark()
+    {
+        QTemporaryDir dir;
+        const QString folder = DataHome() + QStringLiteral("/fonts");
+        {
+            Window w(dir.path(), std::make_unique<FontconfigSource>());
+            w.window->OpenFontPaths({File(kPlain), File(kRestricted)});
+            QTRY_COMPARE(Rows(w), (QStringList{"Fixture Latin", "Open Plain", "Open Restricted", "フィクスチャ明朝"}));
+            const int plain = w.Row(QStringLiteral("Open Plain"));
+            const int restricted = w.Row(QStringLiteral("Open Restricted"));
+            QVERIFY(w.rows->index(restricted, 0).data(Qt::ToolTipRole).toString().endsWith(
+                QStringLiteral("\nインストールされていません (ファイルから開いたフォント)\n") + RestrictedInstallNote()));
+            QVERIFY(w.ShowAndLoad());
+            auto *install = w.list->findChild<QAction *>(QStringLiteral("InstallFonts"));
+            QVERIFY(install);
+
+            // The list's menu offers it on a row not installed, not on an installed one.
+            for (const int row : {plain, w.Row(QStringLiteral("Fixture Latin"))}) {
+                w.SetCurrentRow(row);
+                bool offered = false;
+                WhenMenuShown([&](QMenu *menu) {
+                    offered = menu->actions().contains(install) && install->isVisible();
+                    menu->close();
+                });
+                QContextMenuEvent menu(QContextMenuEvent::Mouse, w.RowRect(row).center(),
+                                       w.list->viewport()->mapToGlobal(w.RowRect(row).center()));
+                QApplication::sendEvent(w.list->viewport(), &menu);
+                QCOMPARE(offered, row == plain);
+            }
+
+            // The restricted one asks first; refused, nothing is written.
+            w.SetCurrentRow(restricted);
+            QString asked;
+            WhenShown<QMessageBox>([&](QMessageBox *box) {
+                asked = box->objectName() + QLatin1Char('|') + box->text();
+                box->button(QMessageBox::No)->click();
+            });
+            install->trigger();
+            QCOMPARE(asked, QStringLiteral("RestrictedInstallQuestion|") + RestrictedInstallQuestion(QStringLiteral("fixture004-0.ttf")));
+            QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/fixture004-0.ttf")));
+            QVERIFY(NotInstalled(w, restricted));
+
+            // Both ticked, both installed at once, the restricted one after the question.
+            QVERIFY(w.AndReload([&] { w.SetCheckState(plain, Qt::Checked); }));
+            QVERIFY(w.AndReload([&] { w.SetCheckState(restricted, Qt::Checked); }));
+            WhenShown<QMessageBox>([](QMessageBox *box) { box->button(QMessageBox::Yes)->click(); });
+            install->trigger();
+            for (const int index : {kPlain, kRestricted}) {
+                const QString copy = folder + QStringLiteral("/fixture%1-0.ttf").arg(index, 3, 10, QLatin1Char('0'));
+                QCOMPARE(ReadAll(copy), ReadAll(File(index)));
+            }
+            QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 2);
+            QVERIFY(!NotInstalled(w, plain));
+            QVERIFY(!NotInstalled(w, restricted));
+            QCOMPARE(MarkPixels(w, plain), 0);
+            QVERIFY(!w.rows->index(plain, 0).data(Qt::ToolTipRole).toString().contains(QStringLiteral("インストールされていません")));
+        }
+        // A fresh start lists them as installed.
+        FcConfig *fresh = FcInitLoadConfigAndFonts();
+        QVERIFY(fresh);
+        QVERIFY(FcConfigSetCurrent(fresh));
+        FcConfigDestroy(fresh);
+        Window again(dir.path(), std::make_unique<FontconfigSource>());
+        QCOMPARE(Rows(again), (QStringList{"Fixture Latin", "Open Plain", "Open Restricted", "フィクスチャ明朝"}));
+        QVERIFY(!NotInstalled(again, again.Row(QStringLiteral("Open Plain"))));
+    }
+};
+
+GLYVANTA_TEST_MAIN(OpenFilesTest, QApplication, PrepareHtmlView(); UseFixtureFonts(Families()); UseUserFontFolder())
+#include "tst_openfiles.moc"

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "fonts/fontfiles.h"
+
+#include <QObject>
+#include <QStringList>
+
+#include <atomic>
+
+class QThread;
+
+// Font files read on a thread of their own, the window answering meanwhile.
+class FontFileOpening : public QObject
+{
+    Q_OBJECT
+public:
+    FontFileOpening(const QStringList &paths, QObject *parent = nullptr);
+    // Stops the reading and waits for it.
+    ~FontFileOpening() override;
+    int FilesRead() const { return m_filesRead.load(); }
+
+signals:
+    void Finished(const FontFileReading &reading);
+
+private:
+    QThread *m_thread = nullptr;
+    std::atomic<int> m_filesRead{0};
+    std::atomic<bool> m_stop{false};
+};
