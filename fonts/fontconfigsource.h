@@ -3,11 +3,9 @@
 #include "fonts/fontfeatures.h"
 #include "fonts/fontsource.h"
 
-#include <QHash>
 #include <QStringList>
 
 #include <memory>
-#include <vector>
 
 // The installed outline font families, one name each (the Japanese name where the family has
 // one), in Japanese collation order. A face's family is its legacy one (name ID 1), the last of
@@ -15,8 +13,6 @@
 QStringList FontconfigFamilies();
 
 struct _FcCharSet;
-struct _FcFontSet;
-struct _FcPattern;
 
 // The installed families as a font source, read from fontconfig on first use.
 class FontconfigSource : public FontSource
@@ -34,12 +30,7 @@ public:
     QStringList LayoutFeatures(const QString &family) const override { return m_features.Of(family); }
 
 private:
-    struct Family
-    {
-        FamilyDetails details;
-        _FcCharSet *characters = nullptr;  // the regular face's, owned by the font set
-        std::vector<_FcPattern *> faces;   // owned by the font set
-    };
+    struct Family;
     struct Catalogue;
     const Catalogue &Read() const;
     const Family *Find(const QString &family) const;
