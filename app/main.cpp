@@ -49,6 +49,9 @@ int main(int argc, char *argv[])
         break;
     }
 
+    // Read while Qt starts and fills its own font database: thousands of fonts take a while.
+    FontconfigSource fonts;
+    fonts.ReadAhead();
     PrepareHtmlView();
     const auto app = StartApplication(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("glyvanta"));
@@ -57,7 +60,6 @@ int main(int argc, char *argv[])
     const std::optional<QString> directory = ProgramDirectory();
     if (!directory)
         return 1;
-    FontconfigSource fonts;
     frmMain window(*directory, fonts);
     if (window.Ended())
         return window.ExitCode();

@@ -9,9 +9,13 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <cstring>
 #include <memory>
 #include <stdexcept>
+#include <system_error>
 #include <string>
 #include <utility>
 #include <vector>
@@ -283,10 +287,33 @@ FontconfigSource::~FontconfigSource()
         FcCharSetDestroy(m_textCharacters);
 }
 
+void FontconfigSource::ReadAhead()
+{
+    if (m_catalogue || m_reading.valid())
+        return;
+    try {
+        m_reading = std::async(std::launch::async, [] {
+            auto catalogue = Load();
+#ifdef __GLIBC__
+            // The list read is let go, and this thread's pages would stay resident.
+            malloc_trim(0);
+#endif
+            return catalogue;
+        });
+    } catch (const std::system_error &) {
+        // No thread: read on first use.
+    }
+}
+
 const FontconfigSource::Catalogue &FontconfigSource::Read() const
 {
-    if (m_catalogue)
-        return *m_catalogue;
+    if (!m_catalogue)
+        m_catalogue = m_reading.valid() ? m_reading.get() : Load();
+    return *m_catalogue;
+}
+
+std::unique_ptr<FontconfigSource::Catalogue> FontconfigSource::Load()
+{
     if (!FcInit())
         throw std::runtime_error("fontconfig を初期化できません (フォント一覧を読めません)");
 
@@ -393,8 +420,7 @@ const FontconfigSource::Catalogue &FontconfigSource::Read() const
     }
     for (std::size_t i = catalogue->families.size(); i-- > 0;)
         catalogue->byName.insert(catalogue->families[i].details.name, i);
-    m_catalogue = std::move(catalogue);
-    return *m_catalogue;
+    return catalogue;
 }
 
 QStringList FontconfigFamilies()

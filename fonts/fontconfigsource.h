@@ -5,6 +5,7 @@
 
 #include <QStringList>
 
+#include <future>
 #include <memory>
 
 // The installed outline font families, one name each (the Japanese name where the family has
@@ -14,12 +15,16 @@ QStringList FontconfigFamilies();
 
 struct _FcCharSet;
 
-// The installed families as a font source, read from fontconfig on first use.
+// The installed families as a font source, read from fontconfig on first use, or on another
+// thread from ReadAhead on.
 class FontconfigSource : public FontSource
 {
 public:
     FontconfigSource();
     ~FontconfigSource() override;
+    // Starts reading now, for the first use to find it read. Fonts added to fontconfig later
+    // are not seen, as after a first use.
+    void ReadAhead();
     int FontCount() const override;
     QString FontName(int index) const override;
     FamilyDetails Details(const QString &family) const override;
@@ -33,9 +38,11 @@ private:
     struct Family;
     struct Catalogue;
     const Catalogue &Read() const;
+    static std::unique_ptr<Catalogue> Load();
     const Family *Find(const QString &family) const;
     void UseText(const QString &text) const;
     mutable std::unique_ptr<Catalogue> m_catalogue;
+    mutable std::future<std::unique_ptr<Catalogue>> m_reading;
     // The character set of the text last asked about: the window asks for every family in turn.
     mutable QString m_text;
     mutable _FcCharSet *m_textCharacters = nullptr;
