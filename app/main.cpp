@@ -49,11 +49,11 @@ int main(int argc, char *argv[])
         break;
     }
 
-    // Read while Qt starts and fills its own font database: thousands of fonts take a while.
-    FontconfigSource fonts;
-    fonts.ReadAhead();
     PrepareHtmlView();
     const auto app = StartApplication(argc, argv);
+    // Read while Qt fills its own font database: thousands of fonts take a while.
+    FontconfigSource fonts;
+    fonts.ReadAhead();
     QCoreApplication::setApplicationName(QStringLiteral("glyvanta"));
     UseJapaneseQtTexts();
 
