@@ -51,13 +51,15 @@ int main(int argc, char *argv[])
 
     PrepareHtmlView();
     const auto app = StartApplication(argc, argv);
+    // Read while Qt fills its own font database: thousands of fonts take a while.
+    FontconfigSource fonts;
+    fonts.ReadAhead();
     QCoreApplication::setApplicationName(QStringLiteral("glyvanta"));
     UseJapaneseQtTexts();
 
     const std::optional<QString> directory = ProgramDirectory();
     if (!directory)
         return 1;
-    FontconfigSource fonts;
     frmMain window(*directory, fonts);
     if (window.Ended())
         return window.ExitCode();

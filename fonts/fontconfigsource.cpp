@@ -10,8 +10,14 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+#include <cstring>
 #include <memory>
 #include <stdexcept>
+#include <system_error>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -126,37 +132,115 @@ Names LegacyFamilyOf(FcPattern *font)
     return result;
 }
 
-QString StringOf(FcPattern *font, const char *object)
+// The faces' strings, UTF-8, each ended by a zero, in one block: a string is its offset.
+class TextPool
 {
-    FcChar8 *text = nullptr;
-    return FcPatternGetString(font, object, 0, &text) == FcResultMatch ? Utf8(text) : QString();
-}
+public:
+    static constexpr quint32 kAbsent = ~quint32(0);
+    quint32 Add(const char *text, std::size_t length)
+    {
+        const auto at = quint32(m_text.size());
+        m_text.append(text, length);
+        m_text.push_back('\0');
+        return at;
+    }
+    quint32 Add(const char *text) { return text ? Add(text, std::strlen(text)) : kAbsent; }
+    quint32 Add(const QString &text) { return text.isNull() ? kAbsent : Add(text.toUtf8()); }
+    quint32 Add(const QByteArray &text) { return Add(text.constData(), std::size_t(text.size())); }
+    // The same text once, however often it is added.
+    quint32 Shared(const char *text, std::size_t length)
+    {
+        const quint32 found = m_shared.value(QByteArray::fromRawData(text, qsizetype(length)), kAbsent);
+        if (found != kAbsent)
+            return found;
+        const quint32 at = Add(text, length);
+        m_shared.insert(QByteArray(text, qsizetype(length)), at);
+        return at;
+    }
+    quint32 Shared(const char *text) { return text ? Shared(text, std::strlen(text)) : kAbsent; }
+    quint32 Shared(const QString &text) { return text.isNull() ? kAbsent : Shared(text.toUtf8().constData()); }
+    const char *At(quint32 at) const { return m_text.data() + at; }
+    QString Text(quint32 at) const { return at == kAbsent ? QString() : QString::fromUtf8(At(at)); }
+    void Done()
+    {
+        m_shared = {};
+        m_text.shrink_to_fit();
+    }
 
-FaceFacts FactsOf(FcPattern *font)
+private:
+    std::string m_text;
+    QHash<QByteArray, quint32> m_shared;
+};
+
+// What the facts of a face are made of.
+struct StoredFace
 {
-    FaceFacts facts;
+    quint32 folder = TextPool::kAbsent;  // of the file, with its last slash; shared
+    quint32 file = TextPool::kAbsent;    // the rest of its path
+    quint32 family = TextPool::kAbsent;
+    quint32 style = TextPool::kAbsent;
+    quint32 fullName = TextPool::kAbsent;
+    quint32 postscriptName = TextPool::kAbsent;
+    quint32 format = TextPool::kAbsent;
+    int index = 0;
+    int weight = 400;
+    int width = 100;
+    int version = 0;
+    bool italic = false;
+};
+
+StoredFace StoreFace(FcPattern *font, const QString &style, TextPool &pool)
+{
+    StoredFace face;
     FcChar8 *file = nullptr;
-    if (FcPatternGetString(font, FC_FILE, 0, &file) == FcResultMatch)
-        facts.file = QFile::decodeName(reinterpret_cast<const char *>(file));
-    FcPatternGetInteger(font, FC_INDEX, 0, &facts.index);
-    if (HasTypographicNames(font))
-        facts.family = StringOf(font, FC_FAMILY);
-    facts.style = NamesOf(font, FC_STYLE, FC_STYLELANG, false).chosen;
-    facts.fullName = NamesOf(font, FC_FULLNAME, FC_FULLNAMELANG, false).chosen;
-    facts.postscriptName = StringOf(font, FC_POSTSCRIPT_NAME);
+    if (FcPatternGetString(font, FC_FILE, 0, &file) == FcResultMatch) {
+        const char *path = reinterpret_cast<const char *>(file);
+        const char *slash = std::strrchr(path, '/');
+        const std::size_t folder = slash ? std::size_t(slash - path) + 1 : 0;
+        face.folder = pool.Shared(path, folder);
+        face.file = pool.Add(path + folder);
+    }
+    FcPatternGetInteger(font, FC_INDEX, 0, &face.index);
+    FcChar8 *text = nullptr;
+    if (HasTypographicNames(font) && FcPatternGetString(font, FC_FAMILY, 0, &text) == FcResultMatch)
+        face.family = pool.Shared(reinterpret_cast<const char *>(text));
+    face.style = pool.Shared(style);
+    face.fullName = pool.Add(NamesOf(font, FC_FULLNAME, FC_FULLNAMELANG, false).chosen);
+    if (FcPatternGetString(font, FC_POSTSCRIPT_NAME, 0, &text) == FcResultMatch)
+        face.postscriptName = pool.Add(reinterpret_cast<const char *>(text));
     int weight = FC_WEIGHT_REGULAR;
     FcPatternGetInteger(font, FC_WEIGHT, 0, &weight);
-    facts.weight = FcWeightToOpenType(weight);
+    face.weight = FcWeightToOpenType(weight);
     int width = FC_WIDTH_NORMAL;
     FcPatternGetInteger(font, FC_WIDTH, 0, &width);
-    facts.width = width;
+    face.width = width;
     int slant = FC_SLANT_ROMAN;
     FcPatternGetInteger(font, FC_SLANT, 0, &slant);
-    facts.italic = slant != FC_SLANT_ROMAN;
-    facts.format = StringOf(font, FC_FONTFORMAT);
+    face.italic = slant != FC_SLANT_ROMAN;
+    if (FcPatternGetString(font, FC_FONTFORMAT, 0, &text) == FcResultMatch)
+        face.format = pool.Shared(reinterpret_cast<const char *>(text));
     int version = 0;
     if (FcPatternGetInteger(font, FC_FONTVERSION, 0, &version) == FcResultMatch && version > 0)
-        facts.version = QString::number(double(version) / 65536.0, 'f', 3);
+        face.version = version;
+    return face;
+}
+
+FaceFacts FactsOf(const StoredFace &face, const TextPool &pool)
+{
+    FaceFacts facts;
+    if (face.folder != TextPool::kAbsent)
+        facts.file = QFile::decodeName(QByteArray(pool.At(face.folder)) + pool.At(face.file));
+    facts.index = face.index;
+    facts.family = pool.Text(face.family);
+    facts.style = pool.Text(face.style);
+    facts.fullName = pool.Text(face.fullName);
+    facts.postscriptName = pool.Text(face.postscriptName);
+    facts.weight = face.weight;
+    facts.width = face.width;
+    facts.italic = face.italic;
+    facts.format = pool.Text(face.format);
+    if (face.version > 0)
+        facts.version = QString::number(double(face.version) / 65536.0, 'f', 3);
     return facts;
 }
 
@@ -181,10 +265,28 @@ QString MissingWithSequences(const std::vector<FcPattern *> &faces, const QStrin
 
 } // namespace
 
+struct FontconfigSource::Family
+{
+    FamilyDetails details;
+    FcCharSet *characters = nullptr;  // the regular face's: a reference of the catalogue's own
+    quint32 firstFace = 0;            // in the catalogue's faces, in the order of the styles
+    quint32 faceCount = 0;
+};
+
 struct FontconfigSource::Catalogue
 {
-    std::unique_ptr<FcFontSet, FontSetDeleter> fonts;
+    Catalogue() = default;
+    Catalogue(const Catalogue &) = delete;
+    Catalogue &operator=(const Catalogue &) = delete;
+    ~Catalogue()
+    {
+        for (const Family &family : families)
+            if (family.characters)
+                FcCharSetDestroy(family.characters);
+    }
     std::vector<Family> families;           // in collation order
+    std::vector<StoredFace> faces;
+    TextPool text;
     QHash<QString, std::size_t> byName;     // every name of every family
 };
 
@@ -196,10 +298,33 @@ FontconfigSource::~FontconfigSource()
         FcCharSetDestroy(m_textCharacters);
 }
 
+void FontconfigSource::ReadAhead()
+{
+    if (m_catalogue || m_reading.valid())
+        return;
+    try {
+        m_reading = std::async(std::launch::async, [] {
+            auto catalogue = Load();
+#ifdef __GLIBC__
+            // The list read is let go, and this thread's pages would stay resident.
+            malloc_trim(0);
+#endif
+            return catalogue;
+        });
+    } catch (const std::system_error &) {
+        // No thread: read on first use.
+    }
+}
+
 const FontconfigSource::Catalogue &FontconfigSource::Read() const
 {
-    if (m_catalogue)
-        return *m_catalogue;
+    if (!m_catalogue)
+        m_catalogue = m_reading.valid() ? m_reading.get() : Load();
+    return *m_catalogue;
+}
+
+std::unique_ptr<FontconfigSource::Catalogue> FontconfigSource::Load()
+{
     if (!FcInit())
         throw std::runtime_error("fontconfig を初期化できません (フォント一覧を読めません)");
 
@@ -210,8 +335,9 @@ const FontconfigSource::Catalogue &FontconfigSource::Read() const
         FcObjectSetBuild(FC_FAMILY, FC_FAMILYLANG, FC_STYLE, FC_STYLELANG, FC_WEIGHT, FC_SLANT,
                          FC_LANG, FC_CHARSET, FC_FILE, FC_INDEX, FC_FULLNAME, FC_FULLNAMELANG,
                          FC_POSTSCRIPT_NAME, FC_WIDTH, FC_FONTFORMAT, FC_FONTVERSION, nullptr));
-    catalogue->fonts.reset(FcFontList(nullptr, pattern.get(), objects.get()));
-    if (!catalogue->fonts)
+    // About 1 KiB a face: only what the rows need is kept, and the list goes once read.
+    const std::unique_ptr<FcFontSet, FontSetDeleter> listed(FcFontList(nullptr, pattern.get(), objects.get()));
+    if (!listed)
         throw std::runtime_error("fontconfig からフォント一覧を読めません");
 
     struct Gathered
@@ -222,7 +348,7 @@ const FontconfigSource::Catalogue &FontconfigSource::Read() const
     };
     std::vector<Gathered> gathered;
     QHash<QString, std::size_t> byShown;
-    const FcFontSet *fonts = catalogue->fonts.get();
+    const FcFontSet *fonts = listed.get();
     for (int i = 0; i < fonts->nfont; ++i) {
         FcPattern *font = fonts->fonts[i];
         const Names families = LegacyFamilyOf(font);
@@ -272,6 +398,8 @@ const FontconfigSource::Catalogue &FontconfigSource::Read() const
     });
 
     catalogue->families.reserve(gathered.size());
+    catalogue->faces.reserve(std::size_t(fonts->nfont));
+    QHash<QStringList, QStringList> sharedStyles;  // most families have the same few
     for (const auto &entry : keyed) {
         Gathered &g = gathered[entry.second];
         std::stable_sort(g.faces.begin(), g.faces.end(), [](const Face &a, const Face &b) {
@@ -279,13 +407,23 @@ const FontconfigSource::Catalogue &FontconfigSource::Read() const
                 return a.distance == 0;
             return a.weight != b.weight ? a.weight < b.weight : a.slant < b.slant;
         });
+        QStringList styles;
+        g.family.firstFace = quint32(catalogue->faces.size());
+        g.family.faceCount = quint32(g.faces.size());
         for (const Face &face : g.faces) {
-            if (!face.style.isEmpty() && !g.family.details.styles.contains(face.style))
-                g.family.details.styles.append(face.style);
-            g.family.faces.push_back(face.font);
+            if (!face.style.isEmpty() && !styles.contains(face.style))
+                styles.append(face.style);
+            catalogue->faces.push_back(StoreFace(face.font, face.style, catalogue->text));
         }
+        auto shared = sharedStyles.constFind(styles);
+        if (shared == sharedStyles.constEnd())
+            shared = sharedStyles.insert(styles, styles);
+        g.family.details.styles = shared.value();
+        if (g.family.characters)
+            g.family.characters = FcCharSetCopy(g.family.characters);
         catalogue->families.push_back(std::move(g.family));
     }
+    catalogue->text.Done();
     for (std::size_t i = catalogue->families.size(); i-- > 0;) {
         const FamilyDetails &details = catalogue->families[i].details;
         for (const QString &other : details.otherNames)
@@ -293,8 +431,7 @@ const FontconfigSource::Catalogue &FontconfigSource::Read() const
     }
     for (std::size_t i = catalogue->families.size(); i-- > 0;)
         catalogue->byName.insert(catalogue->families[i].details.name, i);
-    m_catalogue = std::move(catalogue);
-    return *m_catalogue;
+    return catalogue;
 }
 
 QStringList FontconfigFamilies()
@@ -327,9 +464,12 @@ FamilyDetails FontconfigSource::Details(const QString &family) const
 QList<FaceFacts> FontconfigSource::Faces(const QString &family) const
 {
     QList<FaceFacts> faces;
-    if (const Family *found = Find(family))
-        for (FcPattern *face : found->faces)
-            faces.append(FactsOf(face));
+    if (const Family *found = Find(family)) {
+        const Catalogue &catalogue = *m_catalogue;
+        faces.reserve(found->faceCount);
+        for (quint32 i = 0; i < found->faceCount; ++i)
+            faces.append(FactsOf(catalogue.faces[found->firstFace + i], catalogue.text));
+    }
     return faces;
 }
 

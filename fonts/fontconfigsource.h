@@ -3,11 +3,10 @@
 #include "fonts/fontfeatures.h"
 #include "fonts/fontsource.h"
 
-#include <QHash>
 #include <QStringList>
 
+#include <future>
 #include <memory>
-#include <vector>
 
 // The installed outline font families, one name each (the Japanese name where the family has
 // one), in Japanese collation order. A face's family is its legacy one (name ID 1), the last of
@@ -15,15 +14,17 @@
 QStringList FontconfigFamilies();
 
 struct _FcCharSet;
-struct _FcFontSet;
-struct _FcPattern;
 
-// The installed families as a font source, read from fontconfig on first use.
+// The installed families as a font source, read from fontconfig on first use, or on another
+// thread from ReadAhead on.
 class FontconfigSource : public FontSource
 {
 public:
     FontconfigSource();
     ~FontconfigSource() override;
+    // Starts reading now, for the first use to find it read. Fonts added to fontconfig later
+    // are not seen, as after a first use.
+    void ReadAhead();
     int FontCount() const override;
     QString FontName(int index) const override;
     FamilyDetails Details(const QString &family) const override;
@@ -34,17 +35,14 @@ public:
     QStringList LayoutFeatures(const QString &family) const override { return m_features.Of(family); }
 
 private:
-    struct Family
-    {
-        FamilyDetails details;
-        _FcCharSet *characters = nullptr;  // the regular face's, owned by the font set
-        std::vector<_FcPattern *> faces;   // owned by the font set
-    };
+    struct Family;
     struct Catalogue;
     const Catalogue &Read() const;
+    static std::unique_ptr<Catalogue> Load();
     const Family *Find(const QString &family) const;
     void UseText(const QString &text) const;
     mutable std::unique_ptr<Catalogue> m_catalogue;
+    mutable std::future<std::unique_ptr<Catalogue>> m_reading;
     // The character set of the text last asked about: the window asks for every family in turn.
     mutable QString m_text;
     mutable _FcCharSet *m_textCharacters = nullptr;

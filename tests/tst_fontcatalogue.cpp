@@ -175,6 +175,32 @@ private slots:
         QCOMPARE(source.FontCount(), families.size());
         QCOMPARE(ListInstalledFonts(source), families);
     }
+
+    void aSourceReadAheadSaysWhatOneReadOnFirstUseSays()
+    {
+        const auto said = [](const FontconfigSource &source) {
+            QStringList lines;
+            const QString text = QStringLiteral("Aあ漢𠮷");
+            for (int i = 0; i < source.FontCount(); ++i) {
+                const FamilyDetails details = source.Details(source.FontName(i));
+                lines << details.name + u'|' + details.otherNames.join(u',') + u'|' + details.styles.join(u',')
+                             + u'|' + QString::number(details.japanese) + u'|'
+                             + source.MissingCharacters(details.name, text);
+                for (const FaceFacts &face : source.Faces(details.name))
+                    lines << QStringList{face.file, QString::number(face.index), face.family, face.style,
+                                         face.fullName, face.postscriptName, QString::number(face.weight),
+                                         QString::number(face.width), QString::number(face.italic),
+                                         face.format, face.version}.join(u'|');
+            }
+            return lines;
+        };
+        FontconfigSource ahead;
+        ahead.ReadAhead();
+        const FontconfigSource onUse;
+        const QStringList expected = said(onUse);
+        QVERIFY(expected.size() > 2 * onUse.FontCount());
+        QCOMPARE(said(ahead), expected);
+    }
 };
 
 GLYVANTA_TEST_MAIN(FontCatalogueTest, QCoreApplication, UseFixtureFonts(CatalogueFixtures()))
