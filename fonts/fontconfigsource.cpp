@@ -255,11 +255,11 @@ struct Face
 
 // A text with variation sequences is measured against the face's file: fontconfig's character
 // set has no sequences.
-QString MissingWithSequences(const std::vector<FcPattern *> &faces, const QString &text)
+QString MissingWithSequences(const QList<FaceFacts> &faces, const QString &text)
 {
-    if (faces.empty())
+    if (faces.isEmpty())
         return CharactersWithoutSequences(text, [](char32_t) { return false; }, [](char32_t, char32_t) { return false; }).join(QString());
-    const FaceFacts regular = FactsOf(faces.front());
+    const FaceFacts &regular = faces.front();
     return MissingCharactersOfFace(FaceFile{regular.file, regular.index}, text).join(QString());
 }
 
@@ -503,7 +503,7 @@ bool FontconfigSource::HasAllCharacters(const QString &family, const QString &te
     if (!found)
         return FamilyCovers(family, text);
     if (HasVariationSelector(text))
-        return MissingWithSequences(found->faces, text).isEmpty();
+        return MissingWithSequences(Faces(family), text).isEmpty();
     if (!found->characters)
         return CharactersWithout(text, [](char32_t) { return false; }).isEmpty();
     UseText(text);
@@ -518,7 +518,7 @@ QString FontconfigSource::MissingCharacters(const QString &family, const QString
         return CharactersWithout(text, [&](char32_t c) { return FamilyCovers(family, QString::fromUcs4(&c, 1)); });
     }
     if (HasVariationSelector(text))
-        return MissingWithSequences(found->faces, text);
+        return MissingWithSequences(Faces(family), text);
     FcCharSet *has = found->characters;
     if (!has)
         return CharactersWithout(text, [](char32_t) { return false; });
