@@ -1,7 +1,9 @@
 #include "ui/fontlistmodel.h"
 
+#include "fonts/fontfeatures.h"
 #include "ui/listtexts.h"
 
+#include <QPainter>
 #include <QPalette>
 
 FontListModel::FontListModel(const FontSource &fonts, QObject *parent) : QAbstractListModel(parent), m_fonts(fonts)
@@ -52,7 +54,7 @@ QVariant FontListModel::data(const QModelIndex &index, int role) const
             row.toolTip = FamilyToolTip(row.details,
                                         Missing(row) ? m_fonts.MissingCharacters(row.details.name, m_sample) : QString(),
                                         m_fonts.Faces(row.details.name));
-        return row.toolTip;
+        return WithLackedFeatures(row, row.toolTip);
     case MissingRole:
         return Missing(row);
     case JapaneseRole:
@@ -61,6 +63,8 @@ QVariant FontListModel::data(const QModelIndex &index, int role) const
         return row.details.otherNames;
     case StylesRole:
         return row.details.styles;
+    case LackedFeaturesRole:
+        return LackedPageFeatures(row);
     default:
         return QVariant();
     }
@@ -109,6 +113,28 @@ void FontListModel::SetSample(const QString &characters)
         emit dataChanged(index(0), index(rowCount() - 1), {MissingRole, Qt::ToolTipRole});
 }
 
+QStringList FontListModel::LackedPageFeatures(const Row &row) const
+{
+    if (m_pageFeatures.isEmpty())
+        return {};
+    return LackedSettingFeatures(m_fonts.LayoutFeatures(row.details.name), m_pageFeatures);
+}
+
+QString FontListModel::WithLackedFeatures(const Row &row, const QString &toolTip) const
+{
+    const QString lacks = LackedFeaturesText(LackedPageFeatures(row));
+    return lacks.isEmpty() ? toolTip : toolTip + QLatin1Char('\n') + lacks;
+}
+
+void FontListModel::SetPageFeatures(const QStringList &applied)
+{
+    if (applied == m_pageFeatures)
+        return;
+    m_pageFeatures = applied;
+    if (!m_rows.empty())
+        emit dataChanged(index(0), index(rowCount() - 1), {LackedFeaturesRole, Qt::ToolTipRole});
+}
+
 FontFilterModel::FontFilterModel(FontListModel *rows, QObject *parent) : QSortFilterProxyModel(parent), m_rows(rows)
 {
     // Ticks and marks change no row's place: the filter is run when it changes, not on each.
@@ -130,10 +156,31 @@ bool FontFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex &) const
     return FamilyShown(m_rows->Search(sourceRow), m_typedKey, m_japaneseOnly);
 }
 
+namespace {
+
+// A filled dot at the end of a ticked row whose face lacks features the page is set with.
+void PaintLackedFeaturesMark(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index)
+{
+    if (index.data(Qt::CheckStateRole).value<Qt::CheckState>() != Qt::Checked ||
+        index.data(FontListModel::LackedFeaturesRole).toStringList().isEmpty())
+        return;
+    const int size = qMax(4, qMin(10, option.rect.height() - 6));
+    const QRect dot(option.rect.right() - 3 - size, option.rect.center().y() - size / 2, size, size);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(kLackedFeaturesMark);
+    painter->drawEllipse(dot);
+    painter->restore();
+}
+
+} // namespace
+
 void FontListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     QStyleOptionViewItem marked(option);
     if (index.data(FontListModel::MissingRole).toBool())
         marked.palette.setColor(QPalette::Text, option.palette.color(QPalette::Disabled, QPalette::Text));
     QStyledItemDelegate::paint(painter, marked, index);
+    PaintLackedFeaturesMark(painter, option, index);
 }

@@ -4,6 +4,7 @@
 #include "fonts/fontsource.h"
 
 #include <QAbstractListModel>
+#include <QColor>
 #include <QSortFilterProxyModel>
 #include <QStyledItemDelegate>
 
@@ -21,6 +22,7 @@ public:
         JapaneseRole,                    // bool: supports Japanese text
         OtherNamesRole,                  // QStringList
         StylesRole,                      // QStringList
+        LackedFeaturesRole,              // QStringList: page features the row's face does not have
     };
 
     FontListModel(const FontSource &fonts, QObject *parent = nullptr);
@@ -37,6 +39,8 @@ public:
     void UntickAll();
     // The characters the marks are for; nothing is done when they are the same.
     void SetSample(const QString &characters);
+    // The OpenType features the page is set with, as AppliedFeatures gives them.
+    void SetPageFeatures(const QStringList &applied);
 
 signals:
     // A row's tick was changed through setData (by the user, through the view).
@@ -53,11 +57,14 @@ private:
         mutable QString toolTip;
     };
     bool Missing(const Row &row) const;
+    QStringList LackedPageFeatures(const Row &row) const;
+    QString WithLackedFeatures(const Row &row, const QString &toolTip) const;
 
     const FontSource &m_fonts;
     std::vector<Row> m_rows;
     QString m_sample;
     bool m_sampleSet = false;
+    QStringList m_pageFeatures;
 };
 
 // The rows shown for the typed text and the Japanese-only switch, in the model's order.
@@ -79,7 +86,11 @@ private:
     bool m_japaneseOnly = false;
 };
 
-// Draws a row whose face lacks characters of the sample in the muted text colour.
+// Draws a row whose face lacks characters of the sample in the muted text colour, and a mark at
+// the end of a ticked row whose face lacks features the page is set with.
+// The colour of that mark.
+inline const QColor kLackedFeaturesMark(0xE0, 0x7A, 0x00);
+
 class FontListDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
