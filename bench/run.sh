@@ -20,6 +20,9 @@ trap 'stop_xvfb; rm -rf "$work"' EXIT
 QT_QPA_PLATFORM=offscreen build-bench/bench/bench_core
 /usr/bin/python3 bench/window.py "$PWD/build-bench" "$work" "$families" "$runs"
 echo
+echo "The font list from outside: a keystroke in the filter, PageDown from the first row to the last:"
+/usr/bin/python3 bench/listkeys.py "$PWD/build-bench" "$work" "$runs"
+echo
 echo "Listing the families with the generated fonts installed too:"
 FONTCONFIG_FILE="$PWD/build-bench/generated-fonts/fonts.conf" QT_QPA_PLATFORM=offscreen \
     build-bench/bench/bench_core --benchmark_filter=ListInstalledFamilies
