@@ -86,11 +86,10 @@ private:
     bool m_japaneseOnly = false;
 };
 
-// Draws a row whose face lacks characters of the sample in the muted text colour, and a mark at
-// the end of a ticked row whose face lacks features the page is set with.
-// The colour of that mark.
+// The colour of the dot on a ticked row whose face lacks features the page is set with.
 inline const QColor kLackedFeaturesMark(0xE0, 0x7A, 0x00);
 
+// Draws a row whose face lacks characters of the sample in the muted text colour, and that dot.
 class FontListDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
