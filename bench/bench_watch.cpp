@@ -22,6 +22,16 @@
 //       once the screen has been still for 3 s, N presses of Ctrl+T, each once the rectangle has
 //       been still for 1 s; key_N_ms, the time until the rectangle X,Y,W,H of the window changed,
 //       and key_N_done_ms, until its last change before it was still again.
+//   bench_watch type X,Y X,Y,W,H TEXT -- PROGRAM ARGS...
+//       once settled, a click at X,Y, then each character of TEXT typed once the rectangle has
+//       been still for 1 s; type_N_ms until the rectangle X,Y,W,H changed, type_N_done_ms until
+//       its last change before 1 s without any (the field's caret may keep the program busy).
+//   bench_watch pagedown X,Y X,Y,W,H N -- PROGRAM ARGS...
+//       once settled, a click at X,Y, then up to N presses of PageDown, each once the rectangle
+//       X,Y,W,H has answered the one before and been still for 50 ms, until a press changes nothing
+//       in 0.5 s (the last row reached, pagedown_end=1) or for 120 s: pagedown_presses that changed it, pagedown_total_ms from
+//       the first press until its last change, pagedown_median_ms and pagedown_slowest_ms from a
+//       press until it changed.
 //   bench_watch resize X,Y N X2,Y2 SIZES X3,Y3,W,H -- PROGRAM ARGS...
 //       once settled, a click on the row at X,Y and N ticks by the keyboard (Space, Down), then
 //       for each of SIZES (comma-separated) a click at X2,Y2 (the size field), the size typed
@@ -480,6 +490,114 @@ int Keys(Display *display, char **options, char **argv)
     return 0;
 }
 
+// The last change of the rectangle before `quiet` seconds without any, the program busy or not: a
+// caret that blinks elsewhere in the window keeps it from idling.
+double StillAt(Screen &screen, const Watched &watched, double quiet, const std::vector<int> &area)
+{
+    const auto shot = [&] { return screen.Shot(watched.x + area[0], watched.y + area[1], area[2], area[3]); };
+    std::string last = shot();
+    double changedAt = Seconds();
+    while (Seconds() - changedAt < quiet && Seconds() < 600) {
+        const std::string now = shot();
+        if (now != last) {
+            last = now;
+            changedAt = Seconds();
+        }
+        Sleep(0.001);
+    }
+    return changedAt;
+}
+
+// The program started and settled, then a click at `at` and the rectangle still for 1 s.
+bool StartAndClick(Display *display, Screen &screen, Watched &watched, char **argv, const std::vector<int> &at,
+                   const std::vector<int> &area)
+{
+    watched.pid = Start(argv);
+    LastChange(display, screen, watched, 3, {});
+    if (!watched.window)
+        return false;
+    Click(display, watched.x + at[0], watched.y + at[1]);
+    StillAt(screen, watched, 1, area);
+    return true;
+}
+
+int Type(Display *display, char **options, char **argv)
+{
+    std::vector<int> at, area;
+    if (!ParseInts(options[0], at) || at.size() != 2 || !ParseInts(options[1], area) || area.size() != 4)
+        return 2;
+    const std::string text = options[2];
+    Screen screen(display);
+    Watched watched;
+    if (!StartAndClick(display, screen, watched, argv, at, area))
+        return 1;
+    const auto shot = [&] { return screen.Shot(watched.x + area[0], watched.y + area[1], area[2], area[3]); };
+    for (size_t i = 0; i < text.size(); ++i) {
+        const std::string before = shot();
+        const double pressedAt = Seconds();
+        Key(display, XStringToKeysym(std::string(1, text[i]).c_str()));
+        double changedAt = -1;
+        while (Seconds() - pressedAt < 10) {
+            if (shot() != before) {
+                changedAt = Seconds();
+                break;
+            }
+            Sleep(0.001);
+        }
+        const double doneAt = changedAt < 0 ? -1 : StillAt(screen, watched, 1, area);
+        std::printf("type_%zu_ms=%.1f\ntype_%zu_done_ms=%.1f\n", i,
+                    changedAt < 0 ? -1.0 : (changedAt - pressedAt) * 1000, i,
+                    doneAt < 0 ? -1.0 : (doneAt - pressedAt) * 1000);
+    }
+    Stop(watched.pid);
+    return 0;
+}
+
+int PageDown(Display *display, char **options, char **argv)
+{
+    std::vector<int> at, area;
+    if (!ParseInts(options[0], at) || at.size() != 2 || !ParseInts(options[1], area) || area.size() != 4)
+        return 2;
+    const int presses = std::atoi(options[2]);
+    Screen screen(display);
+    Watched watched;
+    if (!StartAndClick(display, screen, watched, argv, at, area))
+        return 1;
+    const auto shot = [&] { return screen.Shot(watched.x + area[0], watched.y + area[1], area[2], area[3]); };
+    // One press at a time (a burst overflows the X server's queue of input events), each once the
+    // previous one was answered; the end is the press that changes nothing within 0.5 s.
+    std::vector<double> answers;
+    const double firstAt = Seconds();
+    double lastChangeAt = firstAt;
+    bool end = false;
+    for (int i = 0; i < presses && Seconds() - firstAt < 120; ++i) {
+        const std::string before = shot();
+        const double pressedAt = Seconds();
+        Key(display, XK_Page_Down);
+        double changedAt = -1;
+        while (Seconds() - pressedAt < 0.5) {
+            if (shot() != before) {
+                changedAt = Seconds();
+                break;
+            }
+            Sleep(0.0005);
+        }
+        if (changedAt < 0) {
+            end = true;
+            break;
+        }
+        answers.push_back((changedAt - pressedAt) * 1000);
+        lastChangeAt = StillAt(screen, watched, 0.05, area);
+    }
+    std::vector<double> sorted = answers;
+    std::sort(sorted.begin(), sorted.end());
+    std::printf("pagedown_end=%d\npagedown_presses=%zu\npagedown_total_ms=%.1f\npagedown_median_ms=%.1f\npagedown_slowest_ms=%.1f\n",
+                end ? 1 : 0, answers.size(), (lastChangeAt - firstAt) * 1000, sorted.empty() ? -1.0 : sorted[sorted.size() / 2],
+                sorted.empty() ? -1.0 : sorted.back());
+    Stop(watched.pid);
+    return 0;
+}
+
 int Resize(Display *display, char **options, char **argv)
 {
     std::vector<int> row, field, sizes, area;
@@ -524,7 +642,7 @@ int main(int argc, char *argv[])
         ++dash;
     Display *display = XOpenDisplay(nullptr);
     if (argc < 3 || dash + 1 >= argc || !display) {
-        std::fprintf(stderr, "usage: bench_watch settle|run|clicks|keys [OPTIONS] -- PROGRAM ARGS...\n");
+        std::fprintf(stderr, "usage: bench_watch settle|run|clicks|keys|type|pagedown [OPTIONS] -- PROGRAM ARGS...\n");
         return 2;
     }
     XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
@@ -550,5 +668,9 @@ int main(int argc, char *argv[])
         return Clicks(display, argv + 2, argv + dash + 1);
     if (mode == "keys" && dash == 4)
         return Keys(display, argv + 2, argv + dash + 1);
+    if (mode == "type" && dash == 5)
+        return Type(display, argv + 2, argv + dash + 1);
+    if (mode == "pagedown" && dash == 5)
+        return PageDown(display, argv + 2, argv + dash + 1);
     return 2;
 }

@@ -23,6 +23,9 @@ echo
 echo "Memory and the window's map, from outside, beside GNOME Fonts:"
 /usr/bin/python3 bench/memory.py "$PWD/build-bench" "$work" "$families" "${BENCH_FACE_ROWS:-20000}" "$runs"
 echo
+echo "The font list from outside: a keystroke in the filter, PageDown from the first row to the last:"
+/usr/bin/python3 bench/listkeys.py "$PWD/build-bench" "$work" "$runs"
+echo
 echo "Listing the families with the generated fonts installed too:"
 FONTCONFIG_FILE="$PWD/build-bench/generated-fonts/fonts.conf" QT_QPA_PLATFORM=offscreen \
     build-bench/bench/bench_core --benchmark_filter=ListInstalledFamilies

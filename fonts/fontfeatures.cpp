@@ -69,6 +69,21 @@ QStringList LackedFeatures(const QStringList &faceFeatures, const QStringList &t
     return lacked;
 }
 
+QStringList LackedSettingFeatures(const QStringList &faceFeatures, const QStringList &applied)
+{
+    const QString vert = QStringLiteral("vert");
+    const QString vrt2 = QStringLiteral("vrt2");
+    const bool vertical = faceFeatures.contains(vert) || faceFeatures.contains(vrt2);
+    QStringList wanted;
+    for (const QString &tag : applied) {
+        if (tag != vert && tag != vrt2)
+            wanted << tag;
+        else if (!vertical)
+            wanted << vert;
+    }
+    return LackedFeatures(faceFeatures, wanted);
+}
+
 QStringList FamilyFeatures::Of(const QString &family) const
 {
     const std::lock_guard<std::mutex> guard(m_lock);

@@ -13,6 +13,10 @@ QStringList FaceFeatures(const QString &file, int index);
 // Of the features turned on, those the face does not have, in the order they were turned on.
 QStringList LackedFeatures(const QStringList &faceFeatures, const QStringList &turnedOn);
 
+// The same for the features a page is set with: vert and vrt2 each do for the other, so a face
+// lacks them only when it has neither, and then counts as lacking vert.
+QStringList LackedSettingFeatures(const QStringList &faceFeatures, const QStringList &applied);
+
 // The features of each installed family's regular face, read through fontconfig once per face.
 class FamilyFeatures
 {

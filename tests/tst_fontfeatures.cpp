@@ -82,6 +82,36 @@ private slots:
         QFETCH(QStringList, lacked);
         QCOMPARE(LackedFeatures(face, on), lacked);
     }
+
+    void lackedSettingFeatures_data()
+    {
+        QTest::addColumn<QStringList>("face");
+        QTest::addColumn<QStringList>("applied");
+        QTest::addColumn<QStringList>("lacked");
+        const QStringList vertical{QStringLiteral("vert"), QStringLiteral("vrt2"), QStringLiteral("vpal")};
+        QTest::newRow("horizontal, as turned on")
+            << QStringList{QStringLiteral("kern")} << QStringList{QStringLiteral("palt"), QStringLiteral("kern")}
+            << QStringList{QStringLiteral("palt")};
+        QTest::newRow("vertical: palt does not stand in for vpal")
+            << QStringList{QStringLiteral("palt"), QStringLiteral("vert"), QStringLiteral("vrt2")} << vertical
+            << QStringList{QStringLiteral("vpal")};
+        QTest::newRow("vert alone does for vrt2")
+            << QStringList{QStringLiteral("vert"), QStringLiteral("vpal")} << vertical << QStringList();
+        QTest::newRow("vrt2 alone does for vert")
+            << QStringList{QStringLiteral("vpal"), QStringLiteral("vrt2")} << vertical << QStringList();
+        QTest::newRow("neither: vert, once")
+            << QStringList{QStringLiteral("kern")} << vertical
+            << QStringList{QStringLiteral("vert"), QStringLiteral("vpal")};
+        QTest::newRow("nothing applied") << QStringList() << QStringList() << QStringList();
+    }
+
+    void lackedSettingFeatures()
+    {
+        QFETCH(QStringList, face);
+        QFETCH(QStringList, applied);
+        QFETCH(QStringList, lacked);
+        QCOMPARE(LackedSettingFeatures(face, applied), lacked);
+    }
 };
 
 GLYVANTA_TEST_MAIN(FontFeaturesTest, QCoreApplication, UseFixtureFonts(Families()))

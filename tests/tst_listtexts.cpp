@@ -103,6 +103,22 @@ private slots:
         QTEST(WeightText(weight), "text");
     }
 
+    void lackedFeaturesTexts_data()
+    {
+        QTest::addColumn<QStringList>("features");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("none") << QStringList() << QString();
+        QTest::newRow("one") << QStringList{QStringLiteral("palt")} << "palt がありません";
+        QTest::newRow("several, in order") << QStringList{QStringLiteral("vpal"), QStringLiteral("jp90")}
+                                           << "vpal jp90 がありません";
+    }
+
+    void lackedFeaturesTexts()
+    {
+        QFETCH(QStringList, features);
+        QTEST(LackedFeaturesText(features), "text");
+    }
+
     void faceLines()
     {
         FaceFacts light;

@@ -295,8 +295,10 @@ private slots:
         });
         QTest::mouseClick(w.view->focusProxy(), Qt::RightButton, {}, QPoint(200, 200));
         QTRY_VERIFY(!shown.isEmpty());
-        // The page options follow.
-        QCOMPARE(shown.mid(0, 2), (QStringList{"PDFとして保存…\tCtrl+Shift+S", "印刷…\tCtrl+P"}));
+        // The page's options follow, the most used with its key.
+        QCOMPARE(shown, (QStringList{"PDFとして保存…\tCtrl+Shift+S", "印刷…\tCtrl+P", "\t", "縦書き(&T)\tCtrl+T",
+                                     "OpenType機能(&O)\t", "行間(&L)\t", "字間(&S)\t", "白地に黒(&W)\t", "黒地に白(&B)\t",
+                                     "欠けた字を□で示す(&M)\t", "既定に戻す(&D)\t"}));
     }
 
     void keysWorkFromEveryControl_data()

@@ -1,5 +1,6 @@
 #include "ui/fontlistmodel.h"
 
+#include "fonts/fontfeatures.h"
 #include "ui/coveragetext.h"
 #include "ui/fontfiletexts.h"
 #include "ui/listtexts.h"
@@ -111,7 +112,7 @@ QVariant FontListModel::data(const QModelIndex &index, int role) const
             if (!m_fonts.FilesNotInstalled(row.details.name).isEmpty())
                 row.toolTip += QLatin1Char('\n') + NotInstalledNote(m_fonts.InstallRestricted(row.details.name));
         }
-        return row.toolTip;
+        return WithLackedFeatures(row, row.toolTip);
     case MissingRole:
         return Missing(row);
     case JapaneseRole:
@@ -122,6 +123,8 @@ QVariant FontListModel::data(const QModelIndex &index, int role) const
         return row.details.styles;
     case NotInstalledRole:
         return !m_fonts.FilesNotInstalled(row.details.name).isEmpty();
+    case LackedFeaturesRole:
+        return LackedPageFeatures(row);
     default:
         return QVariant();
     }
@@ -254,6 +257,28 @@ void FontListModel::Refresh(int row)
     emit dataChanged(index(row), index(row), {MissingRole, NotInstalledRole, Qt::ToolTipRole});
 }
 
+QStringList FontListModel::LackedPageFeatures(const Row &row) const
+{
+    if (m_pageFeatures.isEmpty())
+        return {};
+    return LackedSettingFeatures(m_fonts.LayoutFeatures(row.details.name), m_pageFeatures);
+}
+
+QString FontListModel::WithLackedFeatures(const Row &row, const QString &toolTip) const
+{
+    const QString lacks = LackedFeaturesText(LackedPageFeatures(row));
+    return lacks.isEmpty() ? toolTip : toolTip + QLatin1Char('\n') + lacks;
+}
+
+void FontListModel::SetPageFeatures(const QStringList &applied)
+{
+    if (applied == m_pageFeatures)
+        return;
+    m_pageFeatures = applied;
+    if (!m_rows.empty())
+        emit dataChanged(index(0), index(rowCount() - 1), {LackedFeaturesRole, Qt::ToolTipRole});
+}
+
 FontFilterModel::FontFilterModel(FontListModel *rows, QObject *parent) : QSortFilterProxyModel(parent), m_rows(rows)
 {
     // Ticks and marks change no row's place: the filter is run when it changes, not on each.
@@ -294,14 +319,37 @@ bool FontFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex &) const
     return coverage && MeetsNeed(*coverage, m_need);
 }
 
+namespace {
+
+// A filled dot at the end of a ticked row whose face lacks features the page is set with.
+void PaintLackedFeaturesMark(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index, int inset)
+{
+    if (index.data(Qt::CheckStateRole).value<Qt::CheckState>() != Qt::Checked ||
+        index.data(FontListModel::LackedFeaturesRole).toStringList().isEmpty())
+        return;
+    const int size = qMax(4, qMin(10, option.rect.height() - 6));
+    const QRect dot(option.rect.right() - 3 - inset - size, option.rect.center().y() - size / 2, size, size);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(kLackedFeaturesMark);
+    painter->drawEllipse(dot);
+    painter->restore();
+}
+
+} // namespace
+
 void FontListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     QStyleOptionViewItem marked(option);
     if (index.data(FontListModel::MissingRole).toBool())
         marked.palette.setColor(QPalette::Text, option.palette.color(QPalette::Disabled, QPalette::Text));
     QStyledItemDelegate::paint(painter, marked, index);
-    if (index.data(FontListModel::NotInstalledRole).toBool())
+    // The feature mark stands left of the not-installed one.
+    const bool notInstalled = index.data(FontListModel::NotInstalledRole).toBool();
+    if (notInstalled)
         PaintNotInstalledMark(painter, option.rect);
+    PaintLackedFeaturesMark(painter, option, index, notInstalled ? qMax(4, option.rect.height() / 3) + 4 : 0);
 }
 
 void FontListDelegate::PaintNotInstalledMark(QPainter *painter, const QRect &row)

@@ -33,6 +33,7 @@ public:
         OtherNamesRole,                  // QStringList
         StylesRole,                      // QStringList
         NotInstalledRole,                // bool: opened from a file, not installed
+        LackedFeaturesRole,              // QStringList: page features the row's face does not have
     };
 
     FontListModel(const FontSource &fonts, QObject *parent = nullptr);
@@ -63,6 +64,8 @@ public:
     void InsertNames(const QStringList &names);
     // The row's facts are asked again (its mark and tooltip).
     void Refresh(int row);
+    // The OpenType features the page is set with, as AppliedFeatures gives them.
+    void SetPageFeatures(const QStringList &applied);
 
 signals:
     // A row's tick was changed through setData (by the user, through the view).
@@ -83,11 +86,14 @@ private:
         mutable std::unique_ptr<const FaceCoverage> coverage;
     };
     bool Missing(const Row &row) const;
+    QStringList LackedPageFeatures(const Row &row) const;
+    QString WithLackedFeatures(const Row &row, const QString &toolTip) const;
 
     const FontSource &m_fonts;
     std::vector<Row> m_rows;
     QString m_sample;
     bool m_sampleSet = false;
+    QStringList m_pageFeatures;
 };
 
 // The rows shown for the typed text and the Japanese-only switch, in the model's order.
@@ -113,7 +119,10 @@ private:
     CoverageNeed m_need = CoverageNeed::None;
 };
 
-// Draws a row whose face lacks characters of the sample in the muted text colour.
+// The colour of the dot on a ticked row whose face lacks features the page is set with.
+inline const QColor kLackedFeaturesMark(0xE0, 0x7A, 0x00);
+
+// Draws a row whose face lacks characters of the sample in the muted text colour, and that dot.
 class FontListDelegate : public QStyledItemDelegate
 {
     Q_OBJECT

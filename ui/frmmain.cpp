@@ -284,6 +284,7 @@ void frmMain::ApplyPageOptions()
         faceRules += FaceRules(font, m_fonts.Faces(font));
     }
     WebBrowser1->SetUserStyleSheet(faceRules + PageStyleSheet(options, fonts, MissingBoxFontUrl()));
+    m_rows->SetPageFeatures(AppliedFeatures(options));
     Text2->setToolTip(PreviewToolTip(Text2->font().family(), options));
 }
 

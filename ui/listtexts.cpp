@@ -97,3 +97,10 @@ QString FamilyToolTip(const FamilyDetails &details, const QString &missing, cons
         lines.append(FaceText(face));
     return lines.join(QLatin1Char('\n'));
 }
+
+QString LackedFeaturesText(const QStringList &features)
+{
+    if (features.isEmpty())
+        return QString();
+    return features.join(QLatin1Char(' ')) + QStringLiteral(" がありません");
+}

@@ -34,3 +34,6 @@ QString FaceText(const FaceFacts &face);
 // A list item's tooltip: the whole name, the other names, the styles, what it lacks, and a line
 // for each of its faces.
 QString FamilyToolTip(const FamilyDetails &details, const QString &missing, const QList<FaceFacts> &faces = {});
+
+// "palt vpal がありません": the OpenType features a face lacks; empty when it lacks none.
+QString LackedFeaturesText(const QStringList &features);
