@@ -145,7 +145,10 @@ class CoverageWindowTest : public QObject
 private slots:
     void initTestCase()
     {
-        QApplication::setFont(QFont(QStringLiteral("Fixture Latin Only"), 10));
+        // As the program's window sets its font: the design font alone, without fallbacks.
+        QFont font(QStringLiteral("Fixture Latin Only"), 10);
+        font.setStyleStrategy(QFont::NoFontMerging);
+        QApplication::setFont(font);
         const QRawFont ui = QRawFont::fromFont(QApplication::font());
         QCOMPARE(ui.familyName(), QStringLiteral("Fixture Latin Only"));
         for (const char32_t code : kJoyoLeftOut)

@@ -74,11 +74,15 @@ private slots:
 
         // 終了, clicked through the X server as a user would.
         const QRect button = ToPixels(design::kCommand2);
-        const RunResult window = Run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--all"),
-                                                              QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
-                                                              QStringLiteral("--pid"), QString::number(program.processId()),
-                                                              QStringLiteral("--name"), QStringLiteral("^Glyvanta$")});
-        QVERIFY2(window.code == 0, window.output.constData());
+        // A window of another process that goes while xdotool walks the tree makes it fail: asked again.
+        RunResult window;
+        QTRY_VERIFY2_WITH_TIMEOUT((window = Run(QStringLiteral("xdotool"),
+                                                {QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--sync"),
+                                                 QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                                                 QString::number(program.processId()), QStringLiteral("--name"),
+                                                 QStringLiteral("^Glyvanta$")}))
+                                          .code == 0,
+                                  window.output.constData(), kTimeout);
         const QString id = QString::fromLatin1(window.output.trimmed().split('\n').first());
         Run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--window"), id,
                                         QString::number(button.center().x()), QString::number(button.center().y()),

@@ -295,9 +295,10 @@ CoverageWindow::CoverageWindow(const QList<CoverageColumn> &columns, QWidget *pa
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSpacing(0);
     // No family of its own: where the window's font lacks a character, the desktop's fallback
-    // draws it in a font that has it.
+    // draws it in a font that has it. The window's font draws alone, so the fallback is asked for.
     QFont characters = font();
     characters.setPointSizeF(std::max(font().pointSizeF(), 9.0) * 2.2);
+    characters.setStyleStrategy(QFont::PreferDefault);
     m_grid->setFont(characters);
     m_grid->setItemDelegate(new CharacterDelegate(m_grid));
     const int side = QFontMetrics(characters).height() * 3 / 2;
