@@ -321,12 +321,16 @@ private slots:
     void hook()
     {
         QWidget main;
+        main.setGeometry(300, 200, 900, 700);
         main.show();
         QVERIFY(QTest::qWaitForWindowExposed(&main));
         QPointer<CoverageWindow> window = ShowCoverageWindow(&main, {Column(1, QStringLiteral("Fixture Kana Only Regular"))});
         QVERIFY(window);
         QVERIFY(QTest::qWaitForWindowExposed(window.data()));
         QVERIFY(window->isWindow());
+        // Over the window it was opened from, not wherever the window manager likes.
+        const QPoint at = window ? window->frameGeometry().center() : QPoint();
+        QVERIFY2((at - main.frameGeometry().center()).manhattanLength() < 40, qPrintable(QStringLiteral("%1,%2").arg(at.x()).arg(at.y())));
         QCOMPARE(window->parentWidget(), &main);
         QTRY_COMPARE(Cell(window->findChild<QTableView *>(QStringLiteral("CoverageTable")), kKanaRow, 0),
                      QStringLiteral("203 / 203"));

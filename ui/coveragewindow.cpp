@@ -441,6 +441,13 @@ CoverageWindow *ShowCoverageWindow(QWidget *parent, const QList<CoverageColumn> 
 {
     auto *window = new CoverageWindow(columns, parent);
     window->setAttribute(Qt::WA_DeleteOnClose);
+    // A window of its own opens where the window manager likes: over its parent, as a dialog would.
+    if (parent) {
+        window->adjustSize();
+        QRect placed(QPoint(0, 0), window->size());
+        placed.moveCenter(parent->window()->geometry().center());
+        window->move(placed.topLeft());
+    }
     window->show();
     window->raise();
     window->activateWindow();
