@@ -1,3 +1,4 @@
+#include "coveragefixtures.h"
 #include "fixturefonts.h"
 #include "fonts/charsets.h"
 #include "fonts/coverage.h"
@@ -13,23 +14,10 @@
 
 namespace {
 
-const char32_t kJoyoLeftOut[] = {0x4E9C, 0x9B31, 0x20B9F};  // 亜 (level 1), 鬱 (level 2), 𠮟 (level 3)
-
-QList<char32_t> Codes(const char *id)
-{
-    const CharacterSet *set = FindCharacterSet(id);
-    return set ? QList<char32_t>(set->codes, set->codes + set->size) : QList<char32_t>();
-}
-
 QList<FixtureFamily> Families()
 {
-    QList<char32_t> joyo = Codes("joyo");
-    for (const char32_t code : kJoyoLeftOut)
-        joyo.removeOne(code);
-    FixtureFamily joyoFont{QStringLiteral("Fixture Joyo"), {}, {}, {QStringLiteral("Regular")}, {}};
-    joyoFont.codepoints = joyo;
-    FixtureFamily kana{QStringLiteral("Fixture Kana Only"), {}, {}, {QStringLiteral("Regular")}, {}};
-    kana.codepoints = Codes("kana");
+    const FixtureFamily joyoFont = JoyoFixture();
+    const FixtureFamily kana = KanaOnlyFixture();
     // 葛, 辻, 邊, 𠮟 and ①, with three ideographic variation sequences (one a default) and a
     // standardized one.
     FixtureFamily sequences{QStringLiteral("Fixture Sequences"), {}, {}, {QStringLiteral("Regular")}, {}};

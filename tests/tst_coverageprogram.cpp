@@ -1,4 +1,5 @@
 #include "core/commandline.h"
+#include "coveragefixtures.h"
 #include "fixturefonts.h"
 #include "fonts/charsets.h"
 #include "testmain.h"
@@ -14,12 +15,6 @@ const QStringList kSets{"jisx0208-1", "jisx0208-2", "jisx0213-3", "jisx0213-4", 
                         "symbols", "vendor"};
 const QList<int> kSizes{2965, 3390, 1259, 2436, 2136, 863, 203, 347, 447};
 
-QList<char32_t> Codes(const char *id)
-{
-    const CharacterSet *set = FindCharacterSet(id);
-    return set ? QList<char32_t>(set->codes, set->codes + set->size) : QList<char32_t>();
-}
-
 QList<FixtureFamily> Families()
 {
     // 葛, 辻, 邊, 𠮟, ① and the kana ぁ and ゔ, with two ideographic variation sequences (one a
@@ -28,14 +23,7 @@ QList<FixtureFamily> Families()
     sequences.codepoints = {0x845B, 0x8FBB, 0x908A, 0x20B9F, 0x2460, 0x3041, 0x3094};
     sequences.sequences = {{0x845B, 0xE0100, false}, {0x845B, 0xE0101, true}, {0x908A, 0xFE00, false}};
     sequences.japaneseName = QStringLiteral("フィクスチャ異体字");
-    // The 常用漢字 without 亜 (level 1), 鬱 (level 2) and 𠮟 (level 3); the kana alone.
-    FixtureFamily joyo{QStringLiteral("Fixture Joyo"), {}, {}, {QStringLiteral("Regular")}, {}};
-    joyo.codepoints = Codes("joyo");
-    for (const char32_t code : {U'\x4E9C', U'\x9B31', U'\x20B9F'})
-        joyo.codepoints.removeOne(code);
-    FixtureFamily kana{QStringLiteral("Fixture Kana Only"), {}, {}, {QStringLiteral("Regular")}, {}};
-    kana.codepoints = Codes("kana");
-    return {sequences, joyo, kana};
+    return {sequences, JoyoFixture(), KanaOnlyFixture()};
 }
 
 QString Fixture(int style)

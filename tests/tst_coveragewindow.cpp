@@ -1,3 +1,4 @@
+#include "coveragefixtures.h"
 #include "fixturefonts.h"
 #include "fonts/charsets.h"
 #include "testmain.h"
@@ -23,27 +24,15 @@
 
 namespace {
 
-const char32_t kJoyoLeftOut[] = {0x4E9C, 0x9B31, 0x20B9F};  // 亜, 鬱, 𠮟
 const int kJoyoRow = 4;
 const int kKanaRow = 6;
-
-QList<char32_t> Codes(const char *id)
-{
-    const CharacterSet *set = FindCharacterSet(id);
-    return set ? QList<char32_t>(set->codes, set->codes + set->size) : QList<char32_t>();
-}
 
 // The 常用漢字 without three, kana alone, a family with all three (the only one) and the
 // window's own font, which has Latin letters only.
 QList<FixtureFamily> Families()
 {
-    QList<char32_t> joyo = Codes("joyo");
-    for (const char32_t code : kJoyoLeftOut)
-        joyo.removeOne(code);
-    FixtureFamily joyoFont{QStringLiteral("Fixture Joyo"), {}, {}, {QStringLiteral("Regular")}, {}};
-    joyoFont.codepoints = joyo;
-    FixtureFamily kana{QStringLiteral("Fixture Kana Only"), {}, {}, {QStringLiteral("Regular")}, {}};
-    kana.codepoints = Codes("kana");
+    const FixtureFamily joyoFont = JoyoFixture();
+    const FixtureFamily kana = KanaOnlyFixture();
     FixtureFamily fallback{QStringLiteral("Fixture Fallback"), {},
                            {QStringLiteral("latin"), QStringLiteral("kana"), QStringLiteral("kanji")},
                            {QStringLiteral("Regular")}, {}};

@@ -1,3 +1,4 @@
+#include "coveragefixtures.h"
 #include "fixturefonts.h"
 #include "fonts/charsets.h"
 #include "fonts/fontconfigsource.h"
@@ -21,10 +22,9 @@
 
 namespace {
 
-const char32_t kJoyoLeftOut[] = {0x4E9C, 0x9B31, 0x20B9F};  // 亜, 鬱, 𠮟
 const int kJoyoRow = 4;
 
-QList<char32_t> Codes(std::initializer_list<const char *> ids)
+QList<char32_t> CodesOf(std::initializer_list<const char *> ids)
 {
     QList<char32_t> codes;
     for (const char *id : ids) {
@@ -36,13 +36,13 @@ QList<char32_t> Codes(std::initializer_list<const char *> ids)
 
 int Common(const QList<char32_t> &codes, const char *id)
 {
-    const QList<char32_t> set = Codes({id});
+    const QList<char32_t> set = CodesOf({id});
     return static_cast<int>(std::count_if(codes.begin(), codes.end(), [&](char32_t c) { return set.contains(c); }));
 }
 
 QList<char32_t> JoyoShort()
 {
-    QList<char32_t> joyo = Codes({"joyo"});
+    QList<char32_t> joyo = CodesOf({"joyo"});
     for (const char32_t code : kJoyoLeftOut)
         joyo.removeOne(code);
     return joyo;
@@ -73,10 +73,10 @@ QList<FixtureFamily> Families()
     FixtureFamily styles = Family(QStringLiteral("Fixture Two Styles"), latin, JoyoShort());
     styles.styles = {QStringLiteral("Regular"), QStringLiteral("Bold")};
     return {
-        Family(QStringLiteral("Fixture Joyo All"), latin, Codes({"joyo"})),
+        Family(QStringLiteral("Fixture Joyo All"), latin, CodesOf({"joyo"})),
         Family(QStringLiteral("Fixture Joyo Short"), latin, JoyoShort()),
-        Family(QStringLiteral("Fixture Level 2"), latin, Codes({"jisx0208-1", "jisx0208-2"})),
-        Family(QStringLiteral("Fixture Level 4"), latin, Codes({"jisx0208-1", "jisx0208-2", "jisx0213-3", "jisx0213-4"})),
+        Family(QStringLiteral("Fixture Level 2"), latin, CodesOf({"jisx0208-1", "jisx0208-2"})),
+        Family(QStringLiteral("Fixture Level 4"), latin, CodesOf({"jisx0208-1", "jisx0208-2", "jisx0213-3", "jisx0213-4"})),
         Family(QStringLiteral("Fixture Latin"), latin),
         japanese, chinese, korean, sequences, styles,
     };
