@@ -389,6 +389,18 @@ bool ParseInts(const char *text, std::vector<int> &values)
     return !values.empty();
 }
 
+
+// Starts the program and waits (at most two minutes) until its window is mapped.
+bool StartAndWaitForMap(Display *display, Watched &watched, char **argv)
+{
+    watched.pid = Start(argv);
+    while (!watched.window && Seconds() < 120 && !Exited(watched.pid)) {
+        LookForMap(display, watched);
+        Sleep(0.002);
+    }
+    return watched.window != 0;
+}
+
 int Clicks(Display *display, char **options, char **argv)
 {
     std::vector<int> area, first, second, offsets;
@@ -398,12 +410,7 @@ int Clicks(Display *display, char **options, char **argv)
     offsets.insert(offsets.begin(), 0);
     Screen screen(display);
     Watched watched;
-    watched.pid = Start(argv);
-    while (!watched.window && Seconds() < 120 && !Exited(watched.pid)) {
-        LookForMap(display, watched);
-        Sleep(0.002);
-    }
-    if (!watched.window)
+    if (!StartAndWaitForMap(display, watched, argv))
         return 1;
     const auto shot = [&] { return screen.Shot(watched.x + area[0], watched.y + area[1], area[2], area[3]); };
     for (size_t i = 0; i < offsets.size(); ++i) {
@@ -436,12 +443,7 @@ int Keys(Display *display, char **options, char **argv)
     const int presses = std::atoi(options[1]);
     Screen screen(display);
     Watched watched;
-    watched.pid = Start(argv);
-    while (!watched.window && Seconds() < 120 && !Exited(watched.pid)) {
-        LookForMap(display, watched);
-        Sleep(0.002);
-    }
-    if (!watched.window)
+    if (!StartAndWaitForMap(display, watched, argv))
         return 1;
     const auto shot = [&] { return screen.Shot(watched.x + area[0], watched.y + area[1], area[2], area[3]); };
     // Waits until the rectangle has been still for a while; returns when it last changed.
