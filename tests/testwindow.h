@@ -6,6 +6,8 @@
 #include "testpixels.h"
 
 #include <QApplication>
+#include <QToolTip>
+#include <QHelpEvent>
 #include <QComboBox>
 #include <QImage>
 #include <QScreen>
@@ -167,6 +169,18 @@ public:
         return selected;
     }
     QRect RowRect(int row) const { return list->visualRect(Index(row)); }
+
+    // The tooltip shown when the mouse rests on the family's row.
+    QString ToolTip(const QString &name) const
+    {
+        list->scrollTo(Index(Row(name)));
+        const QPoint at = RowRect(Row(name)).center();
+        QHelpEvent help(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(list->viewport(), &help);
+        const QString text = QToolTip::isVisible() ? QToolTip::text() : QStringLiteral("<no tooltip>");
+        QToolTip::hideText();
+        return text;
+    }
 
     // The mark of a row as the model gives it and the list draws it: the muted text colour for a
     // font that lacks characters of the sample, nothing for one that has them all, and a word on

@@ -129,18 +129,6 @@ public:
         }
     }
 
-    // The tooltip shown when the mouse rests on the family's row.
-    QString ToolTip(const QString &name) const
-    {
-        list->scrollTo(Index(Row(name)));
-        const QPoint at = RowRect(Row(name)).center();
-        QHelpEvent help(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
-        QApplication::sendEvent(list->viewport(), &help);
-        const QString text = QToolTip::isVisible() ? QToolTip::text() : QStringLiteral("<no tooltip>");
-        QToolTip::hideText();
-        return text;
-    }
-
     QAction *Action(QWidget *owner, const char *name) const
     {
         return owner->findChild<QAction *>(QString::fromLatin1(name));

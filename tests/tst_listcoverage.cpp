@@ -123,17 +123,6 @@ public:
         return names;
     }
 
-    QString ToolTip(const QString &name) const
-    {
-        list->scrollTo(Index(Row(name)));
-        const QPoint at = RowRect(Row(name)).center();
-        QHelpEvent help(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
-        QApplication::sendEvent(list->viewport(), &help);
-        const QString text = QToolTip::isVisible() ? QToolTip::text() : QStringLiteral("<no tooltip>");
-        QToolTip::hideText();
-        return text;
-    }
-
     QAction *Action(const char *name) const { return list->findChild<QAction *>(QString::fromLatin1(name)); }
 
     // The sample as typed and left, which sets the list's marks.
