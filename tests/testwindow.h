@@ -152,6 +152,15 @@ public:
     }
     void Toggle(int row) { SetCheckState(row, CheckState(row) == Qt::Checked ? Qt::Unchecked : Qt::Checked); }
     bool Hidden(int row) const { return !Index(row).isValid(); }
+    // The names of the rows the filter lets through, in order.
+    QStringList Visible() const
+    {
+        QStringList names;
+        for (int i = 0; i < Count(); ++i)
+            if (!Hidden(i))
+                names << Text(i);
+        return names;
+    }
     bool Marked(int row) const { return rows->index(row, 0).data(FontListModel::MissingRole).toBool(); }
     int Row(const QString &name) const
     {

@@ -98,15 +98,6 @@ public:
     }
 
 
-    QStringList Visible() const
-    {
-        QStringList names;
-        for (int i = 0; i < Count(); ++i)
-            if (!Hidden(i))
-                names << Text(i);
-        return names;
-    }
-
     QStringList Ticked() const
     {
         QStringList names;

@@ -114,15 +114,6 @@ public:
 
     int Asked() const { return static_cast<const CountingSource *>(source.get())->asked; }
 
-    QStringList Visible() const
-    {
-        QStringList names;
-        for (int i = 0; i < Count(); ++i)
-            if (!Hidden(i))
-                names << Text(i);
-        return names;
-    }
-
     QAction *Action(const char *name) const { return list->findChild<QAction *>(QString::fromLatin1(name)); }
 
     // The sample as typed and left, which sets the list's marks.
