@@ -1,6 +1,9 @@
 #include "core/commandline.h"
 #include "fonts/coveragereport.h"
 #include "fonts/fontconfigsource.h"
+#ifndef GLYVANTA_WITHOUT_INTERPOSE
+#include "fonts/interpose/startanswers.h"
+#endif
 #include "ui/desktop.h"
 #include "ui/frmmain.h"
 #include "ui/htmlview.h"
@@ -49,6 +52,9 @@ int main(int argc, char *argv[])
         break;
     }
 
+#ifndef GLYVANTA_WITHOUT_INTERPOSE
+    AskAheadForQt();
+#endif
     PrepareHtmlView();
     const auto app = StartApplication(argc, argv);
     // Read while Qt fills its own font database: thousands of fonts take a while.
@@ -66,6 +72,9 @@ int main(int argc, char *argv[])
     window.OpenFontPaths(command.names);
     QObject::connect(&window, &frmMain::ProgramEnded, app.get(), [](int code) { QCoreApplication::exit(code); });
     window.show();
+#ifndef GLYVANTA_WITHOUT_INTERPOSE
+    EndEarlyAnswers();
+#endif
     const int code = app->exec();
     if (window.RestartWanted())
         QProcess::startDetached(QCoreApplication::applicationFilePath(), QCoreApplication::arguments().mid(1));

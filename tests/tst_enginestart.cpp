@@ -1,5 +1,6 @@
 #include "fixturefonts.h"
 #include "fonts/interpose/fallbackcut.h"
+#include "fonts/interpose/startanswers.h"
 #include "testmain.h"
 #include "ui/htmlview.h"
 
@@ -25,6 +26,8 @@ private slots:
                 ResolveDefaultFamily(hint);
         }).wait();
         QCOMPARE(QtFallbackQueries() - before, int(hints.size()));  // each one a search of its own
+        // Qt asked exactly what was asked ahead for it: the list of every font and each sort.
+        QCOMPARE(EarlyAnswersTaken(), 1 + int(hints.size()));
 
         before = QtFallbackQueries();
         const std::unique_ptr<QWebEngineProfile> profile(NewComparisonProfile());
@@ -32,5 +35,5 @@ private slots:
     }
 };
 
-GLYVANTA_TEST_MAIN(EngineStartTest, QApplication, PrepareHtmlView(); UseFixtureFonts())
+GLYVANTA_TEST_MAIN(EngineStartTest, QApplication, PrepareHtmlView(); UseFixtureFonts(); AskAheadForQt())
 #include "tst_enginestart.moc"

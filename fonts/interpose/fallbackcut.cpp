@@ -1,5 +1,6 @@
 #include "fonts/interpose/fallbackcut.h"
 #include "fonts/interpose/interpose.h"
+#include "fonts/interpose/startanswers.h"
 
 #include <QFontDatabase>
 #include <QString>
@@ -62,15 +63,9 @@ std::string FoldedFamilyName(const char *name)
     return folded;
 }
 
-FcFontSet *KeepCoveringFamilies(const FcFontSet *sorted, const std::unordered_set<std::string> &known)
+SortedFamilies GroupSortedFamilies(const FcFontSet *sorted)
 {
-    struct Family
-    {
-        FcPattern *first;
-        bool known;
-        std::vector<FcCharSet *> faces;  // owned by the sorted list; null: the face has none
-    };
-    std::vector<Family> families;
+    SortedFamilies grouped;
     std::unordered_map<std::string, size_t> indexOf;
     indexOf.reserve(sorted ? static_cast<size_t>(sorted->nfont) : 0);
     for (int i = 0; sorted && i < sorted->nfont; ++i) {
@@ -82,20 +77,23 @@ FcFontSet *KeepCoveringFamilies(const FcFontSet *sorted, const std::unordered_se
         if (FcPatternGetCharSet(face, FC_CHARSET, 0, &chars) != FcResultMatch)
             chars = nullptr;
         std::string folded = FoldedFamilyName(reinterpret_cast<const char *>(name));
-        const bool isKnown = known.count(folded) > 0;
-        const auto [at, fresh] = indexOf.try_emplace(std::move(folded), families.size());
+        const auto [at, fresh] = indexOf.try_emplace(folded, grouped.families.size());
         if (fresh)
-            families.push_back({face, isKnown, {chars}});
+            grouped.families.push_back({face, std::move(folded), {chars}});
         else
-            families[at->second].faces.push_back(chars);
+            grouped.families[at->second].faces.push_back(chars);
     }
+    return grouped;
+}
 
+FcFontSet *KeepCoveringFamilies(const SortedFamilies &grouped, const std::unordered_set<std::string> &known)
+{
     // A family goes when each of its faces draws only what is sure to be drawn before it; what a
     // kept family is sure to draw is what all its faces draw, whichever of them Qt picks.
     FcFontSet *kept = FcFontSetCreate();
     FcCharSet *sure = FcCharSetCreate();
-    for (size_t i = 0; i < families.size(); ++i) {
-        const Family &family = families[i];
+    for (size_t i = 0; i < grouped.families.size(); ++i) {
+        const SortedFamilies::Family &family = grouped.families[i];
         const bool adds = i == 0 || std::any_of(family.faces.begin(), family.faces.end(), [&](FcCharSet *chars) {
                               return !chars || !FcCharSetIsSubset(chars, sure);
                           });
@@ -105,7 +103,7 @@ FcFontSet *KeepCoveringFamilies(const FcFontSet *sorted, const std::unordered_se
         FcFontSetAdd(kept, family.first);
         const bool unknownCharacters = std::any_of(family.faces.begin(), family.faces.end(),
                                                    [](FcCharSet *chars) { return !chars; });
-        if (!family.known || unknownCharacters)
+        if (known.count(family.folded) == 0 || unknownCharacters)
             continue;
         FcCharSet *every = FcCharSetCopy(family.faces.front());
         for (size_t f = 1; f < family.faces.size(); ++f)
@@ -115,6 +113,11 @@ FcFontSet *KeepCoveringFamilies(const FcFontSet *sorted, const std::unordered_se
     }
     FcCharSetDestroy(sure);
     return kept;
+}
+
+FcFontSet *KeepCoveringFamilies(const FcFontSet *sorted, const std::unordered_set<std::string> &known)
+{
+    return KeepCoveringFamilies(GroupSortedFamilies(sorted), known);
 }
 
 bool DecideFallbackCut(const char *qtVersion, bool fontconfigFound)
@@ -168,14 +171,17 @@ FcFontSort(FcConfig *config, FcPattern *pattern, FcBool trim, FcCharSet **csp, F
             *result = FcResultNoMatch;
         return nullptr;
     }
-    FcFontSet *sorted = fontconfigSort(config, pattern, trim, csp, result);
+    std::shared_ptr<const SortedFamilies> grouped;
+    FcFontSet *sorted = fromQt ? TakeEarlySort(config, pattern, trim, csp, result, &grouped) : nullptr;
+    if (!sorted)
+        sorted = fontconfigSort(config, pattern, trim, csp, result);
     if (!fromQt)
         return sorted;
     ++g_queries;
     if (!sorted || trim || !FallbackCutActive())
         return sorted;
-    FcFontSet *kept = KeepCoveringFamilies(sorted, *QtFamilies());
-    FcFontSetDestroy(sorted);
+    FcFontSet *kept = grouped ? KeepCoveringFamilies(*grouped, *QtFamilies()) : KeepCoveringFamilies(sorted, *QtFamilies());
+    DestroyFontSetLater(sorted);
     ++g_cut;
     return kept;
 }

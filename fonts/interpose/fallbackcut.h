@@ -4,6 +4,7 @@
 
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 // Qt 6's fallback search takes fontconfig's full sorted list of fonts and compares every family
 // in it with every family Qt knows: seconds for each query with thousands of fonts installed.
@@ -15,12 +16,28 @@
 // Family names as Qt compares them, case-folded.
 std::string FoldedFamilyName(const char *name);
 
+// A sorted list's families in their order, each by its first face with every face's character
+// set (null where a face has none): what the cut needs of the list whatever Qt knows, so that
+// it may be made ahead of Qt's question. It points into the list, which must outlive it.
+struct SortedFamilies
+{
+    struct Family
+    {
+        FcPattern *first;
+        std::string folded;
+        std::vector<FcCharSet *> faces;
+    };
+    std::vector<Family> families;
+};
+SortedFamilies GroupSortedFamilies(const FcFontSet *sorted);
+
 // The cut, on a sorted list: the families in their order, each by its first face. A family goes
 // only when it is proved to add nothing: each of its faces has a character set, and each set
 // lies within the characters shared by every face of each family kept before it that Qt knows
 // (`known`, folded names; a family Qt does not know is dropped by Qt and draws nothing). The
 // first family always stays, as Qt's default family.
 FcFontSet *KeepCoveringFamilies(const FcFontSet *sorted, const std::unordered_set<std::string> &known);
+FcFontSet *KeepCoveringFamilies(const SortedFamilies &grouped, const std::unordered_set<std::string> &known);
 
 // Decided at the first query from Qt: on with Qt 6, whose fallback search this was measured
 // against, and fontconfig's own FcFontSort found; otherwise off, said in one line on standard
