@@ -17,6 +17,7 @@
 #include <memory>
 #include <stdexcept>
 #include <system_error>
+#include <thread>
 #include <string>
 #include <utility>
 #include <vector>
@@ -294,6 +295,8 @@ FontconfigSource::FontconfigSource() = default;
 
 FontconfigSource::~FontconfigSource()
 {
+    if (m_reader.joinable())
+        m_reader.join();
     if (m_textCharacters)
         FcCharSetDestroy(m_textCharacters);
 }
@@ -302,15 +305,25 @@ void FontconfigSource::ReadAhead()
 {
     if (m_catalogue || m_reading.valid())
         return;
+    auto promise = std::make_shared<std::promise<std::unique_ptr<Catalogue>>>();
+    std::future<std::unique_ptr<Catalogue>> reading = promise->get_future();
     try {
-        m_reading = std::async(std::launch::async, [] {
-            auto catalogue = Load();
+        m_reader = std::thread([promise] {
+            FcFontSet *listed = nullptr;
+            try {
+                promise->set_value(Load(&listed));
+            } catch (...) {
+                promise->set_exception(std::current_exception());
+            }
+            // Let go of once the catalogue is handed over: with thousands of fonts it takes a while.
+            if (listed)
+                FcFontSetDestroy(listed);
 #ifdef __GLIBC__
-            // The list read is let go, and this thread's pages would stay resident.
+            // This thread's pages would stay resident.
             malloc_trim(0);
 #endif
-            return catalogue;
         });
+        m_reading = std::move(reading);
     } catch (const std::system_error &) {
         // No thread: read on first use.
     }
@@ -323,7 +336,7 @@ const FontconfigSource::Catalogue &FontconfigSource::Read() const
     return *m_catalogue;
 }
 
-std::unique_ptr<FontconfigSource::Catalogue> FontconfigSource::Load()
+std::unique_ptr<FontconfigSource::Catalogue> FontconfigSource::Load(FcFontSet **listedOut)
 {
     if (!FcInit())
         throw std::runtime_error("fontconfig を初期化できません (フォント一覧を読めません)");
@@ -336,7 +349,7 @@ std::unique_ptr<FontconfigSource::Catalogue> FontconfigSource::Load()
                          FC_LANG, FC_CHARSET, FC_FILE, FC_INDEX, FC_FULLNAME, FC_FULLNAMELANG,
                          FC_POSTSCRIPT_NAME, FC_WIDTH, FC_FONTFORMAT, FC_FONTVERSION, nullptr));
     // About 1 KiB a face: only what the rows need is kept, and the list goes once read.
-    const std::unique_ptr<FcFontSet, FontSetDeleter> listed(FcFontList(nullptr, pattern.get(), objects.get()));
+    std::unique_ptr<FcFontSet, FontSetDeleter> listed(FcFontList(nullptr, pattern.get(), objects.get()));
     if (!listed)
         throw std::runtime_error("fontconfig からフォント一覧を読めません");
 
@@ -431,6 +444,8 @@ std::unique_ptr<FontconfigSource::Catalogue> FontconfigSource::Load()
     }
     for (std::size_t i = catalogue->families.size(); i-- > 0;)
         catalogue->byName.insert(catalogue->families[i].details.name, i);
+    if (listedOut)
+        *listedOut = listed.release();
     return catalogue;
 }
 

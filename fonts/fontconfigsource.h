@@ -7,6 +7,7 @@
 
 #include <future>
 #include <memory>
+#include <thread>
 
 // The installed outline font families, one name each (the Japanese name where the family has
 // one), in Japanese collation order. A face's family is its legacy one (name ID 1), the last of
@@ -14,6 +15,7 @@
 QStringList FontconfigFamilies();
 
 struct _FcCharSet;
+struct _FcFontSet;
 
 // The installed families as a font source, read from fontconfig on first use, or on another
 // thread from ReadAhead on.
@@ -38,11 +40,13 @@ private:
     struct Family;
     struct Catalogue;
     const Catalogue &Read() const;
-    static std::unique_ptr<Catalogue> Load();
+    // The list fontconfig gave is handed to listedOut when asked for, to be let go of later.
+    static std::unique_ptr<Catalogue> Load(_FcFontSet **listedOut = nullptr);
     const Family *Find(const QString &family) const;
     void UseText(const QString &text) const;
     mutable std::unique_ptr<Catalogue> m_catalogue;
     mutable std::future<std::unique_ptr<Catalogue>> m_reading;
+    std::thread m_reader;
     // The character set of the text last asked about: the window asks for every family in turn.
     mutable QString m_text;
     mutable _FcCharSet *m_textCharacters = nullptr;
