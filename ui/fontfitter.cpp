@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSet>
 #include <QAbstractItemView>
 #include <QMessageBox>
 
@@ -51,10 +52,22 @@ QString ShownText(QWidget *widget)
     if (auto *box = qobject_cast<QMessageBox *>(widget))
         return box->text() + box->informativeText();
     if (auto *list = qobject_cast<QAbstractItemView *>(widget); list && list->model()) {
+        // Each character once: a list of thousands of names repeats the same few hundred.
         const QAbstractItemModel *model = list->model();
+        QSet<char32_t> seen;
         QString all;
-        for (int i = 0; i < model->rowCount(); ++i)
-            all += model->index(i, 0).data(Qt::DisplayRole).toString();
+        for (int i = 0; i < model->rowCount(); ++i) {
+            const QString name = model->index(i, 0).data(Qt::DisplayRole).toString();
+            for (qsizetype k = 0; k < name.size(); ++k) {
+                const qsizetype length = name.at(k).isHighSurrogate() && k + 1 < name.size() && name.at(k + 1).isLowSurrogate() ? 2 : 1;
+                const char32_t c = length == 2 ? QChar::surrogateToUcs4(name.at(k), name.at(k + 1)) : name.at(k).unicode();
+                if (!seen.contains(c)) {
+                    seen.insert(c);
+                    all += name.mid(k, length);
+                }
+                k += length - 1;
+            }
+        }
         return all;
     }
     return QString();
