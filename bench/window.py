@@ -88,7 +88,8 @@ class Bench:
             return start
         progs = [("Glyvanta", copy(os.path.join(self.build, "app", "glyvanta"))),
                  ("Glyvanta without the cut", copy(os.path.join(self.build, "bench", "glyvanta_uncut"))),
-                 ("Glyvanta without kept matches", copy(os.path.join(self.build, "bench", "glyvanta_unkept")))]
+                 ("Glyvanta without kept matches", copy(os.path.join(self.build, "bench", "glyvanta_unkept"))),
+                 ("Glyvanta without asking ahead", copy(os.path.join(self.build, "bench", "glyvanta_unasked")))]
         if self.before:
             progs.append(("Glyvanta before", copy(os.path.join(self.before, "app", "glyvanta"))))
         progs.append(("bare view", lambda root: [os.path.join(self.build, "bench", "bench_window_plain"),
@@ -248,6 +249,23 @@ class Bench:
         return self.differing(env, progs, prepare)
 
 
+    def same_start_screen(self, env):
+        """The program with and without Qt's questions asked ahead at start, on the page of fallbacks
+        and on the page of sizes: the pixels that differ between their windows, for each page."""
+        progs = [p for p in self.programs() if p[0] in ("Glyvanta", "Glyvanta without asking ahead")]
+        if len(progs) != 2:
+            return "-"
+        found = []
+        for page in (FALLBACK_PAGE, SIZED_PAGE):
+            def prepare(folder, page=page):
+                with open(os.path.join(folder, "url.html"), "w", encoding="utf-8") as f:
+                    f.write(page)
+                with open(os.path.join(folder, "set.ini"), "w", encoding="utf-8") as f:
+                    f.write("[TEXT]\nkey1=%s\n" % MIXED)
+            found.append(self.differing(env, progs, prepare))
+        return " / ".join(found)
+
+
 def count_families(env):
     out = subprocess.run(["fc-list", ":outline=true", "family"], env=env, stdout=subprocess.PIPE, text=True).stdout
     return len({line.split(",")[0] for line in out.splitlines() if line})
@@ -280,9 +298,11 @@ def main():
         sets.append(("+%d face rows" % face_rows, with_faces))
     results = []
     speeds = []
+    asked_screens = []
     for name, set_env in sets:
         count = count_families(set_env)
         speeds.append((name, count, bench.page_speed(set_env, runs, min(200, count)), bench.same_sized_screen(set_env)))
+        asked_screens.append((name, bench.same_start_screen(set_env)))
         if os.environ.get("BENCH_PAGE_ONLY"):
             continue
         results.append((name, count, bench.measure(set_env, runs), bench.same_screen(set_env)))
@@ -304,6 +324,9 @@ def main():
     print()
     for name, _, _, differing in speeds:
         print("Pixels that differ between the windows with and without kept matches, %s: %s" % (name, differing))
+    for name, asked in asked_screens:
+        print("Pixels that differ between the windows with and without Qt's questions asked ahead (page of "
+              "fallbacks / page of sizes), %s: %s" % (name, asked))
     if not results:
         return
 
