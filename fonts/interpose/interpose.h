@@ -1,5 +1,8 @@
 #pragma once
 
+#include <fontconfig/fontconfig.h>
+
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <dlfcn.h>
@@ -13,11 +16,52 @@ Function FontconfigsOwn(const char *name)
     return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
 }
 
-inline bool CalledFromQtGui(void *returnAddress)
+// Whether the return address lies in the library whose file name begins with `library`.
+inline bool CalledFrom(void *returnAddress, const char *library)
 {
     Dl_info info;
     if (dladdr(returnAddress, &info) == 0 || !info.dli_fname)
         return false;
     const char *slash = std::strrchr(info.dli_fname, '/');
-    return std::strncmp(slash ? slash + 1 : info.dli_fname, "libQt6Gui.so", 12) == 0;
+    return std::strncmp(slash ? slash + 1 : info.dli_fname, library, std::strlen(library)) == 0;
+}
+
+inline bool CalledFromQtGui(void *returnAddress)
+{
+    return CalledFrom(returnAddress, "libQt6Gui.so");
+}
+
+// What an answer kept from fontconfig was chosen from: a configuration and the fonts in its two
+// sets. An answer is given again only while these are the same.
+struct FontsSeen
+{
+    const FcConfig *config = nullptr;
+    const FcFontSet *system = nullptr;
+    int systemCount = -1;
+    const FcFontSet *application = nullptr;
+    std::size_t applicationPrint = 0;
+    bool operator==(const FontsSeen &other) const
+    {
+        return config == other.config && system == other.system && systemCount == other.systemCount
+            && application == other.application && applicationPrint == other.applicationPrint;
+    }
+};
+
+// Of the current configuration when config is null.
+inline FontsSeen FontsSeenIn(FcConfig *config)
+{
+    FontsSeen seen;
+    if (!config)
+        config = FcConfigGetCurrent();
+    seen.config = config;
+    seen.system = FcConfigGetFonts(config, FcSetSystem);
+    seen.systemCount = seen.system ? seen.system->nfont : -1;
+    seen.application = FcConfigGetFonts(config, FcSetApplication);
+    if (seen.application) {
+        std::size_t print = std::size_t(seen.application->nfont);
+        for (int i = 0; i < seen.application->nfont; ++i)
+            print = print * 1000003u ^ reinterpret_cast<std::size_t>(seen.application->fonts[i]);
+        seen.applicationPrint = print;
+    }
+    return seen;
 }

@@ -1,4 +1,5 @@
 #include "fonts/interpose/matchcache.h"
+#include "fonts/interpose/interpose.h"
 
 #include <algorithm>
 #include <atomic>
@@ -31,15 +32,6 @@ void SwitchOff(const char *why)
         std::fprintf(stderr, "glyvanta: fontconfig's font matches are no longer kept: %s\n", why);
 }
 
-bool FromEngine(void *returnAddress)
-{
-    Dl_info info;
-    if (dladdr(returnAddress, &info) == 0 || !info.dli_fname)
-        return false;
-    const char *slash = std::strrchr(info.dli_fname, '/');
-    return std::strncmp(slash ? slash + 1 : info.dli_fname, "libQt6WebEngineCore.so", 22) == 0;
-}
-
 struct PatternHash
 {
     size_t operator()(FcPattern *pattern) const { return FcPatternHash(pattern); }
@@ -55,40 +47,9 @@ struct Kept
     FcResult result;
 };
 
-// What the kept answers were chosen from: a configuration and the fonts in its two sets.
-struct Fonts
-{
-    const FcConfig *config = nullptr;
-    const FcFontSet *system = nullptr;
-    int systemCount = -1;
-    const FcFontSet *application = nullptr;
-    size_t applicationPrint = 0;
-    bool operator==(const Fonts &other) const
-    {
-        return config == other.config && system == other.system && systemCount == other.systemCount
-            && application == other.application && applicationPrint == other.applicationPrint;
-    }
-};
-
 FcFontSet *Set(FcConfig *config, FcSetName name)
 {
     return FcConfigGetFonts(config, name);
-}
-
-Fonts FontsOf(FcConfig *config)
-{
-    Fonts fonts;
-    fonts.config = config;
-    fonts.system = Set(config, FcSetSystem);
-    fonts.systemCount = fonts.system ? fonts.system->nfont : -1;
-    fonts.application = Set(config, FcSetApplication);
-    if (fonts.application) {
-        size_t print = size_t(fonts.application->nfont);
-        for (int i = 0; i < fonts.application->nfont; ++i)
-            print = print * 1000003u ^ reinterpret_cast<size_t>(fonts.application->fonts[i]);
-        fonts.applicationPrint = print;
-    }
-    return fonts;
 }
 
 std::string FileKey(FcPattern *font)
@@ -190,7 +151,7 @@ public:
     // Under the lock: forgets everything when the fonts have changed.
     void Refresh(FcConfig *config)
     {
-        const Fonts now = FontsOf(config);
+        const FontsSeen now = FontsSeenIn(config);
         if (now == m_fonts)
             return;
         Clear();
@@ -303,7 +264,7 @@ private:
         m_families.clear();
         m_unplain.clear();
         m_familiesIndexed = false;
-        m_fonts = Fonts{};
+        m_fonts = FontsSeen{};
     }
 
     // A font of the sets by its file and index; none where two fonts share them.
@@ -320,7 +281,7 @@ private:
         return key.empty() || at == m_byFile.end() ? nullptr : at->second;
     }
 
-    Fonts m_fonts;
+    FontsSeen m_fonts;
     bool m_sizeFree = false;
     std::unordered_map<FcPattern *, Kept, PatternHash, PatternEqual> m_kept;
     std::unordered_map<std::string, FcPattern *> m_byFile;
@@ -351,7 +312,7 @@ FcPattern *KeptFontMatch(FcConfig *config, FcPattern *pattern, FcResult *result)
         return match ? match(config, pattern, result) : nullptr;
     }
     FcPattern *question = nullptr;
-    Fonts asked;
+    FontsSeen asked;
     FcFontSet *candidates[2] = {nullptr, nullptr};
     bool narrowed = false;
     bool check = false;
@@ -359,7 +320,7 @@ FcPattern *KeptFontMatch(FcConfig *config, FcPattern *pattern, FcResult *result)
         const std::lock_guard<std::mutex> lock(g_mutex);
         Cache &cache = TheCache();
         cache.Refresh(current);
-        asked = FontsOf(current);
+        asked = FontsSeenIn(current);
         question = cache.Question(pattern);
         if (!question)
             return match(config, pattern, result);
@@ -403,7 +364,7 @@ FcPattern *KeptFontMatch(FcConfig *config, FcPattern *pattern, FcResult *result)
     }
     const std::lock_guard<std::mutex> lock(g_mutex);
     Cache &cache = TheCache();
-    if (MatchCacheActive() && asked == FontsOf(current))
+    if (MatchCacheActive() && asked == FontsSeenIn(current))
         cache.Keep(current, question, pattern, answer, *result);
     else
         FcPatternDestroy(question);
@@ -458,7 +419,7 @@ FcFontMatch(FcConfig *config, FcPattern *pattern, FcResult *result)
             *result = FcResultNoMatch;
         return nullptr;
     }
-    if (!FromEngine(__builtin_return_address(0)))
+    if (!CalledFrom(__builtin_return_address(0), "libQt6WebEngineCore.so"))
         return match(config, pattern, result);
     ++g_queries;
     if (!MatchCacheActive())

@@ -38,32 +38,6 @@ Destroy FontconfigDestroy()
     return destroy;
 }
 
-// What an answer was chosen from: a configuration and the fonts in its two sets.
-struct FontsSeen
-{
-    FcConfig *config = nullptr;
-    FcFontSet *system = nullptr;
-    int systemCount = -1;
-    FcFontSet *application = nullptr;
-    int applicationCount = -1;
-    bool operator==(const FontsSeen &other) const
-    {
-        return config == other.config && system == other.system && systemCount == other.systemCount
-            && application == other.application && applicationCount == other.applicationCount;
-    }
-};
-
-FontsSeen Seen(FcConfig *config)
-{
-    FontsSeen seen;
-    seen.config = config ? config : FcConfigGetCurrent();
-    seen.system = FcConfigGetFonts(seen.config, FcSetSystem);
-    seen.systemCount = seen.system ? seen.system->nfont : -1;
-    seen.application = FcConfigGetFonts(seen.config, FcSetApplication);
-    seen.applicationCount = seen.application ? seen.application->nfont : -1;
-    return seen;
-}
-
 struct Answer
 {
     const char *generic = nullptr;  // null: the list of every font
@@ -127,7 +101,7 @@ void Fill(Answer &answer, FcPattern *question, FcFontSet *set, FcResult result,
 void AskSort(Answer &answer)
 {
     FcPattern *question = QtDefaultFamilyQuestion(answer.generic);
-    answer.fonts = Seen(nullptr);
+    answer.fonts = FontsSeenIn(nullptr);
     FcResult result = FcResultNoMatch;
     FcFontSet *set = FontconfigSort() ? FontconfigSort()(nullptr, question, FcFalse, nullptr, &result) : nullptr;
     Fill(answer, question, set, result, std::make_shared<const SortedFamilies>(GroupSortedFamilies(set)));
@@ -137,7 +111,7 @@ void AskList(Answer &answer)
 {
     FcPattern *question = FcPatternCreate();
     FcObjectSet *objects = ObjectSetOf(QtListObjects());
-    answer.fonts = Seen(nullptr);
+    answer.fonts = FontsSeenIn(nullptr);
     FcFontSet *set = FontconfigList() ? FontconfigList()(nullptr, question, objects) : nullptr;
     FcObjectSetDestroy(objects);
     Fill(answer, question, set, FcResultMatch);
@@ -164,7 +138,7 @@ FcFontSet *Take(bool list, FcConfig *config, Fits fits, FcResult *result,
         if ((answer.generic == nullptr) != list || answer.taken)
             continue;
         early.ready.wait(lock, [&] { return answer.ready; });
-        if (!answer.set || !fits(answer) || !(Seen(config) == answer.fonts))
+        if (!answer.set || !fits(answer) || !(FontsSeenIn(config) == answer.fonts))
             continue;
         answer.taken = true;
         ++g_taken;
@@ -390,12 +364,10 @@ void DestroyFontSetLater(FcFontSet *set)
 {
     if (!set)
         return;
-    if (set->nfont < kLargeSet || !FontconfigDestroy()) {
-        if (FontconfigDestroy())
-            FontconfigDestroy()(set);
-        return;
-    }
-    Reaper::Instance().Destroy(set);
+    if (set->nfont >= kLargeSet)
+        Reaper::Instance().Destroy(set);
+    else if (FontconfigDestroy())
+        FontconfigDestroy()(set);
 }
 
 // Exported from the executable as the cut's FcFontSort is (see the library's link options).
