@@ -56,18 +56,12 @@ QString ShownText(QWidget *widget)
         const QAbstractItemModel *model = list->model();
         QSet<char32_t> seen;
         QString all;
-        for (int i = 0; i < model->rowCount(); ++i) {
-            const QString name = model->index(i, 0).data(Qt::DisplayRole).toString();
-            for (qsizetype k = 0; k < name.size(); ++k) {
-                const qsizetype length = name.at(k).isHighSurrogate() && k + 1 < name.size() && name.at(k + 1).isLowSurrogate() ? 2 : 1;
-                const char32_t c = length == 2 ? QChar::surrogateToUcs4(name.at(k), name.at(k + 1)) : name.at(k).unicode();
+        for (int i = 0; i < model->rowCount(); ++i)
+            for (const char32_t c : model->index(i, 0).data(Qt::DisplayRole).toString().toUcs4())
                 if (!seen.contains(c)) {
                     seen.insert(c);
-                    all += name.mid(k, length);
+                    all += QString::fromUcs4(&c, 1);
                 }
-                k += length - 1;
-            }
-        }
         return all;
     }
     return QString();
