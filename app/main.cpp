@@ -1,7 +1,7 @@
 #include "core/commandline.h"
 #include "fonts/coveragereport.h"
 #include "fonts/fontconfigsource.h"
-#ifndef GLYVANTA_WITHOUT_INTERPOSE
+#ifndef GLYVANTA_WITHOUT_ASKING_AHEAD
 #include "fonts/interpose/startanswers.h"
 #endif
 #include "ui/desktop.h"
@@ -52,7 +52,7 @@ int main(int argc, char *argv[])
         break;
     }
 
-#ifndef GLYVANTA_WITHOUT_INTERPOSE
+#ifndef GLYVANTA_WITHOUT_ASKING_AHEAD
     AskAheadForQt();
 #endif
     PrepareHtmlView();
@@ -72,7 +72,7 @@ int main(int argc, char *argv[])
     window.OpenFontPaths(command.names);
     QObject::connect(&window, &frmMain::ProgramEnded, app.get(), [](int code) { QCoreApplication::exit(code); });
     window.show();
-#ifndef GLYVANTA_WITHOUT_INTERPOSE
+#ifndef GLYVANTA_WITHOUT_ASKING_AHEAD
     EndEarlyAnswers();
 #endif
     const int code = app->exec();
