@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Glyvanta developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What a face covers of the Japanese character sets: one face, installed or read from its file,
 // and every face fontconfig serves (FONTCONFIG_FILE may add generated ones).
 #include "fonts/coverage.h"

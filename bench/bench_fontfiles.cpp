@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Glyvanta developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Reads the font files of folders on another thread, as the window would, while the main thread
 // runs its event loop with a timer every 5 ms: prints the files and faces read, the time, and the
 // longest the event loop went without answering.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Glyvanta developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Opens a folder of font files in the window, as a drop or 開く… does, while a timer every 5 ms
 // watches the event loop: prints the rows added, the time until the last is in the list, and the
 // longest the window went without answering.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Glyvanta developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A long session: 10,000 ticks and unticks at random among 250 names, the view reloading after
 // each as the program does. Prints the resident memory after the first 1,000 ticks and at the
 // end, as key=value lines, to show whether a session grows without bound.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Glyvanta developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Watches a program from outside, as a user sees it, on the X display: starts it, and prints
 // key=value lines.
 //

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Glyvanta developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Times the whole program against a bare HTML view, one measurement a process. The driver
 // (bench/run.sh) starts it many times and takes medians. Prints key=value lines.
 //

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Glyvanta developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Times the font list from outside, on the X display, beside GNOME Fonts: a keystroke in the
 filter (typed into the list, which opens it) and PageDown from the first row to the last, at the
 installed fonts and with the library of faces that window.py made (BUILD/generated-faces).

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Glyvanta developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Makes COUNT tiny outline fonts, each a family of its own, and a fontconfig file that adds
 them to the system's fonts without touching the user's own configuration.
 

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Glyvanta developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The program's memory and its window's map, from outside, beside GNOME Fonts: peak PSS and RSS
 of each program's process tree and the time its window is mapped, at the installed fonts, with
 FAMILIES generated families added and with a library of four-face families giving FACE_ROWS rows.

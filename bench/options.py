@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Glyvanta developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Times from outside, on the X display, how long Ctrl+T (縦書き on, then off) takes to redraw a
 200-font page: the program is started on the page a last run left (200 of the installed
 families, cycled, at 30 pt), and bench_watch presses the keys and watches the view.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Glyvanta developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the benchmarks and prints their tables: the core with Google Benchmark, then the whole
 # program seen from outside beside GNOME Fonts and a bare HTML view, at the installed fonts of a
 # Japanese desktop and with FAMILIES generated families added.

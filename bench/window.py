@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Glyvanta developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Measures the whole program as a user sees it, from outside the process, beside the programs a
 user would pick instead, at the installed fonts and with FAMILIES generated families added, and
 prints the tables of bench/README.md.

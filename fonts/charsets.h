@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Glyvanta developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // The Japanese character sets a font is measured against, made at build time: the kanji of

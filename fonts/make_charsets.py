@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Glyvanta developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the Japanese character sets as a C++ source file, at build time, from what Debian ships:
 the kanji from Unicode's Unihan database (package unicode-data), the kana, symbols and vendor
 characters from glibc's own converters (EUC-JP, EUC-JISX0213 and CP932 through iconv).

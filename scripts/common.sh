@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Glyvanta developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by run.sh and test.sh: what Glyvanta needs from Debian 12, and a build.
 
 # Build and run: the compiler, Qt with its HTML view, fontconfig, Japanese fonts so that the
@@ -15,12 +17,13 @@ RUN_PACKAGES=(
 )
 # Tests: a display of their own, a window manager and a way to press keys on it, fontTools for
 # the tests' own fonts, clang for the fuzzers, the sanitizers' runtime, the checkers of the
-# desktop files and the Debian package, and poppler's tools that read the PDFs the window saves.
+# desktop files and the Debian package, poppler's tools that read the PDFs the window saves, and
+# the licence checker.
 TEST_PACKAGES=(
     xvfb xauth xdotool openbox x11-utils python3 python3-fonttools python3-brotli
     clang libclang-rt-14-dev
     desktop-file-utils appstream dpkg-dev file lintian
-    poppler-utils
+    poppler-utils reuse
 )
 # Benchmarks: Google Benchmark, the X libraries of the screen watcher, ImageMagick to compare its
 # pictures, the program a user would pick instead, and the fonts of a Japanese desktop.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Glyvanta developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds Glyvanta and starts it. The two files are kept beside the
 # program, in build/app.
 set -euo pipefail

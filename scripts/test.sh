@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Glyvanta developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds Glyvanta and runs every test. Window tests get a display of
 # their own; the rest run on Qt's offscreen platform. Every phase runs even when an earlier one
 # failed; the failures are listed at the end, and the exit code is non-zero if there was one.
@@ -36,6 +38,12 @@ whole() {
     build_preset test && start_xvfb && ctest --preset test -j"$(nproc)"
 }
 
+# Every file says under which licence it stands (REUSE).
+licensed() {
+    reuse lint
+}
+
+phase "licences" licensed
 phase "libraries under the sanitizers" sanitized
 phase "fuzzers" fuzzed
 phase "whole program" whole

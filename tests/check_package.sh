@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Glyvanta developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package from a build folder and checks what it holds and asks for, and that
 # lintian finds no error in it.
 # usage: check_package.sh BUILD_DIR APP_ID

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Glyvanta developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Writes the comparison page and the settings file in turn, with two contents each, over and
 // over until it is killed; or, given a write's number (from 1) and a step, stops itself with
 // SIGSTOP when that write reaches that step.

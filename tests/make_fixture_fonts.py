@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Glyvanta developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Makes the tests' own fonts: tiny outline fonts with the names, characters and styles that a
 test asks for, and a fontconfig file that serves those fonts and nothing else.
 

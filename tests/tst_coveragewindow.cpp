@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Glyvanta developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "coveragefixtures.h"
 #include "fixturefonts.h"
 #include "fonts/charsets.h"

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 Glyvanta developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the font that the page falls back to, with the option on, for characters that a
 font lacks: one glyph, a thin outline box filling the em, for every code point (a format-13
 cmap maps all of them to it).

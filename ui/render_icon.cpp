@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Glyvanta developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Build tool: writes the program's icon as PNG files for the desktop's icon theme.
 // usage: glyvanta_render_icon OUTDIR SIZE...   (writes OUTDIR/SIZE.png)
 #include "ui/appicon.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Glyvanta developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Any bytes as a font file: reading never crashes, gives faces or one reason, and a face it gives
 // can be copied under another name and read again as one face of that name.
 #include "fonts/fontfiles.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Glyvanta developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Any font names, size and sample text: the page has two lines per ticked font, numbered from 1,
 // and neither a font name nor the size can end its attribute.
 #include "core/comparisonpage.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Glyvanta developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Any bytes as set.ini, and any text saved into it: reading never fails, the saved text comes
 // back, and every line the save does not own is still there, in order. Any bytes as a value
 // read in UTF-8 or CP932: the text written back in that encoding reads back the same.
