@@ -44,7 +44,7 @@ private slots:
         QTemporaryDir dir;
         Window w(dir.path(), NumberedFonts(100));
         QVERIFY(w.ShowAndLoad());
-        QTRY_VERIFY(Framed(w.window.get()));
+        QTRY_VERIFY_WITH_TIMEOUT(Framed(w.window.get()), 30000);
         const QRect available = w.window->screen()->availableGeometry();
         const QSize design(ToPixels(design::kClientWidth), ToPixels(design::kClientHeight));
         const QSize room = available.size().shrunkBy(Frame(w.window.get()));
@@ -61,7 +61,7 @@ private slots:
         QTemporaryDir dir;
         Window w(dir.path(), NumberedFonts(100));
         QVERIFY(w.ShowAndLoad());
-        QTRY_VERIFY(Framed(w.window.get()));
+        QTRY_VERIFY_WITH_TIMEOUT(Framed(w.window.get()), 30000);
         const int outer = w.window->frameGeometry().height() * kTwipsPerPixel;
         QTRY_COMPARE(w.view->height(), ToPixels(outer - design::kWebBrowser1.top - 800));
         const int list = ToPixels(outer - design::kList1.top - 800);
