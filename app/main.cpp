@@ -16,20 +16,9 @@
 #include <QFile>
 #include <QProcess>
 
-#include <cstdio>
-
-namespace {
-
-void Write(std::FILE *stream, const QByteArray &text)
-{
-    std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), stream);
-    std::fflush(stream);
-}
-
-} // namespace
-
 int main(int argc, char *argv[])
 {
+    GuardStandardStreams();
     // Answered before anything of the window exists: no display is needed for them.
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
@@ -37,19 +26,17 @@ int main(int argc, char *argv[])
     const CommandLine command = ParseCommandLine(arguments);
     switch (command.action) {
     case CommandLine::Action::Help:
-        Write(stdout, HelpText().toUtf8());
-        return 0;
+        return WriteStandardOutput(HelpText().toUtf8()) ? 0 : 1;
     case CommandLine::Action::Version:
-        Write(stdout, VersionText().toUtf8());
-        return 0;
+        return WriteStandardOutput(VersionText().toUtf8()) ? 0 : 1;
     case CommandLine::Action::Error:
-        Write(stderr, command.error.toUtf8());
+        WriteStandardError(command.error.toUtf8());
         return 2;
     case CommandLine::Action::Coverage: {
         const CoverageReportResult report = CoverageReport(command.names);
-        Write(stdout, report.output);
-        Write(stderr, report.errors);
-        return report.exitCode;
+        const bool written = WriteStandardOutput(report.output);
+        WriteStandardError(report.errors);
+        return written ? report.exitCode : 1;
     }
     case CommandLine::Action::Window:
         break;

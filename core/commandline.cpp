@@ -3,7 +3,11 @@
 
 #include "core/commandline.h"
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <iterator>
+#include <unistd.h>
 
 namespace {
 
@@ -28,6 +32,27 @@ bool IsIn(const QString &name, const char *const *first, const char *const *last
         if (name == QLatin1String(*first))
             return true;
     return false;
+}
+
+// errno of the standard output that the caller closed, else 0.
+int g_closedOutput = 0;
+
+// 0, or errno of the write that failed.
+int WriteAll(int fd, const QByteArray &text)
+{
+    const char *data = text.constData();
+    qsizetype left = text.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, static_cast<size_t>(left));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        data += written;
+        left -= written;
+    }
+    return 0;
 }
 
 CommandLine Failure(const QString &message)
@@ -100,4 +125,39 @@ QString HelpText()
 QString VersionText()
 {
     return QStringLiteral("glyvanta " GLYVANTA_VERSION "\n");
+}
+
+void GuardStandardStreams()
+{
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        if (fd == 1)
+            g_closedOutput = EBADF;
+        // open() takes the lowest free number, which is this one.
+        const int opened = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+        if (opened >= 0 && opened != fd)
+            ::close(opened);
+    }
+}
+
+bool WriteStandardOutput(const QByteArray &text)
+{
+    int error = g_closedOutput;
+    if (error == 0)
+        error = WriteAll(STDOUT_FILENO, text);
+    // A full disk may show only when the data reach it.
+    if (error == 0 && ::fsync(STDOUT_FILENO) != 0 && errno != EINVAL && errno != EROFS && errno != EBADF)
+        error = errno;
+    if (error == 0)
+        return true;
+    WriteStandardError(QStringLiteral("glyvanta: cannot write the standard output: %1\n")
+                           .arg(QString::fromLocal8Bit(std::strerror(error)))
+                           .toUtf8());
+    return false;
+}
+
+void WriteStandardError(const QByteArray &text)
+{
+    WriteAll(STDERR_FILENO, text);
 }

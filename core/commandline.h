@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -21,3 +22,14 @@ CommandLine ParseCommandLine(const QStringList &arguments);
 
 QString HelpText();
 QString VersionText();
+
+// Before anything opens a file: a standard stream that the caller closed gets /dev/null, so that
+// no file opened later takes its number and a report's text into it; a closed standard output is
+// remembered, and WriteStandardOutput fails on it.
+void GuardStandardStreams();
+
+// Writes a report to standard output, whole. Where it cannot (a full disk, a closed output),
+// says so in one line on standard error and returns false: the program then ends with code 1.
+bool WriteStandardOutput(const QByteArray &text);
+// Writes to standard error; what cannot be written there is lost.
+void WriteStandardError(const QByteArray &text);
