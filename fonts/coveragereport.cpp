@@ -4,8 +4,11 @@
 #include "fonts/coveragereport.h"
 
 #include "fonts/coverage.h"
+#include "fonts/fontfiles.h"
 
-#include <QFileInfo>
+#include <QFile>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -18,11 +21,39 @@ QString Field(QString name)
     return name;
 }
 
-QList<FaceFile> FacesNamed(const QString &name)
+// Whether anything, a dangling link included, stands at the path: then it names a file, not a
+// family.
+bool AnythingAt(const QString &name)
 {
-    if (QFileInfo::exists(name))
-        return FacesOfFile(name);
-    return InstalledFacesOfFamily(name);
+    struct stat info {};
+    return ::lstat(QFile::encodeName(name).constData(), &info) == 0;
+}
+
+// The window's reasons, in the words of the command line.
+QString Reason(const UnopenedPath &unopened)
+{
+    switch (unopened.problem) {
+    case FontFileProblem::Missing: return QStringLiteral("no such file (a link that leads nowhere)");
+    case FontFileProblem::LinkLoop: return QStringLiteral("too many levels of links (a loop)");
+    case FontFileProblem::Unreadable: return QStringLiteral("cannot be read (%1)").arg(unopened.reason);
+    case FontFileProblem::Fifo: return QStringLiteral("a named pipe (FIFO), not a font file");
+    case FontFileProblem::Device: return QStringLiteral("a device, not a font file");
+    case FontFileProblem::Socket: return QStringLiteral("a socket, not a font file");
+    case FontFileProblem::Empty: return QStringLiteral("an empty file");
+    case FontFileProblem::TooLarge: return QStringLiteral("too large (files over 1 GiB are not read)");
+    case FontFileProblem::NotAFont: return QStringLiteral("not a font file");
+    case FontFileProblem::OtherFormat:
+        return QStringLiteral("a font format that is not read (only TrueType, OpenType, WOFF and WOFF2)");
+    case FontFileProblem::Truncated: return QStringLiteral("truncated (its tables run past its end)");
+    case FontFileProblem::Damaged: return QStringLiteral("a damaged font that cannot be read");
+    case FontFileProblem::NoFontsInFolder: return QStringLiteral("a folder, not a font file");
+    }
+    return {};
+}
+
+QByteArray ErrorLine(const QString &name, const QString &reason)
+{
+    return QStringLiteral("glyvanta: %1: %2\n").arg(name, reason).toUtf8();
 }
 
 } // namespace
@@ -30,10 +61,31 @@ QList<FaceFile> FacesNamed(const QString &name)
 CoverageReportResult CoverageReport(const QStringList &names)
 {
     CoverageReportResult result;
+    // The window's reader: the same formats, refused for the same reasons.
+    const FontFileReader reader;
     for (const QString &name : names) {
+        QList<FaceFile> faces;
+        if (AnythingAt(name)) {
+            FontFileReading reading;
+            reader.Read(name, reading);
+            if (!reading.unopened.isEmpty()) {
+                result.errors += ErrorLine(name, Reason(reading.unopened.first()));
+                result.exitCode = 2;
+                continue;
+            }
+            for (const FontFileFace &face : reading.faces)
+                faces.append({face.path, face.index});
+        } else {
+            faces = InstalledFacesOfFamily(name);
+            if (faces.isEmpty()) {
+                result.errors += ErrorLine(name, QStringLiteral("neither a font file nor an installed family"));
+                result.exitCode = 2;
+                continue;
+            }
+        }
         QString lines;
         bool read = false;
-        for (const FaceFile &face : FacesNamed(name)) {
+        for (const FaceFile &face : faces) {
             const std::optional<FaceCoverage> coverage = CoverageOfFace(face);
             if (!coverage)
                 continue;
@@ -46,8 +98,7 @@ CoverageReportResult CoverageReport(const QStringList &names)
         if (read) {
             result.output += lines.toUtf8();
         } else {
-            result.errors += QStringLiteral("glyvanta: %1: neither a readable font file nor an installed family\n")
-                                 .arg(name).toUtf8();
+            result.errors += ErrorLine(name, Reason({name, FontFileProblem::Damaged, {}}));
             result.exitCode = 2;
         }
     }

@@ -15,6 +15,8 @@ struct CoverageReportResult
 
 // For each name, a font file (installed or not; every face of a collection) or else an
 // installed family (every face): one tab-separated line per face and set, "face, set id,
-// covered, size", then "face, ivs, sequences," with the size empty. A name that is neither
-// gives a line on the errors and exit code 2; the others are still reported.
+// covered, size", then "face, ivs, sequences," with the size empty. Files are read as the window
+// reads them, in the same formats. A name that gives no face has a line on the errors saying
+// why (a FIFO, a folder, an empty or truncated file, a format not read ...) and exit code 2; the
+// others are still reported.
 CoverageReportResult CoverageReport(const QStringList &names);

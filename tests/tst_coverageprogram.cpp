@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 namespace {
 
 const QStringList kSets{"jisx0208-1", "jisx0208-2", "jisx0213-3", "jisx0213-4", "joyo", "jinmeiyo", "kana",
@@ -150,13 +152,93 @@ private slots:
         const SeparateRunResult run = Glyvanta({QStringLiteral("--coverage"), text, QStringLiteral("No Such Family"),
                                                 Fixture(0), empty, dir.path()});
         QCOMPARE(QString::fromUtf8(run.errors),
-                 QStringLiteral("glyvanta: %1: neither a readable font file nor an installed family\n"
-                                "glyvanta: No Such Family: neither a readable font file nor an installed family\n"
-                                "glyvanta: %2: neither a readable font file nor an installed family\n"
-                                "glyvanta: %3: neither a readable font file nor an installed family\n")
+                 QStringLiteral("glyvanta: %1: not a font file\n"
+                                "glyvanta: No Such Family: neither a font file nor an installed family\n"
+                                "glyvanta: %2: an empty file\n"
+                                "glyvanta: %3: a folder, not a font file\n")
                      .arg(text, empty, dir.path()));
         QCOMPARE(run.output, Lines(QStringLiteral("Fixture Sequences Regular"), kCovered, 2));
         QCOMPARE(run.code, 2);
+    }
+
+    // Each reason the window gives, and the formats it does not read refused as it refuses them.
+    void reasons_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("fifo") << "fifo" << "a named pipe (FIFO), not a font file";
+        QTest::newRow("folder") << "folder" << "a folder, not a font file";
+        QTest::newRow("empty") << "empty" << "an empty file";
+        QTest::newRow("truncated") << "truncated" << "truncated (its tables run past its end)";
+        QTest::newRow("bdf") << "bdf" << "a font format that is not read (only TrueType, OpenType, WOFF and WOFF2)";
+        QTest::newRow("dangling link") << "dangling" << "no such file (a link that leads nowhere)";
+        QTest::newRow("device") << "device" << "a device, not a font file";
+    }
+
+    void reasons()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        QString path = dir.filePath(kind + QStringLiteral(".ttf"));
+        if (kind == QLatin1String("fifo")) {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else if (kind == QLatin1String("folder")) {
+            QVERIFY(QDir().mkpath(path));
+        } else if (kind == QLatin1String("empty")) {
+            QVERIFY(QFile(path).open(QIODevice::WriteOnly));
+        } else if (kind == QLatin1String("truncated")) {
+            QFile font(Fixture(0));
+            QVERIFY(font.open(QIODevice::ReadOnly));
+            const QByteArray bytes = font.readAll();
+            QFile cut(path);
+            QVERIFY(cut.open(QIODevice::WriteOnly) && cut.write(bytes.left(bytes.size() / 2)) > 0);
+        } else if (kind == QLatin1String("bdf")) {
+            path = dir.filePath(QStringLiteral("square.bdf"));
+            QFile bdf(path);
+            QVERIFY(bdf.open(QIODevice::WriteOnly));
+            bdf.write("STARTFONT 2.1\nFONT -misc-square-medium-r-normal--8-80-75-75-c-80-iso10646-1\n"
+                      "SIZE 8 75 75\nFONTBOUNDINGBOX 8 8 0 0\nSTARTPROPERTIES 2\nFONT_ASCENT 8\n"
+                      "FONT_DESCENT 0\nENDPROPERTIES\nCHARS 1\nSTARTCHAR A\nENCODING 65\nSWIDTH 1000 0\n"
+                      "DWIDTH 8 0\nBBX 8 8 0 0\nBITMAP\nFF\nFF\nFF\nFF\nFF\nFF\nFF\nFF\nENDCHAR\nENDFONT\n");
+        } else if (kind == QLatin1String("dangling")) {
+            QVERIFY(QFile::link(dir.filePath(QStringLiteral("gone.ttf")), path));
+        } else if (kind == QLatin1String("device")) {
+            path = QStringLiteral("/dev/null");
+        }
+        const SeparateRunResult run = Glyvanta({QStringLiteral("--coverage"), path, Fixture(0)});
+        QCOMPARE(QString::fromUtf8(run.errors), QStringLiteral("glyvanta: %1: %2\n").arg(path, reason));
+        QCOMPARE(run.output, Lines(QStringLiteral("Fixture Sequences Regular"), kCovered, 2));
+        QCOMPARE(run.code, 2);
+    }
+
+    // A report that did not reach its reader is no success.
+    void failedOutput_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("redirection");
+        QTest::addColumn<QByteArray>("errors");
+        const QByteArray full = "glyvanta: cannot write the standard output: No space left on device\n";
+        const QByteArray closed = "glyvanta: cannot write the standard output: Bad file descriptor\n";
+        const QStringList coverage{QStringLiteral("--coverage"), Fixture(0)};
+        for (const QStringList &arguments : {QStringList{"--help"}, QStringList{"--version"}, coverage}) {
+            QTest::addRow("%s, full disk", qPrintable(arguments.first())) << arguments << ">/dev/full" << full;
+            QTest::addRow("%s, closed", qPrintable(arguments.first())) << arguments << ">&-" << closed;
+        }
+    }
+
+    void failedOutput()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, redirection);
+        QFETCH(QByteArray, errors);
+        const SeparateRunResult run = RunSeparately(
+            QStringLiteral("/bin/sh"),
+            QStringList{QStringLiteral("-c"), QStringLiteral("exec \"$0\" \"$@\" ") + redirection,
+                        QStringLiteral(GLYVANTA_PROGRAM)} + arguments,
+            WithoutDisplay());
+        QCOMPARE(run.errors, errors);
+        QCOMPARE(run.code, 1);
     }
 };
 
