@@ -10,6 +10,8 @@
 #include <QList>
 #include <QStandardPaths>
 
+#include <utility>
+
 namespace {
 
 const QByteArray kHeader = QByteArrayLiteral("[glyvanta page options 1]");
@@ -62,8 +64,10 @@ QByteArray PageOptionsText(const PageOptions &options)
     return text;
 }
 
-std::optional<PageOptions> ParsePageOptions(const QByteArray &text)
+std::optional<PageOptions> ParsePageOptions(const QByteArray &written)
 {
+    // As an editor on Windows saves it.
+    const QByteArray text = QByteArray(written).replace("\r\n", "\n");
     if (!text.endsWith('\n'))
         return std::nullopt;
     const QList<QByteArray> lines = text.left(text.size() - 1).split('\n');
@@ -107,17 +111,95 @@ PageOptions LoadPageOptions(const QString &path)
     return ParsePageOptions(*text).value_or(PageOptions{});
 }
 
+namespace {
+
+// The file's first line is the program's: a file of its own, whatever became of the rest.
+bool HasOwnHeader(const QByteArray &text)
+{
+    const qsizetype end = text.indexOf('\n');
+    QByteArray first = end < 0 ? text : text.left(end);
+    if (first.endsWith('\r'))
+        first.chop(1);
+    return first == kHeader;
+}
+
+// The lines of `after` that differ from `before`, put in place of the same keys' lines in
+// `current`: an option another copy changed meanwhile stays as it set it.
+PageOptions WithChanges(const PageOptions &current, const PageOptions &before, const PageOptions &after)
+{
+    const QList<QByteArray> was = PageOptionsText(before).split('\n');
+    const QList<QByteArray> now = PageOptionsText(after).split('\n');
+    QList<QByteArray> merged = PageOptionsText(current).split('\n');
+    if (was.size() != now.size() || merged.size() != now.size())
+        return after;
+    for (qsizetype i = 0; i < now.size(); ++i)
+        if (was[i] != now[i])
+            merged[i] = now[i];
+    return ParsePageOptions(merged.join('\n')).value_or(after);
+}
+
+PageOptionsSaving NotSaved(const QString &reason)
+{
+    return {false, false, reason};
+}
+
+} // namespace
+
+PageOptionsSaving SavePageOptions(const QString &path, const PageOptions &before, const PageOptions &after)
+{
+    PageOptions options = after;
+    const FileKind kind = KindOfFile(path);
+    if (kind == FileKind::Regular) {
+        const std::optional<QByteArray> text = ReadRegularFile(path, kMaxBytes);
+        if (!text) {
+            const QFileInfo info(path);
+            if (!info.isReadable())
+                return NotSaved(QStringLiteral("読めません"));
+            return {false, true, {}};
+        }
+        if (!text->isEmpty() && !HasOwnHeader(*text))
+            return {false, true, {}};
+        if (const std::optional<PageOptions> current = ParsePageOptions(*text))
+            options = WithChanges(*current, before, after);
+    }
+    if (kind == FileKind::Missing && !QDir().mkpath(QFileInfo(path).absolutePath()))
+        return NotSaved(QStringLiteral("フォルダー %1 を作れません").arg(QFileInfo(path).absolutePath()));
+    try {
+        // The writer refuses a folder, a FIFO, a dangling link ... with its reason.
+        WriteWholeFile(path, PageOptionsText(options));
+    } catch (const FileError &error) {
+        return NotSaved(error.reason);
+    }
+    return {};
+}
+
 bool SavePageOptions(const QString &path, const PageOptions &options)
 {
-    const FileKind kind = KindOfFile(path);
-    if (kind != FileKind::Regular && kind != FileKind::Missing)
-        return false;
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-        return false;
-    try {
-        WriteWholeFile(path, PageOptionsText(options));
-    } catch (const FileError &) {
-        return false;
+    const std::optional<QByteArray> text = ReadRegularFile(path, kMaxBytes);
+    const PageOptions current = text ? ParsePageOptions(*text).value_or(PageOptions{}) : PageOptions{};
+    return SavePageOptions(path, current, options).saved;
+}
+
+PageOptionsStore::PageOptionsStore(QString path) : m_path(std::move(path))
+{
+}
+
+PageOptions PageOptionsStore::Load()
+{
+    m_options = LoadPageOptions(m_path);
+    return m_options;
+}
+
+std::optional<PageOptionsSaving> PageOptionsStore::Save(const PageOptions &options)
+{
+    const PageOptionsSaving saving = SavePageOptions(m_path, m_options, options);
+    m_options = options;
+    if (saving.saved) {
+        m_told = false;
+        return std::nullopt;
     }
-    return true;
+    if (m_told)
+        return std::nullopt;
+    m_told = true;
+    return saving;
 }

@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 Q_DECLARE_METATYPE(PageOptions)
 
 namespace {
@@ -201,7 +203,8 @@ private slots:
         QTest::newRow("line height not offered") << QByteArray(good).replace("line-height=0", "line-height=130");
         QTest::newRow("spacing with a plus") << QByteArray(good).replace("letter-spacing=0", "letter-spacing=+5");
         QTest::newRow("flag not 0 or 1") << QByteArray(good).replace("vertical=1", "vertical=yes");
-        QTest::newRow("CR LF") << QByteArray(good).replace("\n", "\r\n");
+        QTest::newRow("CR LF, cut short") << QByteArray(good).replace("\n", "\r\n").chopped(1);
+        QTest::newRow("lone CRs") << QByteArray(good).replace('\n', '\r');
     }
 
     void brokenOrForeignFileGivesTheDefaults()
@@ -212,6 +215,134 @@ private slots:
         QVERIFY(WriteAll(path, text));
         QCOMPARE(LoadPageOptions(path), PageOptions{});
         QCOMPARE(ReadAll(path), text);
+    }
+
+    void crLfLineEndsAreRead()
+    {
+        const PageOptions options = With([](PageOptions &o) {
+            o.vertical = true;
+            o.features = {QStringLiteral("palt")};
+            o.lineHeightPercent = 150;
+        });
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("page.conf"));
+        const QByteArray text = PageOptionsText(options).replace("\n", "\r\n");
+        QVERIFY(WriteAll(path, text));
+        QCOMPARE(LoadPageOptions(path), options);
+        // And it is the program's own: a change is saved over it.
+        const PageOptions changed = With([](PageOptions &o) { o.whiteOnBlack = true; });
+        QVERIFY(SavePageOptions(path, PageOptions{}, changed).saved);
+        PageOptions expected = options;
+        expected.whiteOnBlack = true;
+        QCOMPARE(LoadPageOptions(path), expected);
+    }
+
+    // Written only over a file that is missing, empty or this program's options; anything else
+    // is left byte for byte, and the save says why.
+    void saveWritesOnlyItsOwnFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("saved");
+        QTest::addColumn<bool>("foreign");
+        QTest::addColumn<QString>("reason");
+        const QByteArray own = PageOptionsText(With([](PageOptions &o) { o.boxMissing = true; }));
+        QTest::newRow("missing") << "missing" << QByteArray() << true << false << QString();
+        QTest::newRow("empty") << "file" << QByteArray() << true << false << QString();
+        QTest::newRow("its own") << "file" << own << true << false << QString();
+        QTest::newRow("its own, broken") << "file" << own.left(40) << true << false << QString();
+        QTest::newRow("its own, through a link") << "link" << own << true << false << QString();
+        QTest::newRow("empty, through a link") << "link" << QByteArray() << true << false << QString();
+        QTest::newRow("notes, through a link") << "link" << QByteArray("buy milk\n") << false << true << QString();
+        QTest::newRow("another program's") << "file" << QByteArray("[General]\nvertical=1\n") << false << true << QString();
+        QTest::newRow("a newer version's") << "file" << QByteArray(own).replace("options 1]", "options 2]")
+                                           << false << true << QString();
+        QTest::newRow("a blank line") << "file" << QByteArray("\n") << false << true << QString();
+        QTest::newRow("binary") << "file" << QByteArray("\x00\xff\xfe\x01", 4) << false << true << QString();
+        QTest::newRow("its own, read-only") << "read-only" << own << false << false << "Permission denied";
+        QTest::newRow("folder") << "folder" << QByteArray() << false << false << "通常のファイルではなく、ディレクトリです";
+        QTest::newRow("fifo") << "fifo" << QByteArray() << false << false << "通常のファイルではなく、名前付きパイプです";
+        QTest::newRow("dangling link") << "dangling" << QByteArray() << false << false << "リンク先のファイルがありません";
+    }
+
+    void saveWritesOnlyItsOwnFile()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QByteArray, text);
+        QFETCH(bool, saved);
+        QFETCH(bool, foreign);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("page.conf"));
+        const QString target = dir.filePath(QStringLiteral("notes.txt"));
+        if (kind == QLatin1String("file") || kind == QLatin1String("read-only")) {
+            QVERIFY(WriteAll(path, text));
+            if (kind == QLatin1String("read-only"))
+                QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner));
+        } else if (kind == QLatin1String("link")) {
+            QVERIFY(WriteAll(target, text) && QFile::link(target, path));
+        } else if (kind == QLatin1String("folder")) {
+            QVERIFY(QDir().mkpath(path));
+        } else if (kind == QLatin1String("fifo")) {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else if (kind == QLatin1String("dangling")) {
+            QVERIFY(QFile::link(target, path));
+        }
+        const PageOptions options = With([](PageOptions &o) { o.vertical = true; });
+        const PageOptionsSaving saving = SavePageOptions(path, PageOptions{}, options);
+        QCOMPARE(saving.saved, saved);
+        QCOMPARE(saving.foreign, foreign);
+        QCOMPARE(saving.reason, reason);
+        const QString written = kind == QLatin1String("link") ? target : path;
+        if (saved) {
+            QVERIFY(LoadPageOptions(written).vertical);
+            QVERIFY(kind != QLatin1String("link") || QFileInfo(path).isSymLink());
+        } else if (kind == QLatin1String("file") || kind == QLatin1String("read-only") || kind == QLatin1String("link")) {
+            QCOMPARE(ReadAll(written), text);
+        } else if (kind == QLatin1String("dangling")) {
+            QVERIFY(!QFileInfo::exists(target));
+        }
+    }
+
+    // Two copies of the program: what one changed stays when the other changes something else.
+    void twoCopiesKeepEachOthersChanges()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("glyvanta/page.conf"));
+        PageOptionsStore first(path);
+        PageOptionsStore second(path);
+        QCOMPARE(first.Load(), PageOptions{});
+        QCOMPARE(second.Load(), PageOptions{});
+        QVERIFY(!first.Save(With([](PageOptions &o) { o.vertical = true; })));
+        QVERIFY(!second.Save(With([](PageOptions &o) { o.whiteOnBlack = true; })));
+        QVERIFY(!first.Save(With([](PageOptions &o) { o.vertical = true; o.lineHeightPercent = 200; })));
+        // The second turns vertical setting on and off again: its own change wins.
+        QVERIFY(!second.Save(With([](PageOptions &o) { o.whiteOnBlack = true; o.vertical = true; })));
+        QVERIFY(!second.Save(With([](PageOptions &o) { o.whiteOnBlack = true; })));
+        const PageOptions expected = With([](PageOptions &o) {
+            o.whiteOnBlack = true;
+            o.lineHeightPercent = 200;
+        });
+        QCOMPARE(LoadPageOptions(path), expected);
+    }
+
+    // A refusal is told once, until a save goes through again; the session keeps its options.
+    void refusalIsToldOnce()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("page.conf"));
+        QVERIFY(WriteAll(path, "[General]\n"));
+        PageOptionsStore store(path);
+        QCOMPARE(store.Load(), PageOptions{});
+        const std::optional<PageOptionsSaving> told = store.Save(With([](PageOptions &o) { o.vertical = true; }));
+        QVERIFY(told && !told->saved && told->foreign);
+        QVERIFY(!store.Save(With([](PageOptions &o) { o.vertical = true; o.boxMissing = true; })));
+        QCOMPARE(ReadAll(path), QByteArray("[General]\n"));
+        QVERIFY(QFile::remove(path));
+        QVERIFY(!store.Save(With([](PageOptions &o) { o.boxMissing = true; })));
+        QCOMPARE(LoadPageOptions(path), With([](PageOptions &o) { o.boxMissing = true; }));
+        QVERIFY(WriteAll(path, "[General]\n"));
+        QVERIFY(store.Save(PageOptions{}));
     }
 
     void missingOrSpecialFileGivesTheDefaults()

@@ -16,9 +16,12 @@
 #include <QDir>
 #include <QImage>
 #include <QMenu>
+#include <QMessageBox>
 #include <QProcess>
 #include <QScreen>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -314,6 +317,61 @@ private slots:
         PageOptions expected;
         expected.features = {QStringLiteral("jp90")};
         QCOMPARE(LoadPageOptions(PageOptionsFilePath()), expected);
+    }
+
+    // A page.conf that is another program's file, or no file to write, is left as it is; the
+    // options hold for the session, and the window says so once.
+    void optionsThatCannotBeKeptAreSaidOnce_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("link to another program's file") << "link" << "Glyvanta のページ設定のファイルではないため、書き換えません";
+        QTest::newRow("folder") << "folder" << "通常のファイルではなく、ディレクトリです";
+        QTest::newRow("fifo") << "fifo" << "通常のファイルではなく、名前付きパイプです";
+    }
+
+    void optionsThatCannotBeKeptAreSaidOnce()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString path = PageOptionsFilePath();
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        const QString notes = dir.filePath(QStringLiteral("notes.txt"));
+        const QByteArray text("買い物: 牛乳\n");
+        if (kind == QLatin1String("link")) {
+            QVERIFY(WriteAll(notes, text));
+            QVERIFY(QFile::link(notes, path));
+        } else if (kind == QLatin1String("folder")) {
+            QVERIFY(QDir().mkpath(path));
+        } else {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        }
+        {
+            TypesettingWindow w(dir.path());
+            QVERIFY(w.ShowAndLoad());
+            const auto boxes = [&] {
+                return w.window->findChildren<QMessageBox *>(QStringLiteral("PageOptionsNotKeptBox"));
+            };
+            QVERIFY(boxes().isEmpty());
+            w.Action(QStringLiteral("Vertical"))->trigger();
+            QCOMPARE(boxes().size(), 1);
+            QCOMPARE(boxes().first()->text(),
+                     QStringLiteral("ページの設定を保存できません。変更した設定は、このプログラムを終えるまでのあいだだけ"
+                                    "使われます。\n\n%1: %2").arg(path, reason));
+            QTRY_VERIFY(boxes().first()->isVisible());
+            w.Action(QStringLiteral("WhiteOnBlack"))->trigger();
+            QCOMPARE(boxes().size(), 1);
+            QVERIFY(w.Action(QStringLiteral("Vertical"))->isChecked());
+            QVERIFY(qobject_cast<ComparisonPageView *>(w.view)->UserStyleSheet().contains(QLatin1String("vertical-rl")));
+            boxes().first()->accept();
+        }
+        if (kind == QLatin1String("link")) {
+            QCOMPARE(ReadAll(notes), text);
+            QVERIFY(QFileInfo(path).isSymLink());
+        }
+        QFile::remove(path);
+        QDir(path).removeRecursively();
     }
 
     void pdfShowsTheOptions()

@@ -25,6 +25,7 @@
 #include "ui/listfinder.h"
 #include "ui/listtexts.h"
 #include "ui/pageoptionsmenu.h"
+#include "ui/pageoptionsnote.h"
 #include "ui/printjob.h"
 #include "ui/runtimeerror.h"
 
@@ -263,14 +264,26 @@ void frmMain::CreateMenusAndKeys()
 void frmMain::CreatePageOptions()
 {
     m_pageOptions = new PageOptionsMenu(WebBrowser1, this);
-    m_pageOptions->SetOptions(LoadPageOptions(PageOptionsFilePath()));
-    connect(m_pageOptions, &PageOptionsMenu::Changed, this, [this](const PageOptions &options) {
+    const auto store = std::make_shared<PageOptionsStore>(PageOptionsFilePath());
+    m_pageOptions->SetOptions(store->Load());
+    connect(m_pageOptions, &PageOptionsMenu::Changed, this, [this, store](const PageOptions &options) {
         Guarded([&] {
-            SavePageOptions(PageOptionsFilePath(), options);
+            const std::optional<PageOptionsSaving> refused = store->Save(options);
             ApplyPageOptions();
+            if (refused)
+                ShowPageOptionsNotKept(PageOptionsNotKeptText(store->Path(), *refused));
         });
     });
     ApplyPageOptions();
+}
+
+void frmMain::ShowPageOptionsNotKept(const QString &text)
+{
+    auto *box = new QMessageBox(QMessageBox::Information, QStringLiteral("Glyvanta"), text, QMessageBox::Ok, this);
+    box->setObjectName(QStringLiteral("PageOptionsNotKeptBox"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    m_fitter->Fit(box);
+    box->open();
 }
 
 void frmMain::ApplyPageOptions()

@@ -94,6 +94,7 @@ private:
     void Redisplay();
     void CreatePageOptions();
     void ApplyPageOptions();
+    void ShowPageOptionsNotKept(const QString &text);
 
     void CreateFontFileActions();
     void OpenFontFilesDialog(bool folder);
