@@ -128,6 +128,11 @@ QByteArray OnOneLine(QByteArray value)
 
 } // namespace
 
+bool IniInWideEncoding(const QByteArray &ini)
+{
+    return ini.startsWith("\xFF\xFE") || ini.startsWith("\xFE\xFF") || ini.startsWith(QByteArray("\0\0\xFE\xFF", 4));
+}
+
 std::optional<QByteArray> IniValue(const QByteArray &ini, const QByteArray &section,
                                    const QByteArray &key)
 {

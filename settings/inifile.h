@@ -11,6 +11,10 @@
 // Section and entry names match without regard to ASCII case; the first match counts. A line
 // ends at CR LF, LF or a lone CR, and a UTF-8 byte-order mark before the first line is skipped.
 
+// Whether the text is in an encoding of two or four bytes a character (a UTF-16 or UTF-32
+// byte-order mark first): another program's file, which these functions do not read or change.
+bool IniInWideEncoding(const QByteArray &ini);
+
 // The bytes after the entry's first "=" up to its line end, or nothing when there is no entry.
 std::optional<QByteArray> IniValue(const QByteArray &ini, const QByteArray &section,
                                    const QByteArray &key);

@@ -39,7 +39,7 @@ QString DefaultSampleText()
 QString LoadSampleText(const QString &directory)
 {
     const std::optional<QByteArray> ini = ReadWhole(SettingsFilePath(directory));
-    if (!ini)
+    if (!ini || IniInWideEncoding(*ini))
         return DefaultSampleText();
     const std::optional<QByteArray> value = IniValue(*ini, kSection, kKey);
     return value ? FromNarrowOrJapanese(*value).text : DefaultSampleText();
@@ -58,13 +58,18 @@ void SaveSampleText(const QString &directory, const QString &text)
     if (kind != FileKind::Regular && kind != FileKind::Missing)
         return;
     std::optional<QByteArray> ini = kind == FileKind::Missing ? QByteArray() : ReadWhole(path);
-    if (!ini)
+    // Another program's file, left byte for byte.
+    if (!ini || IniInWideEncoding(*ini))
         return;
     // The text goes back in the encoding it was read in, and unchanged, as the very bytes it was
     // read from: two CP932 codes may stand for one character.
     QByteArray value = ToNarrow(text);
     if (const std::optional<QByteArray> old = IniValue(*ini, kSection, kKey)) {
         const NarrowRead read = FromNarrowOrJapanese(*old);
+        // The replacement characters stand for bytes that no encoding read: an edit that keeps
+        // them would write U+FFFD over those bytes, so the old value stays.
+        if (read.faulty && read.text != text && text.contains(QChar::ReplacementCharacter))
+            return;
         value = read.text == text ? *old : ToNarrowIn(text, read.encoding);
     }
     const QByteArray saved = IniWithValue(*ini, kSection, kKey, value);

@@ -342,6 +342,11 @@ private slots:
             QVERIFY(w.window->Ended());
         }
         const QByteArray after = ReadAll(path);
+        // Another program's file in UTF-16 is left byte for byte.
+        if (file.startsWith("\xff\xfe")) {
+            QCOMPARE(after, file);
+            return;
+        }
         QCOMPARE(IniValue(after, "TEXT", "key1"), std::optional<QByteArray>("saved at exit"));
         if (old) {
             // Only the entry's value changed.

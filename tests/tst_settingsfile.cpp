@@ -21,6 +21,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+Q_DECLARE_METATYPE(NarrowEncoding)
+
 namespace {
 
 template <std::size_t N> QByteArray Bytes(const char (&literal)[N])
@@ -121,6 +123,14 @@ private slots:
         QTest::newRow("a new entry in a CP932 file is UTF-8")
             << QByteArray("[\x93\xfa]\r\nx=\x96\x7b\r\n") << "か"
             << QByteArray("[\x93\xfa]\r\nx=\x96\x7b\r\n[TEXT]\r\nkey1=\xe3\x81\x8b\r\n");
+        QTest::newRow("EUC-JP, unchanged") << head + "\xa4\xa2\xb4\xc1" + tail << "あ漢" << head + "\xa4\xa2\xb4\xc1" + tail;
+        QTest::newRow("EUC-JP, changed") << head + "\xa4\xa2" + tail << "かな～鷗"
+                                         << head + "\xa4\xab\xa4\xca\xa1\xc1\x8f\xec\xbf" + tail;
+        QTest::newRow("EUC-JP, changed to what EUC-JP cannot hold")
+            << head + "\xa4\xa2" + tail << "か𠮷" << head + "\xe3\x81\x8b\xf0\xa0\xae\xb7" + tail;
+        // 永 alone in EUC-JP reads as CP932 "ｱﾊ".
+        QTest::newRow("EUC-JP, changed to what would read back as CP932")
+            << head + "\xa4\xa2" + tail << "永" << head + "\xe6\xb0\xb8" + tail;
         QTest::newRow("undecodable, unchanged") << head + "\x82\xa0\xff" + tail << "\uFFFD\uFFFD\uFFFD"
                                                 << head + "\x82\xa0\xff" + tail;
         QTest::newRow("undecodable, changed") << head + "\x82\xa0\xff" + tail << "か" << head + "\xe3\x81\x8b" + tail;
@@ -141,6 +151,118 @@ private slots:
         SaveSampleText(dir.path(), text);
         QCOMPARE(ReadAll(path), after);
         QCOMPARE(LoadSampleText(dir.path()), text);
+    }
+
+    // Real Japanese strings in CP932 and in EUC-JP. Many read without a fault in both: EUC-JP's
+    // kana are half-width katakana in CP932, and CP932's half-width katakana pairs are EUC-JP's
+    // kanji. Kana and Japanese punctuation decide for EUC-JP; a string they leave open is read as
+    // CP932, as it was before EUC-JP was read, so that stored CP932 files keep their text.
+    void japaneseEncodings_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<NarrowEncoding>("encoding");
+        const NarrowEncoding cp932 = NarrowEncoding::Japanese;
+        const NarrowEncoding euc = NarrowEncoding::EucJp;
+        QTest::newRow("EUC-JP hiragana (CP932: ､｢､､､ｦ､ｨ､ｪ)") << Bytes("\xa4\xa2\xa4\xa4\xa4\xa6\xa4\xa8\xa4\xaa")
+                                                       << "あいうえお" << euc;
+        QTest::newRow("EUC-JP katakana (CP932: ･ｫ･ｿ･ｫ･ﾊ)") << Bytes("\xa5\xab\xa5\xbf\xa5\xab\xa5\xca")
+                                                       << "カタカナ" << euc;
+        QTest::newRow("EUC-JP kanji in brackets (CP932: ｡ﾖｱﾊ｡ﾗ)") << Bytes("\xa1\xd6\xb1\xca\xa1\xd7")
+                                                              << "「永」" << euc;
+        QTest::newRow("EUC-JP sentence, not CP932")
+            << Bytes("\xc6\xfc\xcb\xdc\xb8\xec\xa4\xce\xa5\xc6\xa5\xad\xa5\xb9\xa5\xc8") << "日本語のテキスト" << euc;
+        QTest::newRow("EUC-JP kanji and kana")
+            << Bytes("\xb4\xc1\xbb\xfa\xa4\xab\xa4\xca\xb8\xf2\xa4\xb8\xa4\xea\xca\xb8") << "漢字かな交じり文" << euc;
+        QTest::newRow("EUC-JP kanji, not CP932") << Bytes("\xc5\xec\xb5\xfe\xc5\xd4") << "東京都" << euc;
+        QTest::newRow("EUC-JP full-width tilde and ASCII (CP932: 1｡ﾁ2)") << Bytes("1\xa1\xc1" "2") << "1～2" << euc;
+        QTest::newRow("EUC-JP JIS X 0212 kanji") << Bytes("\xa4\xa2\x8f\xec\xbf") << "あ鷗" << euc;
+        QTest::newRow("CP932 hiragana") << Bytes("\x82\xa0\x82\xa2\x82\xa4\x82\xa6\x82\xa8") << "あいうえお" << cp932;
+        QTest::newRow("CP932 kanji") << Bytes("\x93\xfa\x96\x7b\x8c\xea") << "日本語" << cp932;
+        QTest::newRow("CP932 half-width katakana (EUC-JP: 鏡凝)") << Bytes("\xb6\xc0\xb6\xc5") << "ｶﾀｶﾅ" << cp932;
+        QTest::newRow("CP932 half-width katakana (EUC-JP: 漢)") << Bytes("\xb4\xc1") << "ｴﾁ" << cp932;
+        QTest::newRow("CP932 IBM kanji (EUC-JP: 釵)") << Bytes("\xee\xe0") << "髙" << cp932;
+        QTest::newRow("CP932 NEC circled digit") << Bytes("\x87\x40") << "①" << cp932;
+        // Left open by the bytes alone: read as CP932.
+        QTest::newRow("EUC-JP 永 alone reads as CP932 ｱﾊ") << Bytes("\xb1\xca") << "ｱﾊ" << cp932;
+        QTest::newRow("EUC-JP half-width katakana read as CP932 kanji") << Bytes("\x8e\xb1\x8e\xb2\x8e\xb3")
+                                                                         << "竺軸宍" << cp932;
+        QTest::newRow("UTF-8 first") << Bytes("\xe3\x81\x82") << "あ" << NarrowEncoding::System;
+    }
+
+    // Bytes that neither reads: replacement characters, told as such. EUC-JP's C1 controls are
+    // no reading (85 40 would be U+0085 and "@").
+    void neitherEncoding_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("a CP932 lead byte without a partner") << Bytes("\x85\x40") << "\uFFFD@";
+        QTest::newRow("EUC-JP, then a CP932 lead byte") << Bytes("\xa4\xa2\x82") << "\uFFFD\uFFFD\uFFFD";
+        QTest::newRow("0xFF") << Bytes("a\xff") << "a\uFFFD";
+    }
+
+    void neitherEncoding()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+        const NarrowRead read = FromNarrowOrJapanese(bytes);
+        QCOMPARE(read.text, text);
+        QCOMPARE(read.encoding, NarrowEncoding::System);
+        QVERIFY(read.faulty);
+    }
+
+    void japaneseEncodings()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+        QFETCH(NarrowEncoding, encoding);
+        const NarrowRead read = FromNarrowOrJapanese(bytes);
+        QCOMPARE(read.text, text);
+        QCOMPARE(read.encoding, encoding);
+        QVERIFY(!read.faulty);
+        // Written in the encoding it was read in, it reads back the same.
+        const QByteArray written = ToNarrowIn(text, encoding);
+        QCOMPARE(FromNarrowOrJapanese(written).text, text);
+        QCOMPARE(FromNarrowOrJapanese(written).encoding, encoding);
+    }
+
+    // A UTF-16 (or UTF-32) set.ini is another program's: the default text, and the file left
+    // byte for byte by a start and an exit.
+    void wideEncodingsAreLeftAsTheyAre_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::newRow("UTF-16 LE") << Bytes("\xff\xfe[\0T\0E\0X\0T\0]\0\r\0\n\0k\0e\0y\0001\0=\0x\0");
+        QTest::newRow("UTF-16 BE") << Bytes("\xfe\xff\0[\0T\0E\0X\0T\0]\0\r\0\n\0k\0e\0y\0001\0=\0x");
+        QTest::newRow("UTF-16 LE, the entry in ASCII after it") << Bytes("\xff\xfe[\0T\0]\0\r\0\n\0[TEXT]\r\nkey1=x\r\n");
+        QTest::newRow("UTF-32 BE") << Bytes("\0\0\xfe\xff\0\0\0[");
+    }
+
+    void wideEncodingsAreLeftAsTheyAre()
+    {
+        QFETCH(QByteArray, file);
+        QTemporaryDir dir;
+        const QString path = SettingsFilePath(dir.path());
+        QVERIFY(WriteAll(path, file));
+        QCOMPARE(LoadSampleText(dir.path()), DefaultSampleText());
+        EnsureSettingsFile(dir.path());
+        SaveSampleText(dir.path(), QStringLiteral("終了で保存"));
+        QCOMPARE(ReadAll(path), file);
+    }
+
+    // An edit that keeps the replacement characters of bytes no encoding read would write U+FFFD
+    // over them: the value stays as it was.
+    void replacementCharactersAreNotWrittenOverBytes()
+    {
+        QTemporaryDir dir;
+        const QString path = SettingsFilePath(dir.path());
+        const QByteArray file("[TEXT]\r\nkey1=\x82\xa0\xff!\r\n");
+        QVERIFY(WriteAll(path, file));
+        const QString read = LoadSampleText(dir.path());
+        QCOMPARE(read, QStringLiteral("\uFFFD\uFFFD\uFFFD!"));
+        SaveSampleText(dir.path(), read + QStringLiteral("あ"));
+        QCOMPARE(ReadAll(path), file);
+        SaveSampleText(dir.path(), QStringLiteral("あ"));
+        QCOMPARE(ReadAll(path), QByteArray("[TEXT]\r\nkey1=\xe3\x81\x82\r\n"));
     }
 
     void lineBreaksCannotBreakTheFile()

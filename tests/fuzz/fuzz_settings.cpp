@@ -3,7 +3,8 @@
 
 // Any bytes as set.ini, and any text saved into it: reading never fails, the saved text comes
 // back, and every line the save does not own is still there, in order. Any bytes as a value
-// read in UTF-8 or CP932: the text written back in that encoding reads back the same.
+// read in UTF-8, CP932 or EUC-JP: the text written back in that encoding reads back the same,
+// and what no encoding read is told.
 #include "core/narrowtext.h"
 #include "settings/inifile.h"
 
@@ -94,7 +95,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     const NarrowRead read = FromNarrowOrJapanese(text);
     Check(FromNarrowOrJapanese(ToNarrowIn(read.text, read.encoding)).text == read.text);
-    for (const NarrowEncoding encoding : {NarrowEncoding::System, NarrowEncoding::Japanese})
+    for (const NarrowEncoding encoding : {NarrowEncoding::System, NarrowEncoding::Japanese, NarrowEncoding::EucJp})
         Check(FromNarrowOrJapanese(ToNarrowIn(read.text, encoding)).text == read.text);
+    // A replacement character is read only where the bytes hold one, or the read is faulty.
+    if (!read.faulty)
+        Check(!read.text.contains(QChar::ReplacementCharacter) || text.contains("\xEF\xBF\xBD"));
     return 0;
 }
