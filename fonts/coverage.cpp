@@ -267,6 +267,8 @@ QList<FaceFile> InstalledFacesOfFamily(const QString &family)
     const QByteArray name = family.toUtf8();
     Pattern wanted(FcPatternCreate());
     FcPatternAddString(wanted.get(), FC_FAMILY, Bytes(name));
+    // The families the window lists: bitmap fonts are not among them.
+    FcPatternAddBool(wanted.get(), FC_SCALABLE, FcTrue);
     const FontSet found = List(wanted.get(), {FC_FILE, FC_INDEX});
     QList<FaceFile> faces;
     for (int i = 0; found && i < found->nfont; ++i) {

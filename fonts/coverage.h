@@ -50,5 +50,6 @@ QList<char32_t> MissingFromSet(const FaceFile &face, const QString &setId);
 // Every face of a font file, installed or not; empty when it is not a font.
 QList<FaceFile> FacesOfFile(const QString &path);
 
-// The installed faces of a family, by any of its names, in file and index order.
+// The installed faces of a family, by any of its names, in file and index order; scalable ones
+// only, as the window lists them.
 QList<FaceFile> InstalledFacesOfFamily(const QString &family);

@@ -28,7 +28,10 @@ QList<FixtureFamily> Families()
     sequences.codepoints = {0x845B, 0x8FBB, 0x908A, 0x20B9F, 0x2460, 0x3041, 0x3094};
     sequences.sequences = {{0x845B, 0xE0100, false}, {0x845B, 0xE0101, true}, {0x908A, 0xFE00, false}};
     sequences.japaneseName = QStringLiteral("フィクスチャ異体字");
-    return {sequences, JoyoFixture(), KanaOnlyFixture()};
+    FixtureFamily bitmap;
+    bitmap.family = QStringLiteral("Fixture Bitmap");
+    bitmap.bitmap = true;
+    return {sequences, JoyoFixture(), KanaOnlyFixture(), bitmap};
 }
 
 QString Fixture(int style)
@@ -209,6 +212,21 @@ private slots:
         const SeparateRunResult run = Glyvanta({QStringLiteral("--coverage"), path, Fixture(0)});
         QCOMPARE(QString::fromUtf8(run.errors), QStringLiteral("glyvanta: %1: %2\n").arg(path, reason));
         QCOMPARE(run.output, Lines(QStringLiteral("Fixture Sequences Regular"), kCovered, 2));
+        QCOMPARE(run.code, 2);
+    }
+
+    // An installed bitmap family is no more read than a bitmap file: the window lists neither.
+    void bitmapFamilyIsNotRead()
+    {
+        const QStringList bdf = QDir(FixtureFontsDirectory()).entryList({QStringLiteral("*.bdf")});
+        QCOMPARE(bdf.size(), 1);
+        const QString file = QDir(FixtureFontsDirectory()).filePath(bdf.first());
+        const SeparateRunResult run = Glyvanta({QStringLiteral("--coverage"), QStringLiteral("Fixture Bitmap"), file});
+        QCOMPARE(QString::fromUtf8(run.errors),
+                 QStringLiteral("glyvanta: Fixture Bitmap: neither a font file nor an installed family\n"
+                                "glyvanta: %1: a font format that is not read (only TrueType, OpenType, WOFF and WOFF2)\n")
+                     .arg(file));
+        QCOMPARE(run.output, QByteArray());
         QCOMPARE(run.code, 2);
     }
 
