@@ -26,17 +26,15 @@ int main(int argc, char *argv[])
     const CommandLine command = ParseCommandLine(arguments);
     switch (command.action) {
     case CommandLine::Action::Help:
-        return WriteStandardOutput(HelpText().toUtf8()) ? 0 : 1;
+        return FinishReport(HelpText().toUtf8(), {}, 0);
     case CommandLine::Action::Version:
-        return WriteStandardOutput(VersionText().toUtf8()) ? 0 : 1;
+        return FinishReport(VersionText().toUtf8(), {}, 0);
     case CommandLine::Action::Error:
         WriteStandardError(command.error.toUtf8());
         return 2;
     case CommandLine::Action::Coverage: {
         const CoverageReportResult report = CoverageReport(command.names);
-        const bool written = WriteStandardOutput(report.output);
-        WriteStandardError(report.errors);
-        return written ? report.exitCode : 1;
+        return FinishReport(report.output, report.errors, report.exitCode);
     }
     case CommandLine::Action::Window:
         break;

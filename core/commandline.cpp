@@ -161,3 +161,10 @@ void WriteStandardError(const QByteArray &text)
 {
     WriteAll(STDERR_FILENO, text);
 }
+
+int FinishReport(const QByteArray &output, const QByteArray &errors, int exitCode)
+{
+    const bool written = WriteStandardOutput(output);
+    WriteStandardError(errors);
+    return written ? exitCode : 1;
+}

@@ -33,3 +33,7 @@ void GuardStandardStreams();
 bool WriteStandardOutput(const QByteArray &text);
 // Writes to standard error; what cannot be written there is lost.
 void WriteStandardError(const QByteArray &text);
+
+// The end of every report without a window: its output on standard output, its errors on
+// standard error; the report's exit code, or 1 where standard output did not take the output.
+int FinishReport(const QByteArray &output, const QByteArray &errors, int exitCode);

@@ -5,6 +5,12 @@
 #include "testmain.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 Q_DECLARE_METATYPE(CommandLine::Action)
 
@@ -72,6 +78,54 @@ private slots:
             QVERIFY2(help.contains(QLatin1String(word)), word);
         for (const QString &line : help.split(QLatin1Char('\n')))
             QVERIFY2(line.size() <= 80, qPrintable(line));
+    }
+
+    // Any report's end: its exit code where standard output took it whole, else 1 and a line on
+    // standard error. The test's own output and error go to files meanwhile.
+    void finishReport_data()
+    {
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QByteArray>("outputWritten");
+        QTest::addColumn<QByteArray>("errors");
+        QTest::newRow("a file") << "file" << 2 << QByteArray("report\n") << QByteArray("errors\n");
+        QTest::newRow("a full disk") << "/dev/full" << 1 << QByteArray()
+                                     << QByteArray("glyvanta: cannot write the standard output: No space left on device\nerrors\n");
+    }
+
+    void finishReport()
+    {
+        QFETCH(QString, output);
+        QFETCH(int, code);
+        QFETCH(QByteArray, outputWritten);
+        QFETCH(QByteArray, errors);
+        QTemporaryDir dir;
+        const QByteArray outputPath = output == QLatin1String("file") ? QFile::encodeName(dir.filePath(QStringLiteral("out")))
+                                                                        : output.toUtf8();
+        const QByteArray errorPath = QFile::encodeName(dir.filePath(QStringLiteral("err")));
+        std::fflush(stdout);
+        std::fflush(stderr);
+        const int savedOutput = ::dup(STDOUT_FILENO);
+        const int savedError = ::dup(STDERR_FILENO);
+        const int out = ::open(outputPath.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int err = ::open(errorPath.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        QVERIFY(savedOutput >= 0 && savedError >= 0 && out >= 0 && err >= 0);
+        ::dup2(out, STDOUT_FILENO);
+        ::dup2(err, STDERR_FILENO);
+        const int result = FinishReport("report\n", "errors\n", 2);
+        ::dup2(savedOutput, STDOUT_FILENO);
+        ::dup2(savedError, STDERR_FILENO);
+        for (const int fd : {savedOutput, savedError, out, err})
+            ::close(fd);
+        QCOMPARE(result, code);
+        QFile written(QFile::decodeName(errorPath));
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.readAll(), errors);
+        if (output == QLatin1String("file")) {
+            QFile report(QFile::decodeName(outputPath));
+            QVERIFY(report.open(QIODevice::ReadOnly));
+            QCOMPARE(report.readAll(), outputWritten);
+        }
     }
 };
 
