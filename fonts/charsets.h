@@ -26,3 +26,26 @@ CharacterSets JapaneseCharacterSets();
 
 // The set of that id, or none.
 const CharacterSet *FindCharacterSet(const char *id);
+
+// A character that stands in another's place: the same JIS cell under another mapping, or a
+// permitted form of a 常用漢字.
+struct CharacterAlternate
+{
+    char32_t official;
+    char32_t alternate;
+};
+
+struct CharacterAlternates
+{
+    const CharacterAlternate *first;
+    int count;
+    const CharacterAlternate *begin() const { return first; }
+    const CharacterAlternate *end() const { return first + count; }
+};
+
+// The cells of JIS X 0208 that code page 932 maps to another character than EUC-JP does
+// (〜 U+301C and ～ U+FF5E): official is the EUC-JP one, as in the sets.
+CharacterAlternates JisCp932Alternates();
+
+// The 常用漢字 whose table permits another form (剝 and 剥): official is the one in the set.
+CharacterAlternates JoyoPermittedForms();

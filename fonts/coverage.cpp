@@ -4,6 +4,7 @@
 #include "fonts/coverage.h"
 
 #include "fonts/charsets.h"
+#include "fonts/coverageblanks.h"
 #include "fonts/freetypeface.h"
 
 #include <QFile>
@@ -178,6 +179,51 @@ const std::vector<FcCharSet *> &SetCharacters()
     return made.sets;
 }
 
+// fontconfig's character set of a face without the characters its glyphs leave blank.
+class DrawnCharacters
+{
+public:
+    DrawnCharacters(const FaceFile &face, FcCharSet *characters) : m_characters(characters)
+    {
+        const std::shared_ptr<const std::vector<char32_t>> blank = characters ? BlankCharacters(face) : nullptr;
+        if (!blank || blank->empty())
+            return;
+        FcCharSet *blanks = FcCharSetCreate();
+        for (const char32_t c : *blank)
+            FcCharSetAddChar(blanks, c);
+        m_own = FcCharSetSubtract(characters, blanks);
+        FcCharSetDestroy(blanks);
+        m_characters = m_own;
+    }
+    ~DrawnCharacters()
+    {
+        if (m_own)
+            FcCharSetDestroy(m_own);
+    }
+    DrawnCharacters(const DrawnCharacters &) = delete;
+    DrawnCharacters &operator=(const DrawnCharacters &) = delete;
+    FcCharSet *get() const { return m_characters; }
+    bool Has(char32_t c) const { return m_characters && FcCharSetHasChar(m_characters, c); }
+
+private:
+    FcCharSet *m_characters = nullptr;
+    FcCharSet *m_own = nullptr;
+};
+
+bool InSet(const CharacterSet &set, char32_t c)
+{
+    return std::binary_search(set.codes, set.codes + set.size, c);
+}
+
+// Whether the face has a cell of the set under the other mapping, lacking it under the set's.
+bool HasAlternate(const CharacterSet &set, char32_t c, const DrawnCharacters &drawn)
+{
+    for (const CharacterAlternate &alternate : JisCp932Alternates())
+        if (alternate.official == c && drawn.Has(alternate.alternate))
+            return InSet(set, c);
+    return false;
+}
+
 void CountSequences(const FaceFile &face, FaceCoverage &coverage)
 {
     const FreeTypeFace ft(face.file, face.index);
@@ -222,14 +268,21 @@ std::optional<FaceCoverage> CoverageOfFaceSets(const FaceFile &face)
     FcCharSet *characters = pattern ? CharactersOf(pattern.get()) : nullptr;
     if (!characters)
         return std::nullopt;
+    const DrawnCharacters drawn(face, characters);
     FaceCoverage coverage;
     coverage.name = FaceName(pattern.get());
     const std::vector<FcCharSet *> &sets = SetCharacters();
     std::size_t n = 0;
     for (const CharacterSet &set : JapaneseCharacterSets()) {
-        const int covered = static_cast<int>(FcCharSetIntersectCount(characters, sets[n++]));
+        int covered = static_cast<int>(FcCharSetIntersectCount(drawn.get(), sets[n++]));
+        for (const CharacterAlternate &alternate : JisCp932Alternates())
+            if (!drawn.Has(alternate.official) && HasAlternate(set, alternate.official, drawn))
+                ++covered;
         coverage.sets.append({QString::fromLatin1(set.id), covered, set.size});
     }
+    for (const CharacterAlternate &form : JoyoPermittedForms())
+        if (!drawn.Has(form.official) && drawn.Has(form.alternate))
+            ++coverage.permittedForms;
     return coverage;
 }
 
@@ -241,8 +294,9 @@ QList<char32_t> MissingFromSet(const FaceFile &face, const QString &setId)
     QList<char32_t> missing;
     if (!set)
         return missing;
+    const DrawnCharacters drawn(face, characters);
     for (int i = 0; i < set->size; ++i)
-        if (!characters || !FcCharSetHasChar(characters, set->codes[i]))
+        if (!drawn.Has(set->codes[i]) && !HasAlternate(*set, set->codes[i], drawn))
             missing.append(set->codes[i]);
     return missing;
 }

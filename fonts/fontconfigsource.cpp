@@ -3,7 +3,9 @@
 
 #include "fonts/fontconfigsource.h"
 
+#include "fonts/coverageblanks.h"
 #include "fonts/fontmatch.h"
+#include "fonts/fontregion.h"
 #include "fonts/variationsequences.h"
 
 #include <QCollator>
@@ -257,6 +259,12 @@ struct Face
     int distance = 0;
 };
 
+// The characters the regular face maps to empty glyphs.
+std::shared_ptr<const std::vector<char32_t>> RegularBlanks(const QList<FaceFacts> &faces)
+{
+    return faces.isEmpty() ? nullptr : BlankCharacters(FaceFile{faces.front().file, faces.front().index});
+}
+
 // A text with variation sequences is measured against the face's file: fontconfig's character
 // set has no sequences.
 QString MissingWithSequences(const QList<FaceFacts> &faces, const QString &text)
@@ -383,9 +391,10 @@ std::unique_ptr<FontconfigSource::Catalogue> FontconfigSource::Load(FcFontSet **
             if (name != details.name && !details.otherNames.contains(name))
                 details.otherNames.append(name);
 
-        FcLangSet *langs = nullptr;
-        if (FcPatternGetLangSet(font, FC_LANG, 0, &langs) == FcResultMatch
-            && FcLangSetHasLang(langs, reinterpret_cast<const FcChar8 *>("ja")) == FcLangEqual)
+        // Whether the rule of Japanese fonts need be asked: fontconfig's "ja" wants 2,314
+        // characters, which Japanese fonts such as M PLUS lack a few of.
+        FcCharSet *drawn = nullptr;
+        if (FcPatternGetCharSet(font, FC_CHARSET, 0, &drawn) == FcResultMatch && HasBasicKana(drawn))
             details.japanese = true;
 
         Face face;
@@ -525,7 +534,10 @@ bool FontconfigSource::HasAllCharacters(const QString &family, const QString &te
     if (!found->characters)
         return CharactersWithout(text, [](char32_t) { return false; }).isEmpty();
     UseText(text);
-    return FcCharSetSubtractCount(m_textCharacters, found->characters) == 0;
+    if (FcCharSetSubtractCount(m_textCharacters, found->characters) != 0)
+        return false;
+    const auto blank = RegularBlanks(Faces(family));
+    return std::none_of(m_textUnique.cbegin(), m_textUnique.cend(), [&](char32_t c) { return IsBlank(blank.get(), c); });
 }
 
 QString FontconfigSource::MissingCharacters(const QString &family, const QString &text) const
@@ -541,6 +553,9 @@ QString FontconfigSource::MissingCharacters(const QString &family, const QString
     if (!has)
         return CharactersWithout(text, [](char32_t) { return false; });
     UseText(text);
+    // Characters mapped to empty glyphs are missing too.
+    if (const auto blank = RegularBlanks(Faces(family)); blank && !blank->empty())
+        return CharactersWithout(text, [&](char32_t c) { return FcCharSetHasChar(has, c) && !IsBlank(blank.get(), c); });
     const FcChar32 lacking = FcCharSetSubtractCount(m_textCharacters, has);
     if (lacking == 0)
         return QString();

@@ -3,6 +3,8 @@
 
 #include "fonts/fontfiles.h"
 
+#include "fonts/coverageblanks.h"
+#include "fonts/fontregion.h"
 #include "fonts/fontsource.h"
 
 #include <QDir>
@@ -392,10 +394,12 @@ void FontFileReader::Read(const QString &given, FontFileReading &reading) const
             reading.unopened.append({path, FontFileProblem::Damaged, {}});
             return;
         }
+        // A character mapped to an empty glyph is not had.
+        for (const char32_t blank : BlankCharactersOf(face.get()))
+            FcCharSetDelChar(characters, blank);
         out.characters.reset(characters, [](FcCharSet *set) { FcCharSetDestroy(set); });
-        // As fontconfig gives a face its languages: every character of the language's set.
-        const FcCharSet *japanese = FcLangGetCharSet(reinterpret_cast<const FcChar8 *>("ja"));
-        out.japanese = japanese && FcCharSetIsSubset(japanese, characters);
+        // Whether the rule of Japanese fonts need be asked.
+        out.japanese = HasBasicKana(characters);
         faces.append(std::move(out));
     }
     reading.faces.append(faces);

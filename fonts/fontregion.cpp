@@ -3,7 +3,10 @@
 
 #include "fonts/fontregion.h"
 
+#include "fonts/charsets.h"
 #include "fonts/freetypeface.h"
+
+#include <fontconfig/fontconfig.h>
 
 #include FT_SFNT_NAMES_H
 #include FT_TRUETYPE_IDS_H
@@ -36,13 +39,124 @@ Language NameLanguage(const FT_SfntName &name)
     return Language::Other;
 }
 
+// The region a word of a family name stands for ("Noto Sans CJK SC", "AR PL UMing TW").
+Language WordLanguage(const QString &word)
+{
+    static const QStringList japanese{QStringLiteral("JP"), QStringLiteral("JA"), QStringLiteral("Jpan")};
+    static const QStringList other{QStringLiteral("SC"), QStringLiteral("TC"), QStringLiteral("HK"),
+                                   QStringLiteral("KR"), QStringLiteral("CN"), QStringLiteral("TW"),
+                                   QStringLiteral("MO"), QStringLiteral("Hans"), QStringLiteral("Hant"),
+                                   QStringLiteral("Kore")};
+    if (japanese.contains(word))
+        return Language::Japanese;
+    if (other.contains(word))
+        return Language::ChineseKorean;
+    return Language::Other;
+}
+
+// An OpenType script tag of the meta table's design languages, "Jpan" or "zh-Hant".
+Language DesignLanguage(const QString &tag)
+{
+    const QString script = tag.section(QLatin1Char('-'), -1);
+    if (script == QLatin1String("Jpan") || script == QLatin1String("Hira") || script == QLatin1String("Kana")
+        || tag.startsWith(QLatin1String("ja")))
+        return Language::Japanese;
+    if (script == QLatin1String("Hans") || script == QLatin1String("Hant") || script == QLatin1String("Kore")
+        || script == QLatin1String("Hang") || script == QLatin1String("Bopo") || tag.startsWith(QLatin1String("zh"))
+        || tag.startsWith(QLatin1String("ko")))
+        return Language::ChineseKorean;
+    return Language::Other;
+}
+
+// What the names and design languages together say: Japanese before the others.
+Language SaidLanguage(const RegionEvidence &evidence)
+{
+    bool other = evidence.otherCjkName;
+    if (evidence.japaneseName)
+        return Language::Japanese;
+    for (const QString &tag : evidence.designLanguages) {
+        const Language language = DesignLanguage(tag.trimmed());
+        if (language == Language::Japanese)
+            return language;
+        other |= language == Language::ChineseKorean;
+    }
+    for (const QString &name : evidence.familyNames) {
+        for (const QString &word : name.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            const Language language = WordLanguage(word);
+            if (language == Language::Japanese)
+                return language;
+            other |= language == Language::ChineseKorean;
+        }
+    }
+    return other ? Language::ChineseKorean : Language::Other;
+}
+
+quint32 Read(const FT_Byte *data, FT_ULong at, int size)
+{
+    quint32 value = 0;
+    for (int i = 0; i < size; ++i)
+        value = value << 8 | data[at + FT_ULong(i)];
+    return value;
+}
+
+// The design languages of the meta table ('dlng'), comma-separated tags.
+QStringList DesignLanguages(FT_Face face)
+{
+    const FT_ULong tag = FT_MAKE_TAG('m', 'e', 't', 'a');
+    FT_ULong length = 0;
+    if (FT_Load_Sfnt_Table(face, tag, 0, nullptr, &length) != 0 || length < 16)
+        return {};
+    QByteArray table(qsizetype(length), Qt::Uninitialized);
+    auto *data = reinterpret_cast<FT_Byte *>(table.data());
+    if (FT_Load_Sfnt_Table(face, tag, 0, data, &length) != 0)
+        return {};
+    const quint32 maps = Read(data, 12, 4);
+    QStringList languages;
+    for (quint32 i = 0; i < maps && 16 + (i + 1) * 12 <= length; ++i) {
+        const FT_ULong at = 16 + i * 12;
+        const quint32 offset = Read(data, at + 4, 4);
+        const quint32 size = Read(data, at + 8, 4);
+        if (Read(data, at, 4) != FT_MAKE_TAG('d', 'l', 'n', 'g') || offset > length || size > length - offset)
+            continue;
+        languages += QString::fromLatin1(table.mid(qsizetype(offset), qsizetype(size))).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    }
+    return languages;
+}
+
+// The family names (IDs 1 and 16) of the face in English, or in no language a name record knows.
+QStringList FamilyNames(FT_Face face)
+{
+    QStringList names;
+    if (face->family_name)
+        names.append(QString::fromUtf8(face->family_name));
+    const FT_UInt count = FT_Get_Sfnt_Name_Count(face);
+    for (FT_UInt i = 0; i < count; ++i) {
+        FT_SfntName name;
+        if (FT_Get_Sfnt_Name(face, i, &name) != 0 || (name.name_id != 1 && name.name_id != 16)
+            || name.platform_id != TT_PLATFORM_MICROSOFT || name.language_id != TT_MS_LANGID_ENGLISH_UNITED_STATES)
+            continue;
+        QString text;
+        for (FT_UInt at = 0; at + 1 < name.string_len; at += 2)
+            text.append(QChar(char16_t(name.string[at] << 8 | name.string[at + 1])));
+        if (!names.contains(text))
+            names.append(text);
+    }
+    return names;
+}
+
+bool IsBasicKana(char32_t c)
+{
+    return (c >= 0x3041 && c <= 0x3093) || (c >= 0x30A1 && c <= 0x30F6);
+}
+
 } // namespace
 
 CjkRegion RegionOf(const RegionEvidence &evidence)
 {
-    if (evidence.japaneseName)
+    const Language said = SaidLanguage(evidence);
+    if (said == Language::Japanese)
         return CjkRegion::Japanese;
-    if (evidence.otherCjkName)
+    if (said == Language::ChineseKorean)
         return CjkRegion::OtherRegion;
     if (evidence.hasCodePages && (evidence.codePages & kJapanBit))
         return CjkRegion::Japanese;
@@ -71,5 +185,70 @@ RegionEvidence RegionEvidenceOf(const FaceFile &face)
         evidence.hasCodePages = true;
         evidence.codePages = static_cast<quint32>(os2->ulCodePageRange1);
     }
+    evidence.familyNames = FamilyNames(ft.face());
+    evidence.designLanguages = DesignLanguages(ft.face());
     return evidence;
+}
+
+bool IsJapaneseFont(const JapaneseFacts &facts)
+{
+    // Nearly: some older fonts lack a small kana or two.
+    if (facts.kana < kBasicKana - 9)
+        return false;
+    const RegionEvidence &region = facts.region;
+    switch (SaidLanguage(region)) {
+    case Language::Japanese:
+        return true;
+    case Language::ChineseKorean:
+        return false;
+    case Language::Other:
+        break;
+    }
+    if (region.hasCodePages && (region.codePages & kJapanBit))
+        return true;
+    if (region.hasCodePages && (region.codePages & kChineseKoreanBits))
+        return false;
+    return facts.joyo * 10 >= kJoyoKanji * 9;
+}
+
+JapaneseFacts JapaneseFactsOf(const FaceFile &face)
+{
+    JapaneseFacts facts;
+    facts.region = RegionEvidenceOf(face);
+    const std::optional<FaceCoverage> coverage = CoverageOfFaceSets(face);
+    if (!coverage)
+        return facts;
+    if (const SetCoverage *joyo = coverage->set(QStringLiteral("joyo")))
+        facts.joyo = joyo->covered;
+    const QList<char32_t> lacking = MissingFromSet(face, QStringLiteral("kana"));
+    for (char32_t c = 0x3041; c <= 0x30F6; ++c)
+        if (IsBasicKana(c) && !lacking.contains(c))
+            ++facts.kana;
+    return facts;
+}
+
+bool IsJapaneseFace(const FaceFile &face)
+{
+    return IsJapaneseFont(JapaneseFactsOf(face));
+}
+
+bool HasBasicKana(const FcCharSet *characters)
+{
+    // Made once, as every face is asked at start; destroyed at exit for the leak checker, which
+    // cannot follow fontconfig's offsets.
+    struct Kana
+    {
+        Kana() : set(FcCharSetCreate())
+        {
+            for (char32_t c = 0x3041; c <= 0x30F6; ++c)
+                if (IsBasicKana(c))
+                    FcCharSetAddChar(set, c);
+        }
+        ~Kana() { FcCharSetDestroy(set); }
+        Kana(const Kana &) = delete;
+        Kana &operator=(const Kana &) = delete;
+        FcCharSet *set;
+    };
+    static const Kana kana;
+    return characters && FcCharSetIntersectCount(characters, kana.set) >= FcChar32(kBasicKana - 9);
 }

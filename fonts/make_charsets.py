@@ -96,9 +96,12 @@ def is_kanji(code):
 def main():
     unihan_path, output = sys.argv[1], sys.argv[2]
     joyo, jinmeiyo, level = set(), set(), {1: set(), 2: set(), 3: set(), 4: set()}
+    permitted = []  # (official form, permitted form)
     for code, field, value in unihan_fields(read_unihan(unihan_path)):
-        if field == "kJoyoKanji" and not value.startswith("U+"):
+        if field == "kJoyoKanji" and value.startswith("U+"):
             # A value "U+…" marks a popular form of a kanji whose official form is listed itself.
+            permitted.append((int(value[2:], 16), code))
+        elif field == "kJoyoKanji":
             joyo.add(code)
         elif field == "kJinmeiyoKanji":
             jinmeiyo.add(code)
@@ -123,6 +126,14 @@ def main():
     symbols = non_kanji_0208 - kana
 
     cp932 = Converter("CP932")
+    # The cells that code page 932 maps to another character than EUC-JP (〜 and ～).
+    alternates = set()
+    for (row, cell), codes in jis0208.items():
+        lead = (row - 1) // 2 + (0x81 if row <= 62 else 0xC1)
+        trail = cell + (0x9E if row % 2 == 0 else (0x3F if cell <= 63 else 0x40))
+        other = cp932.decode(bytes([lead, trail]))
+        if len(codes) == 1 and other and len(other) == 1 and other[0] != codes[0]:
+            alternates.add((codes[0], other[0]))
     standard, vendor = set(), set()
     for lead in list(range(0x81, 0xA0)) + list(range(0xE0, 0xFD)):
         for trail in list(range(0x40, 0x7F)) + list(range(0x80, 0xFD)):
@@ -146,12 +157,21 @@ def main():
             for start in range(0, len(ordered), 10):
                 out.write("    " + ", ".join("0x%X" % c for c in ordered[start:start + 10]) + ",\n")
             out.write("};\n\n")
+        for name, pairs in (("kJisAlternates", alternates), ("kJoyoPermitted", permitted)):
+            out.write("const CharacterAlternate %s[] = {\n" % name)
+            for official, other in sorted(pairs):
+                out.write("    {0x%X, 0x%X},\n" % (official, other))
+            out.write("};\n\n")
         out.write("const CharacterSet kSets[] = {\n")
         for number, (name, codes) in enumerate(sets):
             out.write('    {"%s", kSet%d, %d},\n' % (name, number, len(codes)))
         out.write("};\n\n} // namespace\n\n")
         out.write("CharacterSets JapaneseCharacterSets()\n{\n"
                   "    return {kSets, static_cast<int>(sizeof kSets / sizeof kSets[0])};\n}\n")
+        for function, name in (("JisCp932Alternates", "kJisAlternates"), ("JoyoPermittedForms", "kJoyoPermitted")):
+            out.write("\nCharacterAlternates %s()\n{\n"
+                      "    return {%s, static_cast<int>(sizeof %s / sizeof %s[0])};\n}\n"
+                      % (function, name, name, name))
 
 
 if __name__ == "__main__":

@@ -57,6 +57,8 @@ struct FixtureFamily
     // A fault of the font's own: "nofamily" (no family names), "languages" (the family name in
     // nine more Windows languages: ten family values), "collection" (its faces in one TTC file).
     QString badInput{};
+    QList<char32_t> blanks{};  // characters mapped to a glyph without outline
+    bool cff = false;  // CFF outlines (an OpenType .otf file) instead of TrueType ones
 };
 
 // Japanese families with and without a Japanese name, one without kana, and names that a CSS
@@ -135,6 +137,11 @@ inline bool UseFixtureFonts(const QList<FixtureFamily> &families = StandardFixtu
         object.insert(QStringLiteral("sequences"), sequences);
         object.insert(QStringLiteral("languages"), QJsonArray::fromStringList(f.languages));
         object.insert(QStringLiteral("codepages"), codepages);
+        QJsonArray blanks;
+        for (const char32_t code : f.blanks)
+            blanks.append(static_cast<qint64>(code));
+        object.insert(QStringLiteral("blanks"), blanks);
+        object.insert(QStringLiteral("cff"), f.cff);
         if (f.fsType >= 0)
             object.insert(QStringLiteral("fsType"), f.fsType);
         if (f.badInput == QLatin1String("languages"))

@@ -22,6 +22,8 @@ typographic names (name IDs 16, 17) of every face, and a face outside Regular, B
 Bold Italic under a legacy family of its own (name ID 1 "Family Light", ID 2 "Regular"); its
 rectangles then grow with the weight, so that every face draws its own size.
 "languageIds": [1031, ...] for more legacy family names, one per Windows language ID.
+"blanks": [0x9DD7, ...] for characters mapped to a glyph without outline; "cff": true for CFF
+outlines (an .otf file) instead of TrueType ones.
 Every character a family covers draws one rectangle whose size is the family's own (and thicker
 in its bold face), so that a test can tell from the pixels which font drew a text.
 """
@@ -33,6 +35,7 @@ from xml.sax.saxutils import escape
 from fontTools.feaLib.builder import addOpenTypeFeaturesFromString
 from fontTools.fontBuilder import FontBuilder
 from fontTools.ttLib.ttCollection import TTCollection
+from fontTools.pens.t2CharStringPen import T2CharStringPen
 from fontTools.pens.ttGlyphPen import TTGlyphPen
 
 COVERAGE = {
@@ -71,6 +74,9 @@ def make_face(path, index, wanted, style, number=0):
         for first, last in COVERAGE[name]:
             cmap.update({code: "mark" for code in range(first, last + 1)})
     cmap.update({code: "mark" for code in wanted.get("codepoints", [])})
+    if wanted.get("blanks"):
+        glyphs["blank"] = TTGlyphPen(None).glyph()
+        cmap.update({code: "blank" for code in wanted["blanks"]})
     uvs = []
     for base, selector, default in wanted.get("sequences", []):
         name = None
@@ -84,10 +90,20 @@ def make_face(path, index, wanted, style, number=0):
         glyphs[name] = rectangle(100, 100 + width, top) if not character.isspace() else TTGlyphPen(None).glyph()
         cmap[ord(character)] = name
 
-    builder = FontBuilder(1000, isTTF=True)
+    cff = wanted.get("cff", False)
+    builder = FontBuilder(1000, isTTF=not cff)
     builder.setupGlyphOrder(list(glyphs))
     builder.setupCharacterMap(cmap, uvs=uvs or None)
-    builder.setupGlyf(glyphs)
+    if cff:
+        charstrings = {}
+        for name, glyph in glyphs.items():
+            pen = T2CharStringPen(200 + width, None)
+            glyph.draw(pen, None)
+            charstrings[name] = pen.getCharString()
+        builder.setupCFF(("%s-%s" % (family, style)).encode("ascii", "replace").decode().replace(" ", ""),
+                         {"FullName": "%s %s" % (family, style)}, charstrings, {})
+    else:
+        builder.setupGlyf(glyphs)
     builder.setupHorizontalMetrics({name: (200 + width, 0) for name in glyphs})
     builder.setupHorizontalHeader(ascent=880, descent=-120)
     names = {"familyName": family, "styleName": style,
@@ -194,7 +210,7 @@ def main():
             collection.fonts = [make_face(None, index, wanted, style) for style in styles]
             collection.save(os.path.join(folder, "fixture%03d.ttc" % index))
             continue
-        suffix = wanted.get("flavor") or "ttf"
+        suffix = wanted.get("flavor") or ("otf" if wanted.get("cff") else "ttf")
         for number, style in enumerate(styles):
             if wanted.get("bitmap"):
                 make_bitmap(os.path.join(folder, "fixture%03d-%d.bdf" % (index, number)), wanted, style)
