@@ -9,8 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
+struct FT_FaceRec_;
 
 // Whether a character draws nothing by its nature (spaces, format controls, fillers): an empty
 // glyph is the right glyph for it.
@@ -20,7 +19,7 @@ bool BlankByNature(char32_t code);
 // in its CFF charstring, no bitmap or colour layer), those blank by nature left out; ascending.
 // Only the glyphs that may be empty are loaded: TrueType's empty glyphs are told by the loca
 // table, CFF's by the length of their charstrings.
-std::vector<char32_t> BlankCharactersOf(FT_Face face);
+std::vector<char32_t> BlankCharactersOf(FT_FaceRec_ *face);
 
 // The same for a face of a file, kept per face (file, index, size and modification time): none
 // when the file cannot be read. May be asked from several threads at once.

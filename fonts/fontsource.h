@@ -35,7 +35,7 @@ struct FamilyDetails
     QString name;
     QStringList otherNames;  // every other name the family goes by, in any language
     QStringList styles;      // the styles of its faces, the regular one first
-    bool japanese = false;   // whether it supports Japanese text
+    bool japanese = false;   // whether it has the kana: then MeantForJapanese decides
 };
 
 // Where the font names and what is known of each family come from. Names are by a zero-based

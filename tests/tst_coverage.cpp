@@ -5,6 +5,8 @@
 #include "fixturefonts.h"
 #include "fonts/charsets.h"
 #include "fonts/coverage.h"
+#include "fonts/coverageblanks.h"
+#include "fonts/fontconfigsource.h"
 #include "fonts/fontregion.h"
 #include "fonts/variationsequences.h"
 #include "testmain.h"
@@ -29,7 +31,7 @@ QList<FixtureFamily> Families()
                            {0x908A, 0xFE00, false}};
     QList<FixtureFamily> families{joyoFont, kana, sequences};
     const auto region = [](const char *name, QStringList languages, QList<int> codepages) {
-        FixtureFamily f{QString::fromLatin1(name), {}, {QStringLiteral("latin"), QStringLiteral("kanji")},
+        FixtureFamily f{QString::fromLatin1(name), {}, {QStringLiteral("latin"), QStringLiteral("kana"), QStringLiteral("kanji")},
                         {QStringLiteral("Regular")}, {}};
         f.languages = languages;
         f.codepages = codepages;
@@ -42,12 +44,45 @@ QList<FixtureFamily> Families()
              << region("Fixture Page JP", {}, {17, 18})
              << region("Fixture Page SC", {}, {18})
              << region("Fixture Page None", {}, {});
+    // 頰, 鷗, ア and the ideographic space mapped to a glyph without outline, with 頬 beside:
+    // in TrueType outlines and in CFF ones.
+    for (const bool cff : {false, true}) {
+        FixtureFamily blanks{QString::fromLatin1(cff ? "Fixture Blanks CFF" : "Fixture Blanks"), {}, {},
+                             {QStringLiteral("Regular")}, {}};
+        blanks.codepoints = Codes("kana") + Codes("joyo") + QList<char32_t>{0x982C, 0x9DD7, 0x3000};
+        blanks.blanks = {0x9830, 0x9DD7, 0x30A2, 0x3000};
+        blanks.cff = cff;
+        families << blanks;
+    }
+    // The symbols of JIS X 0208 with ～ (code page 932) for 〜 (EUC-JP), and neither ‖ nor ∥.
+    FixtureFamily cp932{QStringLiteral("Fixture CP932"), {}, {}, {QStringLiteral("Regular")}, {}};
+    cp932.codepoints = Codes("symbols");
+    cp932.codepoints.removeOne(0x301C);
+    cp932.codepoints.removeOne(0x2016);
+    cp932.codepoints << 0xFF5E;
+    families << cp932;
     return families;
 }
 
-FaceFile Fixture(int number)
+FaceFile Fixture(int number, const char *suffix = "ttf")
 {
-    return {QDir(FixtureFontsDirectory()).filePath(QStringLiteral("fixture%1-0.ttf").arg(number, 3, 10, QLatin1Char('0'))), 0};
+    return {QDir(FixtureFontsDirectory())
+                .filePath(QStringLiteral("fixture%1-0.%2").arg(number, 3, 10, QLatin1Char('0')).arg(QLatin1String(suffix))),
+            0};
+}
+
+// The facts of a real font, as they were read from Debian's files.
+JapaneseFacts Facts(bool japaneseName, bool otherName, quint32 codePages, QStringList families, int kana, int joyo)
+{
+    JapaneseFacts facts;
+    facts.region.japaneseName = japaneseName;
+    facts.region.otherCjkName = otherName;
+    facts.region.hasCodePages = true;
+    facts.region.codePages = codePages;
+    facts.region.familyNames = families;
+    facts.kana = kana;
+    facts.joyo = joyo;
+    return facts;
 }
 
 QString Ucs4(std::initializer_list<char32_t> codes)
@@ -56,6 +91,8 @@ QString Ucs4(std::initializer_list<char32_t> codes)
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(JapaneseFacts)
 
 class CoverageTest : public QObject
 {
@@ -223,6 +260,107 @@ private slots:
         QFETCH(int, region);
         QCOMPARE(int(RegionOf(RegionEvidenceOf(Fixture(fixture)))), region);
         QCOMPARE(MeantForJapanese(Fixture(fixture)), region != int(CjkRegion::OtherRegion));
+    }
+
+    void blankGlyphsAreMissing_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("TrueType") << Fixture(10).file;
+        QTest::newRow("CFF") << Fixture(11, "otf").file;
+    }
+
+    void blankGlyphsAreMissing()
+    {
+        QFETCH(QString, file);
+        const FaceFile face{file, 0};
+        const std::shared_ptr<const std::vector<char32_t>> blank = BlankCharacters(face);
+        QVERIFY(blank);
+        QCOMPARE(*blank, (std::vector<char32_t>{0x30A2, 0x9830, 0x9DD7}));
+        const std::optional<FaceCoverage> coverage = CoverageOfFaceSets(face);
+        QVERIFY(coverage);
+        QCOMPARE(coverage->set(QStringLiteral("joyo"))->covered, 2135);
+        QCOMPARE(coverage->set(QStringLiteral("kana"))->covered, 202);
+        QCOMPARE(coverage->permittedForms, 1);
+        QCOMPARE(MissingFromSet(face, QStringLiteral("joyo")), QList<char32_t>{0x9830});
+        QCOMPARE(MissingFromSet(face, QStringLiteral("kana")), QList<char32_t>{0x30A2});
+        QVERIFY(MissingFromSet(face, QStringLiteral("jinmeiyo")).contains(0x9DD7));
+        QCOMPARE(MissingCharactersOfFace(face, QStringLiteral("鷗ア\u3000亜頬葛\U000E0100")),
+                 (QStringList{"鷗", "ア", QStringLiteral("葛\U000E0100")}));
+    }
+
+    // The marks and the tooltip's line of the list ask the installed families.
+    void blankGlyphsAreMissingInTheList()
+    {
+        FontconfigSource source;
+        const QString family = QStringLiteral("Fixture Blanks");
+        QCOMPARE(source.MissingCharacters(family, QStringLiteral("亜鷗あア\u3000鷗")), QStringLiteral("鷗ア"));
+        QVERIFY(!source.HasAllCharacters(family, QStringLiteral("亜鷗")));
+        QVERIFY(source.HasAllCharacters(family, QStringLiteral("亜\u3000あ頬")));
+        QVERIFY(!source.HasAllCharacters(QStringLiteral("Fixture Blanks CFF"), QStringLiteral("頰")));
+    }
+
+    void jisCellsUnderEitherMapping()
+    {
+        const std::optional<FaceCoverage> coverage = CoverageOfFaceSets(Fixture(12));
+        QVERIFY(coverage);
+        QCOMPARE(coverage->set(QStringLiteral("symbols"))->covered, 346);
+        QCOMPARE(MissingFromSet(Fixture(12), QStringLiteral("symbols")), QList<char32_t>{0x2016});
+        QCOMPARE(JisCp932Alternates().count, 6);
+    }
+
+    // The facts of the fonts of a Japanese desktop and of its Chinese and Korean neighbours.
+    void japaneseRule_data()
+    {
+        QTest::addColumn<JapaneseFacts>("facts");
+        QTest::addColumn<bool>("japanese");
+        QTest::newRow("Noto Sans CJK JP") << Facts(true, false, 0x602e0107, {"Noto Sans CJK JP"}, 169, 2136) << true;
+        QTest::newRow("Noto Sans CJK SC") << Facts(false, true, 0x602e0107, {"Noto Sans CJK SC"}, 169, 2136) << false;
+        QTest::newRow("Noto Sans CJK TC") << Facts(false, true, 0x603a0107, {"Noto Sans CJK TC"}, 169, 2136) << false;
+        QTest::newRow("Noto Sans CJK HK") << Facts(false, true, 0x603a0107, {"Noto Sans CJK HK"}, 169, 2136) << false;
+        QTest::newRow("Noto Sans CJK KR") << Facts(false, true, 0x602e0107, {"Noto Sans CJK KR"}, 169, 2136) << false;
+        QTest::newRow("WenQuanYi Zen Hei") << Facts(false, true, 0x603e000d, {"WenQuanYi Zen Hei"}, 169, 2135) << false;
+        QTest::newRow("AR PL UMing CN") << Facts(false, false, 0x20160097, {"AR PL UMing CN"}, 169, 2042) << false;
+        QTest::newRow("AR PL UMing TW MBE") << Facts(false, false, 0x20160097, {"AR PL UMing TW MBE"}, 169, 2042) << false;
+        QTest::newRow("UnBatang") << Facts(false, true, 0x603a000d, {"UnBatang"}, 169, 1814) << false;
+        QTest::newRow("M PLUS 1") << Facts(false, false, 0x120193, {"M PLUS 1"}, 169, 2136) << true;
+        QTest::newRow("M PLUS 1 Code") << Facts(false, false, 0x120193, {"M PLUS 1 Code"}, 169, 2136) << true;
+        QTest::newRow("Sawarabi Mincho") << Facts(true, false, 0x40020000, {"Sawarabi Mincho"}, 169, 2123) << true;
+        QTest::newRow("Komatuna") << Facts(true, false, 0x4002009f, {"Komatuna"}, 169, 2133) << true;
+        QTest::newRow("MotoyaLMaru") << Facts(true, false, 0x20001, {"MotoyaLMaru"}, 169, 2132) << true;
+        QTest::newRow("VL Gothic") << Facts(true, false, 0x6012019f, {"VL Gothic"}, 169, 2136) << true;
+        QTest::newRow("IPAexMincho") << Facts(true, false, 0x20001, {"IPAexMincho"}, 169, 2136) << true;
+        QTest::newRow("kana, English name only") << Facts(false, false, 0, {"Kana Font"}, 169, 0) << false;
+        QTest::newRow("kana, English name, JIS page") << Facts(false, false, 1u << 17, {"Kana Font"}, 169, 0) << true;
+        QTest::newRow("kanji, no kana") << Facts(true, false, 1u << 17, {"Kanji Font"}, 0, 2136) << false;
+        QTest::newRow("kana and 常用, nothing said") << Facts(false, false, 0, {"Some Font"}, 169, 2000) << true;
+        QTest::newRow("kana, few 常用, nothing said") << Facts(false, false, 0, {"Some Font"}, 169, 1800) << false;
+        QTest::newRow("kana and 常用, Chinese page") << Facts(false, false, 1u << 18, {"Some Font"}, 169, 2100) << false;
+        QTest::newRow("region word JP") << Facts(false, false, 1u << 18, {"Some Font JP"}, 169, 2100) << true;
+        JapaneseFacts designed = Facts(false, false, 0, {"Designed"}, 169, 2136);
+        designed.region.designLanguages = QStringList{"Hans"};
+        QTest::newRow("design language Hans") << designed << false;
+        designed.region.designLanguages = QStringList{"Jpan", "Latn"};
+        designed.region.hasCodePages = false;
+        QTest::newRow("design language Jpan") << designed << true;
+    }
+
+    void japaneseRule()
+    {
+        QFETCH(JapaneseFacts, facts);
+        QTEST(IsJapaneseFont(facts), "japanese");
+    }
+
+    void japaneseRuleOnFixtures()
+    {
+        QVERIFY(!IsJapaneseFace(Fixture(1)));  // kana, no kanji, nothing said
+        QVERIFY(!IsJapaneseFace(Fixture(0)));  // 常用 without kana
+        QVERIFY(IsJapaneseFace(Fixture(10)));  // kana and 常用
+        QVERIFY(IsJapaneseFace(Fixture(3)));
+        QVERIFY(!IsJapaneseFace(Fixture(4)));
+        const JapaneseFacts facts = JapaneseFactsOf(Fixture(10));
+        QCOMPARE(facts.kana, 168);  // ア is blank
+        QCOMPARE(facts.joyo, 2135);
+        QCOMPARE(facts.region.familyNames, QStringList{"Fixture Blanks"});
     }
 
     // The Noto CJK collection holds one face per region, each naming itself in its language.

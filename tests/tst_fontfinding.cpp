@@ -158,7 +158,10 @@ private slots:
         QCOMPARE(latin.otherNames, QStringList());
         QCOMPARE(latin.styles, (QStringList{"Regular", "Bold"}));
         QVERIFY(!latin.japanese);
-        QVERIFY(!source.Details(QStringLiteral("Fixture Kana")).japanese);
+        // Kana alone, with no name, code page or kanji that says Japan, is no Japanese font.
+        QVERIFY(source.Details(QStringLiteral("Fixture Kana")).japanese);
+        QVERIFY(!source.MeantForJapanese(QStringLiteral("Fixture Kana")));
+        QVERIFY(source.MeantForJapanese(QStringLiteral("フィクスチャ明朝")));
 
         const FamilyDetails unknown = source.Details(QStringLiteral("No Such"));
         QCOMPARE(unknown.name, QStringLiteral("No Such"));
