@@ -59,6 +59,14 @@ private slots:
         QCOMPARE(CoverageLine(Coverage(levels, joyo, ivs)), line);
     }
 
+    // モトヤLマルベリ has 剥 叱 填 頬 in place of 剝 𠮟 塡 頰.
+    void permittedForms()
+    {
+        FaceCoverage coverage = Coverage({2965, 3390, 187, 89}, 2132, 0);
+        coverage.permittedForms = 4;
+        QCOMPARE(CoverageLine(coverage), QStringLiteral("第2水準まで全字 · 常用漢字 2132/2136 · 許容字体 4 · 第3水準 187/1,259"));
+    }
+
     void names_data()
     {
         QTest::addColumn<QString>("id");

@@ -67,14 +67,15 @@ QString FaceLine(const QString &style, int weight, int index, int number)
     return QStringLiteral("\n%1　%2 %1　幅 100%　TrueType 1.000　%3").arg(style).arg(weight).arg(file);
 }
 
-// The coverage line of a fixture face with the whole CJK block: the JIS X 0208 kanji all lie in it.
+// The coverage line of a fixture face with the whole CJK block: the JIS X 0208 kanji all lie in it,
+// and of the 常用漢字 only 𠮟 does not, whose permitted form 叱 does.
 QString KanjiBlockLine()
 {
     const auto inBlock = [](const char *id) {
         const CharacterSet *set = FindCharacterSet(id);
         return static_cast<int>(std::count_if(set->codes, set->codes + set->size, [](char32_t c) { return c >= 0x4E00 && c <= 0x9FFF; }));
     };
-    return QStringLiteral("\n第2水準まで全字 · 常用漢字 %1/2136 · 第3水準 %2/1,259")
+    return QStringLiteral("\n第2水準まで全字 · 常用漢字 %1/2136 · 許容字体 1 · 第3水準 %2/1,259")
         .arg(inBlock("joyo"))
         .arg(GroupedNumber(inBlock("jisx0213-3")));
 }

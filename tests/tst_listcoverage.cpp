@@ -75,6 +75,12 @@ QList<FixtureFamily> Families()
     sequences.sequences = {{0x845B, 0xE0100, false}, {0x8FBB, 0xE0100, true}};
     FixtureFamily styles = Family(QStringLiteral("Fixture Two Styles"), latin, JoyoShort());
     styles.styles = {QStringLiteral("Regular"), QStringLiteral("Bold")};
+    // 剥 叱 填 頬 in place of 剝 𠮟 塡 頰, as モトヤLマルベリ has them.
+    QList<char32_t> permitted = CodesOf({"joyo"});
+    for (const CharacterAlternate &form : JoyoPermittedForms()) {
+        permitted.removeOne(form.official);
+        permitted.append(form.alternate);
+    }
     return {
         Family(QStringLiteral("Fixture Joyo All"), latin, CodesOf({"joyo"})),
         Family(QStringLiteral("Fixture Joyo Short"), latin, JoyoShort()),
@@ -82,10 +88,11 @@ QList<FixtureFamily> Families()
         Family(QStringLiteral("Fixture Level 4"), latin, CodesOf({"jisx0208-1", "jisx0208-2", "jisx0213-3", "jisx0213-4"})),
         Family(QStringLiteral("Fixture Latin"), latin),
         japanese, chinese, korean, sequences, styles,
+        Family(QStringLiteral("Fixture With Permitted Forms"), latin, permitted),
     };
 }
 
-constexpr int kFamilies = 10;
+constexpr int kFamilies = 11;
 
 // The installed fonts, counting how often the coverage of one family is asked for.
 class CountingSource : public FontconfigSource
@@ -142,13 +149,14 @@ QStringList Headers(QTableView *table)
     return names;
 }
 
-// The coverage line of a fixture face with the whole CJK block and that many ideographic sequences.
+// The coverage line of a fixture face with the whole CJK block and that many ideographic sequences:
+// of the 常用漢字 it lacks only 𠮟, and has its permitted form 叱.
 QString KanjiBlockLine(int sequences)
 {
     QList<char32_t> block;
     for (char32_t c = 0x4E00; c <= 0x9FFF; ++c)
         block.append(c);
-    return QStringLiteral("第2水準まで全字 · 常用漢字 %1/2136 · 第3水準 %2/1,259 · IVS %3")
+    return QStringLiteral("第2水準まで全字 · 常用漢字 %1/2136 · 許容字体 1 · 第3水準 %2/1,259 · IVS %3")
         .arg(Common(block, "joyo"))
         .arg(GroupedNumber(Common(block, "jisx0213-3")))
         .arg(sequences);
@@ -169,6 +177,14 @@ private slots:
             << QStringLiteral("常用漢字 2133/2136 · 第1水準 %1/2,965").arg(GroupedNumber(Common(JoyoShort(), "jisx0208-1")));
         QTest::newRow("four levels") << "Fixture Level 4" << QStringLiteral("第4水準まで全字 · 常用漢字 2136/2136");
         QTest::newRow("no kanji: no line") << "Fixture Latin" << QString();
+        QList<char32_t> level1 = CodesOf({"joyo"});
+        for (const CharacterAlternate &form : JoyoPermittedForms()) {
+            level1.removeOne(form.official);
+            level1.append(form.alternate);
+        }
+        QTest::newRow("permitted forms")
+            << "Fixture With Permitted Forms"
+            << QStringLiteral("常用漢字 2132/2136 · 許容字体 4 · 第1水準 %1/2,965").arg(GroupedNumber(Common(level1, "jisx0208-1")));
     }
 
     void toolTipSaysWhatTheFaceCovers()
@@ -215,7 +231,8 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QStringList>("visible");
         QTest::addColumn<QString>("line");
-        // The four levels of JIS X 0213 hold every 常用漢字.
+        // The four levels of JIS X 0213 hold every 常用漢字; those of JIS X 0208 (and the CJK block)
+        // hold all but 𠮟 塡 剝 頰, and their permitted forms 叱 填 剥 頬.
         QTest::newRow("常用漢字") << "CoverageFilterJoyo" << "" << QStringList{"Fixture Joyo All", "Fixture Level 4"} << "常用漢字";
         QTest::newRow("level 2") << "CoverageFilterLevel2" << ""
                                  << QStringList{"Fixture Chinese", "Fixture Japanese", "Fixture Korean", "Fixture Level 2",
@@ -223,6 +240,9 @@ private slots:
         QTest::newRow("level 2 and a name") << "CoverageFilterLevel2" << "level" << QStringList{"Fixture Level 2", "Fixture Level 4"} << "第2水準";
         QTest::newRow("level 4") << "CoverageFilterLevel4" << "" << QStringList{"Fixture Level 4"} << "第4水準";
         QTest::newRow("常用漢字 and a name that has none") << "CoverageFilterJoyo" << "short" << QStringList{} << "常用漢字";
+        QTest::newRow("常用漢字, permitted forms too") << "CoverageFilterJoyoPermitted" << ""
+            << QStringList{"Fixture Chinese", "Fixture Japanese", "Fixture Joyo All", "Fixture Korean", "Fixture Level 2",
+                           "Fixture Level 4", "Fixture Sequences", "Fixture With Permitted Forms"} << "常用漢字・許容";
     }
 
     void filterByCoverage()
@@ -240,11 +260,12 @@ private slots:
         QVERIFY(!w.bar->isVisible());
         QMenu *menu = w.Action("CoverageFilter")->menu();
         QVERIFY(menu);
-        QCOMPARE(menu->actions().size(), 4);
+        QCOMPARE(menu->actions().size(), 5);
         QCOMPARE(menu->actions().at(0)->text(), QStringLiteral("絞り込まない"));
         QCOMPARE(menu->actions().at(1)->text(), QStringLiteral("常用漢字をすべて含む"));
-        QCOMPARE(menu->actions().at(2)->text(), QStringLiteral("第2水準まで含む"));
-        QCOMPARE(menu->actions().at(3)->text(), QStringLiteral("第4水準まで含む"));
+        QCOMPARE(menu->actions().at(2)->text(), QStringLiteral("常用漢字をすべて含む (許容字体も可)"));
+        QCOMPARE(menu->actions().at(3)->text(), QStringLiteral("第2水準まで含む"));
+        QCOMPARE(menu->actions().at(4)->text(), QStringLiteral("第4水準まで含む"));
 
         QAction *chosen = w.Action(choice.toLatin1().constData());
         chosen->trigger();

@@ -33,8 +33,12 @@ QString CoverageLine(const FaceCoverage &coverage)
     }
     if (whole > 0)
         parts.append(QStringLiteral("第%1水準まで全字").arg(whole));
-    if (const SetCoverage *joyo = coverage.set(QStringLiteral("joyo")))
+    if (const SetCoverage *joyo = coverage.set(QStringLiteral("joyo"))) {
         parts.append(QStringLiteral("常用漢字 %1/%2").arg(joyo->covered).arg(joyo->size));
+        // The official forms are counted; a font with 剥 for 剝 says so beside.
+        if (coverage.permittedForms > 0)
+            parts.append(QStringLiteral("許容字体 %1").arg(coverage.permittedForms));
+    }
     if (whole < 4) {
         if (const SetCoverage *next = coverage.set(QString::fromLatin1(kLevels[whole])))
             parts.append(QStringLiteral("第%1水準 %2/%3").arg(whole + 1).arg(Grouped(next->covered), Grouped(next->size)));

@@ -48,6 +48,10 @@ bool MeetsNeed(const FaceCoverage &coverage, CoverageNeed need)
         return Complete(coverage, {"jisx0208-1", "jisx0208-2"});
     case CoverageNeed::ToLevel4:
         return Complete(coverage, {"jisx0208-1", "jisx0208-2", "jisx0213-3", "jisx0213-4"});
+    case CoverageNeed::JoyoPermitted:
+        if (const SetCoverage *joyo = coverage.set(QStringLiteral("joyo")))
+            return joyo->covered + coverage.permittedForms == joyo->size;
+        return false;
     }
     return false;
 }

@@ -16,7 +16,8 @@
 
 // What the coverage filter asks of a row's regular face: nothing, every 常用漢字, the JIS X 0208
 // kanji of both levels, or the kanji of all four JIS levels.
-enum class CoverageNeed { None, Joyo, ToLevel2, ToLevel4 };
+// JoyoPermitted: every 常用漢字, in its official form or its permitted one (剝 or 剥).
+enum class CoverageNeed { None, Joyo, ToLevel2, ToLevel4, JoyoPermitted };
 
 bool MeetsNeed(const FaceCoverage &coverage, CoverageNeed need);
 

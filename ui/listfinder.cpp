@@ -268,6 +268,7 @@ void ListFinder::AddCoverageFilter(QListView *list)
     } kChoices[] = {
         {"CoverageFilterOff", "絞り込まない", "", CoverageNeed::None},
         {"CoverageFilterJoyo", "常用漢字をすべて含む", "常用漢字", CoverageNeed::Joyo},
+        {"CoverageFilterJoyoPermitted", "常用漢字をすべて含む (許容字体も可)", "常用漢字・許容", CoverageNeed::JoyoPermitted},
         {"CoverageFilterLevel2", "第2水準まで含む", "第2水準", CoverageNeed::ToLevel2},
         {"CoverageFilterLevel4", "第4水準まで含む", "第4水準", CoverageNeed::ToLevel4},
     };
