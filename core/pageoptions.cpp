@@ -71,7 +71,29 @@ QStringList AppliedFeatures(const PageOptions &options)
     return tags;
 }
 
+QString CssUnicodeRange(const QList<char32_t> &codes)
+{
+    QStringList ranges;
+    for (qsizetype i = 0; i < codes.size();) {
+        qsizetype last = i;
+        while (last + 1 < codes.size() && codes.at(last + 1) == codes.at(last) + 1)
+            ++last;
+        QString range = QStringLiteral("U+%1").arg(uint(codes.at(i)), 0, 16).toUpper();
+        if (last > i)
+            range += QStringLiteral("-%1").arg(uint(codes.at(last)), 0, 16).toUpper();
+        ranges.append(range);
+        i = last + 1;
+    }
+    return ranges.join(QLatin1Char(','));
+}
+
 QString PageStyleSheet(const PageOptions &options, const QStringList &fonts, const QString &boxFontUrl)
+{
+    return PageStyleSheet(options, fonts, boxFontUrl, {});
+}
+
+QString PageStyleSheet(const PageOptions &options, const QStringList &fonts, const QString &boxFontUrl,
+                       const QHash<QString, QList<char32_t>> &blankCharacters)
 {
     QString html;
     if (options.vertical)
@@ -93,12 +115,21 @@ QString PageStyleSheet(const PageOptions &options, const QStringList &fonts, con
         const QString box = CssString(kMissingBoxFamily);
         sheet += QStringLiteral("@font-face{font-family:%1;src:url(%2);}\n").arg(box, CssString(boxFontUrl));
         QSet<QString> named;
+        int blankBoxes = 0;
         for (const QString &font : fonts) {
             if (font.isEmpty() || named.contains(font))
                 continue;
             named.insert(font);
-            sheet += QStringLiteral("font[face=%1]{font-family:%2,%3;}\n")
-                         .arg(CssString(FaceAttributeValue(font)), CssString(font), box);
+            // A font's empty glyphs would be drawn as nothing: the box is drawn for them first.
+            QString first;
+            if (const QList<char32_t> blank = blankCharacters.value(font); !blank.isEmpty()) {
+                const QString face = CssString(QStringLiteral("%1 %2").arg(kMissingBoxFamily).arg(++blankBoxes));
+                sheet += QStringLiteral("@font-face{font-family:%1;src:url(%2);unicode-range:%3;}\n")
+                             .arg(face, CssString(boxFontUrl), CssUnicodeRange(blank));
+                first = face + QLatin1Char(',');
+            }
+            sheet += QStringLiteral("font[face=%1]{font-family:%2%3,%4;}\n")
+                         .arg(CssString(FaceAttributeValue(font)), first, CssString(font), box);
         }
     }
     return sheet;

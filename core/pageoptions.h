@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -41,3 +42,11 @@ extern const QString kMissingBoxFamily;
 // fonts are named only as CSS strings, for the box fallback after each. boxFontUrl is the
 // address of the box font (a data: address).
 QString PageStyleSheet(const PageOptions &options, const QStringList &fonts, const QString &boxFontUrl);
+
+// The same where fonts map characters to empty glyphs, listed by font name, ascending: with the
+// box on, those characters are boxed too (the box font comes first for them alone).
+QString PageStyleSheet(const PageOptions &options, const QStringList &fonts, const QString &boxFontUrl,
+                       const QHash<QString, QList<char32_t>> &blankCharacters);
+
+// A CSS unicode-range of the characters, ascending: "U+3000,U+9830-9831".
+QString CssUnicodeRange(const QList<char32_t> &codes);

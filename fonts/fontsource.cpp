@@ -3,6 +3,7 @@
 
 #include "fonts/fontsource.h"
 
+#include "fonts/coverageblanks.h"
 #include "fonts/fontregion.h"
 #include "fonts/variationsequences.h"
 
@@ -103,6 +104,13 @@ std::optional<FaceCoverage> FontSource::SetCoverage(const QString &family) const
     if (faces.isEmpty())
         return std::nullopt;
     return CoverageOfFaceSets(FaceFile{faces.front().file, faces.front().index});
+}
+
+QList<char32_t> FontSource::BlankCharacters(const QString &family) const
+{
+    const QList<FaceFacts> faces = Faces(family);
+    const auto blank = faces.isEmpty() ? nullptr : ::BlankCharacters(FaceFile{faces.front().file, faces.front().index});
+    return blank ? QList<char32_t>(blank->begin(), blank->end()) : QList<char32_t>();
 }
 
 bool FontSource::MeantForJapanese(const QString &family) const

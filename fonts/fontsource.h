@@ -77,6 +77,8 @@ public:
     // Whether a family that supports Japanese is meant for it, not for another CJK region's
     // forms of the shared kanji, by what its regular face says of itself.
     virtual bool MeantForJapanese(const QString &family) const;
+    // The characters the row's regular face maps to glyphs that draw nothing, ascending.
+    QList<char32_t> BlankCharacters(const QString &family) const;
     // The files of a family opened from files that are not installed; none for an installed one.
     virtual QStringList FilesNotInstalled(const QString &family) const
     {

@@ -116,6 +116,39 @@ private slots:
         QCOMPARE(PageStyleSheet(options, fonts, kBox), sheet);
     }
 
+    // Characters a font maps to empty glyphs get the box before the font, for them alone.
+    void blankCharactersBoxed()
+    {
+        PageOptions options;
+        options.boxMissing = true;
+        const QHash<QString, QList<char32_t>> blank{{QStringLiteral("Komatuna"), {0x9830, 0x9DD7, 0x9DD8, 0x9DD9}},
+                                                    {QStringLiteral("Unticked"), {0x41}}};
+        QCOMPARE(PageStyleSheet(options, {QStringLiteral("IPA明朝"), QStringLiteral("Komatuna")}, kBox, blank),
+                 kBoxFace
+                     + QStringLiteral("font[face=\"IPA明朝\"]{font-family:\"IPA明朝\",\"Glyvanta Missing Glyph Box\";}\n"
+                                      "@font-face{font-family:\"Glyvanta Missing Glyph Box 1\";src:url(\"data:font/ttf;base64,AAAA\");"
+                                      "unicode-range:U+9830,U+9DD7-9DD9;}\n"
+                                      "font[face=\"Komatuna\"]{font-family:\"Glyvanta Missing Glyph Box 1\",\"Komatuna\","
+                                      "\"Glyvanta Missing Glyph Box\";}\n"));
+        options.boxMissing = false;
+        QCOMPARE(PageStyleSheet(options, {QStringLiteral("Komatuna")}, kBox, blank), QString());
+    }
+
+    void unicodeRanges_data()
+    {
+        QTest::addColumn<QList<char32_t>>("codes");
+        QTest::addColumn<QString>("range");
+        QTest::newRow("none") << QList<char32_t>{} << QString();
+        QTest::newRow("one") << QList<char32_t>{0x3000} << "U+3000";
+        QTest::newRow("a run and single ones") << QList<char32_t>{0x41, 0x9830, 0x9831, 0x9832, 0x20B9F} << "U+41,U+9830-9832,U+20B9F";
+    }
+
+    void unicodeRanges()
+    {
+        QFETCH(QList<char32_t>, codes);
+        QTEST(CssUnicodeRange(codes), "range");
+    }
+
     void appliedFeatures_data()
     {
         QTest::addColumn<PageOptions>("options");

@@ -46,7 +46,11 @@ QList<FixtureFamily> Families()
     // A name the style sheet can only give as an escaped string.
     FixtureFamily hostile = plain;
     hostile.family = kHostile;
-    return {palt, plain, yoshi, hostile};
+    // 鷗 mapped to a glyph without outline, as Komatuna has it.
+    FixtureFamily blank = plain;
+    blank.family = QStringLiteral("Fixture Blank Gull");
+    blank.blanks = {0x9DD7};
+    return {palt, plain, yoshi, hostile, blank};
 }
 
 QImage Shot(const Window &w)
@@ -391,6 +395,22 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(Dark(Shot(w), 5, 5), kViewTimeout);
         const double inverted = print(QStringLiteral("inverted.pdf"));
         QVERIFY2(inverted > 0.8, qPrintable(QString::number(inverted)));
+    }
+
+    // The glyph is there but draws nothing: without the option a gap, with it the box.
+    void blankGlyphShownAsABox()
+    {
+        QTemporaryDir dir;
+        TypesettingWindow w(dir.path());
+        StartOn(w, QStringLiteral("Fixture Blank Gull"), QStringLiteral("鷗"));
+        w.Action(QStringLiteral("BoxMissing"))->trigger();
+        QRect box;
+        QImage image;
+        QTRY_VERIFY_WITH_TIMEOUT((image = Shot(w), box = SampleInk(image), box.isValid()), kViewTimeout);
+        const QPoint c = box.center();
+        QVERIFY(Dark(image, box.left() + 1, c.y()) && Dark(image, box.right() - 1, c.y()));
+        QVERIFY(!Dark(image, c.x(), c.y()));
+        QVERIFY2(box.height() > 25 && box.height() < 50, qPrintable(QString::number(box.height())));
     }
 
     void missingCharacterShownAsABox_data()

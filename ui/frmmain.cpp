@@ -286,6 +286,17 @@ void frmMain::ShowPageOptionsNotKept(const QString &text)
     box->open();
 }
 
+// The characters each ticked font draws blank, for the box to be drawn in their place.
+QHash<QString, QList<char32_t>> frmMain::BlankCharactersOf(const PageOptions &options, const QStringList &fonts) const
+{
+    QHash<QString, QList<char32_t>> blank;
+    if (options.boxMissing)
+        for (const QString &font : fonts)
+            if (QList<char32_t> characters = m_fonts.BlankCharacters(font); !characters.isEmpty())
+                blank.insert(font, std::move(characters));
+    return blank;
+}
+
 void frmMain::ApplyPageOptions()
 {
     const PageOptions &options = m_pageOptions->Options();
@@ -299,7 +310,7 @@ void frmMain::ApplyPageOptions()
         fonts << font;
         faceRules += FaceRules(font, m_fonts.Faces(font));
     }
-    WebBrowser1->SetUserStyleSheet(faceRules + PageStyleSheet(options, fonts, MissingBoxFontUrl()));
+    WebBrowser1->SetUserStyleSheet(faceRules + PageStyleSheet(options, fonts, MissingBoxFontUrl(), BlankCharactersOf(options, fonts)));
     m_rows->SetPageFeatures(AppliedFeatures(options));
     Text2->setToolTip(PreviewToolTip(Text2->font().family(), options));
 }

@@ -95,6 +95,7 @@ private:
     void CreatePageOptions();
     void ApplyPageOptions();
     void ShowPageOptionsNotKept(const QString &text);
+    QHash<QString, QList<char32_t>> BlankCharactersOf(const PageOptions &options, const QStringList &fonts) const;
 
     void CreateFontFileActions();
     void OpenFontFilesDialog(bool folder);
