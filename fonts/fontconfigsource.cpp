@@ -6,6 +6,7 @@
 #include "fonts/coverageblanks.h"
 #include "fonts/fontmatch.h"
 #include "fonts/fontregion.h"
+#include "fonts/namedecoding.h"
 #include "fonts/variationsequences.h"
 
 #include <QCollator>
@@ -57,11 +58,12 @@ Names NamesOf(FcPattern *font, const char *object, const char *langObject, bool 
     QString english;
     FcChar8 *name = nullptr;
     for (int i = 0; FcPatternGetString(font, object, i, &name) == FcResultMatch; ++i) {
-        const QString text = Utf8(name);
+        FcChar8 *lang = nullptr;
+        const bool hasLang = FcPatternGetString(font, langObject, i, &lang) == FcResultMatch;
+        const QString text = hasLang ? FontconfigNameText(Utf8(name), Utf8(lang)) : Utf8(name);
         if (!names.all.contains(text))
             names.all.append(text);
-        FcChar8 *lang = nullptr;
-        if (FcPatternGetString(font, langObject, i, &lang) != FcResultMatch)
+        if (!hasLang || text != Utf8(name))
             continue;
         if (japaneseFirst && IsJapanese(lang) && names.chosen.isEmpty())
             names.chosen = text;
@@ -89,8 +91,13 @@ void ValuesOf(FcPattern *font, const char *object, const char *langObject, QStri
     FcChar8 *value = nullptr;
     for (int i = 0; FcPatternGetString(font, object, i, &value) == FcResultMatch; ++i) {
         FcChar8 *lang = nullptr;
-        values.append(Utf8(value));
-        langs.append(FcPatternGetString(font, langObject, i, &lang) == FcResultMatch ? Utf8(lang) : QString());
+        const QString raw = Utf8(value);
+        const QString language = FcPatternGetString(font, langObject, i, &lang) == FcResultMatch ? Utf8(lang) : QString();
+        const QString text = FontconfigNameText(raw, language);
+        // A Mac Japanese name read again is shown, but fontconfig matches only what it read: a
+        // language of its own keeps it from being the name the row goes by.
+        values.append(text);
+        langs.append(text == raw ? language : QStringLiteral("ja-x-mac"));
     }
 }
 

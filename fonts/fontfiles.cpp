@@ -5,6 +5,7 @@
 
 #include "fonts/coverageblanks.h"
 #include "fonts/fontregion.h"
+#include "fonts/namedecoding.h"
 #include "fonts/fontsource.h"
 
 #include <QDir>
@@ -198,18 +199,8 @@ struct FaceDeleter { void operator()(FT_Face face) const { FT_Done_Face(face); }
 
 QString NameText(const FT_SfntName &name)
 {
-    const char *bytes = reinterpret_cast<const char *>(name.string);
-    const int length = static_cast<int>(name.string_len);
-    if (name.platform_id == TT_PLATFORM_MICROSOFT || name.platform_id == TT_PLATFORM_APPLE_UNICODE) {
-        QString text;
-        for (int i = 0; i + 1 < length; i += 2)
-            text.append(QChar(static_cast<char16_t>((static_cast<unsigned char>(bytes[i]) << 8)
-                                                    | static_cast<unsigned char>(bytes[i + 1]))));
-        return text;
-    }
-    if (name.platform_id == TT_PLATFORM_MACINTOSH && name.encoding_id == TT_MAC_ID_ROMAN)
-        return QString::fromLatin1(bytes, length);
-    return {};
+    return NameRecordText(name.platform_id, name.encoding_id,
+                          QByteArray(reinterpret_cast<const char *>(name.string), qsizetype(name.string_len)));
 }
 
 // A name of the face: the English (or first readable) one, and the Japanese one.

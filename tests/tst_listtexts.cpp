@@ -77,6 +77,9 @@ private slots:
         QTest::newRow("C1") << "a\u0085" << "a\uFFFD";
         QTest::newRow("beyond the BMP kept") << "𠮷x" << "𠮷x";
         QTest::newRow("empty stays empty") << "" << "";
+        QTest::newRow("right-to-left override inert") << "\u202EName Mark LTR" << "\uFFFDName Mark LTR";
+        QTest::newRow("isolates and marks inert") << "a\u2067b\u2069c\u200Fd\u061C" << "a\uFFFDb\uFFFDc\uFFFDd\uFFFD";
+        QTest::newRow("Hebrew kept") << "\u05D0\u05D1 x" << "\u05D0\u05D1 x";
     }
 
     void visibleNames()

@@ -11,6 +11,16 @@ namespace {
 constexpr int kMissingShown = 40;
 } // namespace
 
+namespace {
+
+// Marks and embeddings that would turn the text around them ("emaN kraM LTR").
+bool IsBidiControl(char32_t c)
+{
+    return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
+
+} // namespace
+
 QString VisibleName(const QString &name)
 {
     QString shown;
@@ -20,7 +30,7 @@ QString VisibleName(const QString &name)
             shown.append(QChar(char16_t(0x2400 + c)));
         else if (c == 0x7F)
             shown.append(QChar(char16_t(0x2421)));
-        else if (IsControlCharacter(c))
+        else if (IsControlCharacter(c) || IsBidiControl(c))
             shown.append(QChar(char16_t(0xFFFD)));
         else
             shown.append(QString::fromUcs4(&c, 1));

@@ -11,7 +11,7 @@
 // The words the font list shows about its fonts.
 
 // A name as the list shows it: control characters as their visible pictures (U+2400 …), so that
-// a name made of them still reads as something.
+// a name made of them still reads as something, and bidirectional controls as U+FFFD, inert.
 QString VisibleName(const QString &name);
 
 // The caption with the number of fonts appended.
