@@ -22,6 +22,7 @@
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTest>
+#include <QTextDocumentFragment>
 #include <QWebEngineView>
 
 #include <functional>
@@ -182,15 +183,18 @@ public:
     }
     QRect RowRect(int row) const { return list->visualRect(Index(row)); }
 
-    // The tooltip shown when the mouse rests on the family's row.
+    // The tooltip shown when the mouse rests on the family's row, as the text it reads (the list
+    // shows it as rich text).
     QString ToolTip(const QString &name) const
     {
         list->scrollTo(Index(Row(name)));
         const QPoint at = RowRect(Row(name)).center();
         QHelpEvent help(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
         QApplication::sendEvent(list->viewport(), &help);
-        const QString text = QToolTip::isVisible() ? QToolTip::text() : QStringLiteral("<no tooltip>");
+        QString text = QToolTip::isVisible() ? QToolTip::text() : QStringLiteral("<no tooltip>");
         QToolTip::hideText();
+        if (text.startsWith(QLatin1String("<p style=")))
+            text = QTextDocumentFragment::fromHtml(text).toPlainText().replace(QChar::LineSeparator, QLatin1Char('\n'));
         return text;
     }
 

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "testmain.h"
+
+#include <QTextDocumentFragment>
 #include "ui/listtexts.h"
 
 #include <QCoreApplication>
@@ -46,7 +48,7 @@ private slots:
             << FamilyDetails{QStringLiteral("DejaVu Sans"), {}, {"Book", "Bold", "Oblique"}, false} << "あいう"
             << "DejaVu Sans\nBook, Bold, Oblique\nあ い う がありません";
         QTest::newRow("several other names")
-            << FamilyDetails{QStringLiteral("A"), {"B", "C"}, {}, false} << "𠮷" << "A\nB, C\n𠮷 がありません";
+            << FamilyDetails{QStringLiteral("A"), {"B", "C"}, {}, false} << "𠮷" << "A\nB, C\n𠮷 (U+20BB7) がありません";
         QTest::newRow("a long list is cut")
             << FamilyDetails{QStringLiteral("A"), {}, {}, false} << QStringLiteral("x").repeated(41)
             << "A\n" + QStringLiteral("x ").repeated(40) + "… がありません";
@@ -65,6 +67,27 @@ private slots:
         QFETCH(FamilyDetails, details);
         QFETCH(QString, missing);
         QTEST(FamilyToolTip(details, missing), "tip");
+    }
+
+    void toolTipHtml_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("html");
+        const char32_t kudzu[] = {0x845B, 0xE0100};
+        const QString sequence = QString::fromUcs4(kudzu, 2);
+        QTest::newRow("lines kept, markup escaped") << "A<b>\n&x" << "<p style=\"white-space:pre\">A&lt;b&gt;<br>&amp;x</p>";
+        QTest::newRow("beyond the BMP drawn large")
+            << "𠮷 (U+20BB7) がありません"
+            << "<p style=\"white-space:pre\"><span style=\"font-size:xx-large\">𠮷</span> (U+20BB7) がありません</p>";
+        QTest::newRow("a sequence drawn large, the base alone not")
+            << sequence + "葛" << "<p style=\"white-space:pre\"><span style=\"font-size:xx-large\">" + sequence + "</span>葛</p>";
+    }
+
+    void toolTipHtml()
+    {
+        QFETCH(QString, text);
+        QTEST(ToolTipHtml(text), "html");
+        QCOMPARE(QTextDocumentFragment::fromHtml(ToolTipHtml(text)).toPlainText().replace(QChar::LineSeparator, QLatin1Char('\n')), text);
     }
 
     void visibleNames_data()
@@ -140,7 +163,7 @@ private slots:
         italic.width = 75;
         italic.italic = true;
         QCOMPARE(FamilyToolTip(Mincho(), QStringLiteral("𠮷"), {light, italic}),
-                 QStringLiteral("IPA明朝\nIPAMincho\nRegular のみ\n𠮷 がありません\n"
+                 QStringLiteral("IPA明朝\nIPAMincho\nRegular のみ\n𠮷 (U+20BB7) がありません\n"
                                 "Light　300 Light　幅 100%　CFF 2.004　/fonts/a.otf\n"
                                 "Condensed Italic　400 Regular　幅 75%　斜体　/fonts/b.ttc #3"));
     }};

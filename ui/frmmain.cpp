@@ -499,7 +499,7 @@ void frmMain::ShowItemToolTip(const QHelpEvent *event)
         QToolTip::hideText();
         return;
     }
-    QToolTip::showText(event->globalPos(), index.data(Qt::ToolTipRole).toString(), List1->viewport(),
+    QToolTip::showText(event->globalPos(), ToolTipHtml(index.data(Qt::ToolTipRole).toString()), List1->viewport(),
                        List1->visualRect(index));
 }
 

@@ -46,7 +46,8 @@ QString FontCountCaption(const QString &caption, int count)
 QString SequenceText(const QString &character)
 {
     const QList<uint> codes = character.toUcs4();
-    if (codes.size() < 2)
+    // One outside the BMP says its code point too: 𠮷 is easily read as 吉.
+    if (codes.size() < 2 && (codes.isEmpty() || codes.front() <= 0xFFFF))
         return character;
     QStringList points;
     for (const uint code : codes)
@@ -67,6 +68,21 @@ QString MissingCharactersText(const QString &missing)
     if (characters.size() > kMissingShown)
         shown.append(QStringLiteral("…"));
     return shown.join(QLatin1Char(' ')) + QStringLiteral(" がありません");
+}
+
+QString ToolTipHtml(const QString &text)
+{
+    QString html = QStringLiteral("<p style=\"white-space:pre\">");
+    for (const QString &character : TextCharacters(text)) {
+        const QList<uint> codes = character.toUcs4();
+        if (character == QLatin1String("\n"))
+            html += QStringLiteral("<br>");
+        else if (codes.size() > 1 || codes.front() > 0xFFFF)
+            html += QStringLiteral("<span style=\"font-size:xx-large\">%1</span>").arg(character);
+        else
+            html += character.toHtmlEscaped();
+    }
+    return html + QStringLiteral("</p>");
 }
 
 QString StylesText(const QStringList &styles)

@@ -18,11 +18,15 @@ QString VisibleName(const QString &name);
 QString FontCountCaption(const QString &caption, int count);
 
 // A character as the missing ones are listed: itself, or with its code points where it is a
-// base with a variation selector: "葛󠄀 (U+845B U+E0100)".
+// base with a variation selector or outside the BMP: "葛󠄀 (U+845B U+E0100)", "𠮷 (U+20BB7)".
 QString SequenceText(const QString &character);
 
 // "あ い う がありません"; empty when nothing is missing. Long lists are cut short.
 QString MissingCharactersText(const QString &missing);
+
+// A tooltip's text as rich text: its lines kept, each character outside the BMP and each
+// variation sequence drawn large enough to tell apart (𠮷 from 吉, 葛󠄀 from 葛).
+QString ToolTipHtml(const QString &text);
 
 // "Regular のみ" or "Regular, Bold"; empty when no style is known.
 QString StylesText(const QStringList &styles);
