@@ -80,7 +80,11 @@ public:
             Add(application);
         }
         const auto found = m_faces.constFind({file, index});
-        return Pattern(found == m_faces.constEnd() ? nullptr : FcPatternDuplicate(found.value()));
+        if (found == m_faces.constEnd())
+            return nullptr;
+        // Only read: a reference, not a copy, so that many threads do not queue here.
+        FcPatternReference(found.value());
+        return Pattern(found.value());
     }
 
 private:
@@ -210,6 +214,26 @@ private:
     FcCharSet *m_own = nullptr;
 };
 
+// ぁ … ん and ァ … ヶ, made once; destroyed at exit for the leak checker.
+const FcCharSet *BasicKana()
+{
+    struct Kana
+    {
+        Kana() : set(FcCharSetCreate())
+        {
+            for (char32_t c = 0x3041; c <= 0x30F6; ++c)
+                if (c <= 0x3093 || c >= 0x30A1)
+                    FcCharSetAddChar(set, c);
+        }
+        ~Kana() { FcCharSetDestroy(set); }
+        Kana(const Kana &) = delete;
+        Kana &operator=(const Kana &) = delete;
+        FcCharSet *set;
+    };
+    static const Kana kana;
+    return kana.set;
+}
+
 bool InSet(const CharacterSet &set, char32_t c)
 {
     return std::binary_search(set.codes, set.codes + set.size, c);
@@ -283,6 +307,7 @@ std::optional<FaceCoverage> CoverageOfFaceSets(const FaceFile &face)
     for (const CharacterAlternate &form : JoyoPermittedForms())
         if (!drawn.Has(form.official) && drawn.Has(form.alternate))
             ++coverage.permittedForms;
+    coverage.basicKana = static_cast<int>(FcCharSetIntersectCount(drawn.get(), BasicKana()));
     return coverage;
 }
 

@@ -32,6 +32,8 @@ struct FaceCoverage
     int standardizedSequences = 0;  // with U+FE00 ... U+FE0F
     // The 常用漢字 the face lacks in the official form (剝) but has in the permitted one (剥).
     int permittedForms = 0;
+    // Of the 169 kana of JIS X 0208 (ぁ … ん, ァ … ヶ), how many it draws.
+    int basicKana = 0;
     // The face's sequences cannot be told apart by collection (Adobe-Japan1, Hanyo-Denshi,
     // Moji_Joho): that needs the Ideographic Variation Database, which Debian does not ship.
     const SetCoverage *set(const QString &id) const;

@@ -6,8 +6,7 @@
 #include "fonts/freetypeface.h"
 
 #include <QChar>
-#include <QDateTime>
-#include <QFileInfo>
+#include <QFile>
 #include <QHash>
 
 #include FT_TRUETYPE_TABLES_H
@@ -15,8 +14,11 @@
 #include FT_OUTLINE_H
 #include FT_COLOR_H
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <mutex>
+#include <optional>
 
 namespace {
 
@@ -223,7 +225,7 @@ std::vector<char32_t> BlankCharactersOf(FT_Face face)
     return blank;
 }
 
-std::shared_ptr<const std::vector<char32_t>> BlankCharacters(const FaceFile &face)
+std::shared_ptr<const std::vector<char32_t>> BlankCharacters(const FaceFile &face, FT_FaceRec_ *opened)
 {
     struct Kept
     {
@@ -233,11 +235,12 @@ std::shared_ptr<const std::vector<char32_t>> BlankCharacters(const FaceFile &fac
     };
     static std::mutex mutex;
     static QHash<QPair<QString, int>, Kept> kept;
-    const QFileInfo info(face.file);
-    if (!info.isFile())
+    // stat itself: QFileInfo's times take the time zone's lock, which thousands of faces queue on.
+    struct stat status;
+    if (::stat(QFile::encodeName(face.file).constData(), &status) != 0 || !S_ISREG(status.st_mode))
         return nullptr;
-    const qint64 size = info.size();
-    const qint64 modified = info.lastModified().toMSecsSinceEpoch();
+    const qint64 size = status.st_size;
+    const qint64 modified = qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
     const QPair<QString, int> key{face.file, face.index};
     {
         const std::lock_guard<std::mutex> lock(mutex);
@@ -245,10 +248,14 @@ std::shared_ptr<const std::vector<char32_t>> BlankCharacters(const FaceFile &fac
         if (found != kept.constEnd() && found->size == size && found->modified == modified)
             return found->blank;
     }
-    const FreeTypeFace ft(face.file, face.index);
-    if (!ft.face())
+    std::optional<FreeTypeFace> own;
+    if (!opened) {
+        own.emplace(face.file, face.index);
+        opened = own->face();
+    }
+    if (!opened)
         return nullptr;
-    auto blank = std::make_shared<const std::vector<char32_t>>(BlankCharactersOf(ft.face()));
+    auto blank = std::make_shared<const std::vector<char32_t>>(BlankCharactersOf(opened));
     const std::lock_guard<std::mutex> lock(mutex);
     kept.insert(key, Kept{size, modified, blank});
     return blank;

@@ -23,7 +23,8 @@ std::vector<char32_t> BlankCharactersOf(FT_FaceRec_ *face);
 
 // The same for a face of a file, kept per face (file, index, size and modification time): none
 // when the file cannot be read. May be asked from several threads at once.
-std::shared_ptr<const std::vector<char32_t>> BlankCharacters(const FaceFile &face);
+// `opened`, where given, is that face opened already.
+std::shared_ptr<const std::vector<char32_t>> BlankCharacters(const FaceFile &face, FT_FaceRec_ *opened = nullptr);
 
 // Whether the character is among those blank characters (null: none known).
 inline bool IsBlank(const std::vector<char32_t> *blank, char32_t code)

@@ -4,6 +4,7 @@
 #include "fonts/fontregion.h"
 
 #include "fonts/charsets.h"
+#include "fonts/coverageblanks.h"
 #include "fonts/freetypeface.h"
 
 #include <fontconfig/fontconfig.h>
@@ -165,29 +166,36 @@ CjkRegion RegionOf(const RegionEvidence &evidence)
     return CjkRegion::Unknown;
 }
 
-RegionEvidence RegionEvidenceOf(const FaceFile &face)
+namespace {
+
+RegionEvidence EvidenceOf(FT_Face face)
 {
     RegionEvidence evidence;
-    const FreeTypeFace ft(face.file, face.index);
-    if (!ft.face())
-        return evidence;
-    const FT_UInt count = FT_Get_Sfnt_Name_Count(ft.face());
+    const FT_UInt count = FT_Get_Sfnt_Name_Count(face);
     for (FT_UInt i = 0; i < count; ++i) {
         FT_SfntName name;
-        if (FT_Get_Sfnt_Name(ft.face(), i, &name) != 0)
+        if (FT_Get_Sfnt_Name(face, i, &name) != 0)
             continue;
         const Language language = NameLanguage(name);
         evidence.japaneseName |= language == Language::Japanese;
         evidence.otherCjkName |= language == Language::ChineseKorean;
     }
-    const auto *os2 = static_cast<const TT_OS2 *>(FT_Get_Sfnt_Table(ft.face(), FT_SFNT_OS2));
+    const auto *os2 = static_cast<const TT_OS2 *>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
     if (os2 && os2->version != 0xFFFF && os2->version >= 1) {
         evidence.hasCodePages = true;
         evidence.codePages = static_cast<quint32>(os2->ulCodePageRange1);
     }
-    evidence.familyNames = FamilyNames(ft.face());
-    evidence.designLanguages = DesignLanguages(ft.face());
+    evidence.familyNames = FamilyNames(face);
+    evidence.designLanguages = DesignLanguages(face);
     return evidence;
+}
+
+} // namespace
+
+RegionEvidence RegionEvidenceOf(const FaceFile &face)
+{
+    const FreeTypeFace ft(face.file, face.index);
+    return ft.face() ? EvidenceOf(ft.face()) : RegionEvidence();
 }
 
 bool IsJapaneseFont(const JapaneseFacts &facts)
@@ -214,16 +222,20 @@ bool IsJapaneseFont(const JapaneseFacts &facts)
 JapaneseFacts JapaneseFactsOf(const FaceFile &face)
 {
     JapaneseFacts facts;
-    facts.region = RegionEvidenceOf(face);
+    {
+        // One opening for the names and the empty glyphs, which the counts below keep.
+        const FreeTypeFace ft(face.file, face.index);
+        if (!ft.face())
+            return facts;
+        facts.region = EvidenceOf(ft.face());
+        BlankCharacters(face, ft.face());
+    }
     const std::optional<FaceCoverage> coverage = CoverageOfFaceSets(face);
     if (!coverage)
         return facts;
     if (const SetCoverage *joyo = coverage->set(QStringLiteral("joyo")))
         facts.joyo = joyo->covered;
-    const QList<char32_t> lacking = MissingFromSet(face, QStringLiteral("kana"));
-    for (char32_t c = 0x3041; c <= 0x30F6; ++c)
-        if (IsBasicKana(c) && !lacking.contains(c))
-            ++facts.kana;
+    facts.kana = coverage->basicKana;
     return facts;
 }
 

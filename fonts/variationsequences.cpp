@@ -32,7 +32,7 @@ QStringList MissingCharactersOfFace(const FaceFile &face, const QString &text)
     FT_Face f = ft.face();
     if (f && FT_Select_Charmap(f, FT_ENCODING_UNICODE) != 0)
         f = nullptr;
-    const std::shared_ptr<const std::vector<char32_t>> blank = f ? BlankCharacters(face) : nullptr;
+    const std::shared_ptr<const std::vector<char32_t>> blank = f ? BlankCharacters(face, f) : nullptr;
     return CharactersWithoutSequences(
         text, [&](char32_t code) { return f && FT_Get_Char_Index(f, code) != 0 && !IsBlank(blank.get(), code); },
         [f](char32_t base, char32_t selector) { return f && FT_Face_GetCharVariantIndex(f, base, selector) != 0; });
