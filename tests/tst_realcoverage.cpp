@@ -16,6 +16,8 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#include <fontconfig/fontconfig.h>
+
 #include <algorithm>
 
 namespace {
@@ -43,7 +45,28 @@ int BlankIn(const std::vector<char32_t> &blank, const char *set)
 class RealCoverageTest : public QObject
 {
     Q_OBJECT
+    FcConfig *m_installed = nullptr;
+
 private slots:
+    void initTestCase()
+    {
+        m_installed = FcInitLoadConfigAndFonts();
+        QVERIFY(m_installed);
+        FcConfigSetCurrent(m_installed);
+    }
+
+    // The system's configuration holds character sets of its own, whose pages fontconfig keeps as
+    // offsets that the leak checker cannot follow: it goes before the end, once the coverage's
+    // index of the installed faces, asked again, has let go of it for an empty one.
+    void cleanupTestCase()
+    {
+        FcConfig *empty = FcConfigCreate();
+        FcConfigSetCurrent(empty);
+        FcConfigDestroy(empty);
+        (void)CoverageOfFaceSets({QStringLiteral("/nonexistent.ttf"), 0});
+        FcConfigDestroy(m_installed);
+    }
+
     void japaneseRule_data()
     {
         QTest::addColumn<QString>("file");
