@@ -5,6 +5,7 @@
 
 #include "fonts/charsets.h"
 #include "fonts/coverageblanks.h"
+#include "fonts/fontregion.h"
 #include "fonts/freetypeface.h"
 
 #include <QFile>
@@ -214,26 +215,6 @@ private:
     FcCharSet *m_own = nullptr;
 };
 
-// ぁ … ん and ァ … ヶ, made once; destroyed at exit for the leak checker.
-const FcCharSet *BasicKana()
-{
-    struct Kana
-    {
-        Kana() : set(FcCharSetCreate())
-        {
-            for (char32_t c = 0x3041; c <= 0x30F6; ++c)
-                if (c <= 0x3093 || c >= 0x30A1)
-                    FcCharSetAddChar(set, c);
-        }
-        ~Kana() { FcCharSetDestroy(set); }
-        Kana(const Kana &) = delete;
-        Kana &operator=(const Kana &) = delete;
-        FcCharSet *set;
-    };
-    static const Kana kana;
-    return kana.set;
-}
-
 bool InSet(const CharacterSet &set, char32_t c)
 {
     return std::binary_search(set.codes, set.codes + set.size, c);
@@ -307,7 +288,7 @@ std::optional<FaceCoverage> CoverageOfFaceSets(const FaceFile &face)
     for (const CharacterAlternate &form : JoyoPermittedForms())
         if (!drawn.Has(form.official) && drawn.Has(form.alternate))
             ++coverage.permittedForms;
-    coverage.basicKana = static_cast<int>(FcCharSetIntersectCount(drawn.get(), BasicKana()));
+    coverage.basicKana = BasicKanaCount(drawn.get());
     return coverage;
 }
 

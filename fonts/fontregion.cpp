@@ -244,23 +244,29 @@ bool IsJapaneseFace(const FaceFile &face)
     return IsJapaneseFont(JapaneseFactsOf(face));
 }
 
+int BasicKanaCount(const FcCharSet *characters)
+{
+    // The kana all lie in the page of 256 from U+3000: its bits, with nothing made (a set made
+    // once and kept would count as a leak to the fuzzers' checker). fontconfig gives the next
+    // page it has where it lacks that one: then its first character is not in the set's page.
+    FcChar32 page[8] = {};
+    if (!characters)
+        return 0;
+    FcCharSetCoverage(characters, 0x3000, page);
+    int first = -1;
+    for (int bit = 0; bit < 256 && first < 0; ++bit)
+        if (page[bit >> 5] >> (bit & 31) & 1)
+            first = bit;
+    if (first < 0 || !FcCharSetHasChar(characters, 0x3000 + FcChar32(first)))
+        return 0;
+    int count = 0;
+    for (char32_t c = 0x3041; c <= 0x30F6; ++c)
+        if (IsBasicKana(c) && (page[(c & 0xFF) >> 5] >> (c & 31) & 1))
+            ++count;
+    return count;
+}
+
 bool HasBasicKana(const FcCharSet *characters)
 {
-    // Made once, as every face is asked at start; destroyed at exit for the leak checker, which
-    // cannot follow fontconfig's offsets.
-    struct Kana
-    {
-        Kana() : set(FcCharSetCreate())
-        {
-            for (char32_t c = 0x3041; c <= 0x30F6; ++c)
-                if (IsBasicKana(c))
-                    FcCharSetAddChar(set, c);
-        }
-        ~Kana() { FcCharSetDestroy(set); }
-        Kana(const Kana &) = delete;
-        Kana &operator=(const Kana &) = delete;
-        FcCharSet *set;
-    };
-    static const Kana kana;
-    return characters && FcCharSetIntersectCount(characters, kana.set) >= FcChar32(kBasicKana - 9);
+    return BasicKanaCount(characters) >= kBasicKana - 9;
 }

@@ -61,6 +61,9 @@ bool IsJapaneseFace(const FaceFile &face);
 // no file need be read to say so.
 bool HasBasicKana(const _FcCharSet *characters);
 
+// How many of the 169 kana the character set has.
+int BasicKanaCount(const _FcCharSet *characters);
+
 // The older name of the question, for a face that supports Japanese text.
 inline bool MeantForJapanese(const FaceFile &face)
 {

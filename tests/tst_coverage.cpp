@@ -350,6 +350,26 @@ private slots:
         QTEST(IsJapaneseFont(facts), "japanese");
     }
 
+    void basicKanaCounted()
+    {
+        const auto count = [](std::initializer_list<std::pair<char32_t, char32_t>> ranges) {
+            FcCharSet *set = FcCharSetCreate();
+            for (const auto &[first, last] : ranges)
+                for (char32_t c = first; c <= last; ++c)
+                    FcCharSetAddChar(set, c);
+            const int n = BasicKanaCount(set);
+            FcCharSetDestroy(set);
+            return n;
+        };
+        QCOMPARE(count({{0x3041, 0x3093}, {0x30A1, 0x30F6}}), 169);
+        QCOMPARE(count({{0x3000, 0x30FF}, {0x4E00, 0x9FFF}}), 169);
+        QCOMPARE(count({{0x3041, 0x3093}}), 83);
+        // No kana page: fontconfig would give the next page's bits.
+        QCOMPARE(count({{0x41, 0x5A}, {0x4E00, 0x4EFF}}), 0);
+        QCOMPARE(count({}), 0);
+        QCOMPARE(BasicKanaCount(nullptr), 0);
+    }
+
     void japaneseRuleOnFixtures()
     {
         QVERIFY(!IsJapaneseFace(Fixture(1)));  // kana, no kanji, nothing said
