@@ -3,6 +3,8 @@
 
 #include "core/selectedfonts.h"
 
+#include <algorithm>
+
 void ApplyFontCheck(FontSelection &selectedFonts, const QString &name, bool ticked)
 {
     for (int i = 1; i <= kSelectedFontSlots; ++i) {
@@ -18,6 +20,17 @@ void ApplyFontCheck(FontSelection &selectedFonts, const QString &name, bool tick
             selectedFonts[i + 1].clear();
         }
     }
+}
+
+void ApplyListTick(FontSelection &selectedFonts, bool &held, const QString &name, bool ticked)
+{
+    if (held) {
+        selectedFonts = FontSelection{};
+        held = false;
+    }
+    if (ticked && std::find(selectedFonts.begin() + 1, selectedFonts.end(), name) != selectedFonts.end())
+        return;
+    ApplyFontCheck(selectedFonts, name, ticked);
 }
 
 int SelectedFontCount(const FontSelection &selectedFonts)

@@ -24,5 +24,10 @@ struct FontSelection : std::array<QString, kSelectedFontSlots + 1>
 // first slot equal to an unticked name, then closes the gap.
 void ApplyFontCheck(FontSelection &selectedFonts, const QString &name, bool ticked);
 
+// A tick of the list as the window applies it. クリア holds the table's names for 再表示 (held);
+// a tick or untick while they are held starts a new comparison, the held names dropped first.
+// A name already in the table is not stored again: no font is on the page twice.
+void ApplyListTick(FontSelection &selectedFonts, bool &held, const QString &name, bool ticked);
+
 // How many slots are occupied.
 int SelectedFontCount(const FontSelection &selectedFonts);

@@ -199,15 +199,55 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(ViewText(w.view), QString(), kViewTimeout);
         QCOMPARE(SelectedFontCount(w.window->Selection()), 2);
 
+        // 再表示 right after クリア brings the page back, and the list ticks its fonts again.
         QVERIFY(w.AndReload([&] { QTest::mouseClick(w.Button("Command1"), Qt::LeftButton); }));
         QCOMPARE(ReadAll(ComparisonPagePath(dir.path())),
                  PageFile({"IPA明朝", "IPAゴシック"}, "30", "あいうえおABC").toUtf8());
+        QCOMPARE(w.CheckState(0), Qt::Checked);
+        QCOMPARE(w.CheckState(1), Qt::Checked);
+        QCOMPARE(w.CheckState(2), Qt::Unchecked);
 
+        // A click on a font of the page is then an untick, as the tick shows.
         QVERIFY(w.AndReload([&] { w.ClickCheckBox(0); }));
-        QCOMPARE(ReadAll(ComparisonPagePath(dir.path())),
-                 PageFile({"IPA明朝", "IPAゴシック", "IPA明朝"}, "30", "あいうえおABC").toUtf8());
-        QTRY_VERIFY_WITH_TIMEOUT(ViewText(w.view).startsWith(QStringLiteral("1　IPA明朝")), kViewTimeout);
-        QTRY_VERIFY_WITH_TIMEOUT(ViewText(w.view).contains(QStringLiteral("3　IPA明朝")), kViewTimeout);
+        QCOMPARE(w.CheckState(0), Qt::Unchecked);
+        QCOMPARE(ReadAll(ComparisonPagePath(dir.path())), PageFile({"IPAゴシック"}, "30", "あいうえおABC").toUtf8());
+        QTRY_COMPARE_WITH_TIMEOUT(ViewText(w.view), QStringLiteral("1　IPAゴシック\nあいうえおABC"), kViewTimeout);
+    }
+
+    // After クリア a tick starts a new comparison: no font of the cleared page comes back, none
+    // is on the page twice, and every row of the page is a ticked row.
+    void clearThenATickStartsANewComparison_data()
+    {
+        QTest::addColumn<QList<int>>("after");
+        QTest::addColumn<QStringList>("page");
+        QTest::newRow("a font that was on the page") << QList<int>{0} << QStringList{"IPA明朝"};
+        QTest::newRow("a font that was not") << QList<int>{2} << QStringList{"DejaVu Serif"};
+        QTest::newRow("two, then the first off") << QList<int>{1, 2, 1} << QStringList{"DejaVu Serif"};
+        QTest::newRow("ticked, off, on again") << QList<int>{0, 0, 0} << QStringList{"IPA明朝"};
+    }
+
+    void clearThenATickStartsANewComparison()
+    {
+        QFETCH(QList<int>, after);
+        QFETCH(QStringList, page);
+        QTemporaryDir dir;
+        Window w(dir.path(), kFixtureFonts);
+        QVERIFY(w.ShowAndLoad());
+        QVERIFY(w.AndReload([&] { w.ClickCheckBox(0); }));
+        QVERIFY(w.AndReload([&] { w.ClickCheckBox(1); }));
+        QVERIFY(w.AndReload([&] { QTest::mouseClick(w.Button("Command3"), Qt::LeftButton); }));
+        for (const int row : after)
+            QVERIFY(w.AndReload([&] { w.ClickCheckBox(row); }));
+        QCOMPARE(ReadAll(ComparisonPagePath(dir.path())), PageFile(page, "30", "あいうえおABC").toUtf8());
+        QStringList ticked;
+        for (int i = 0; i < w.Count(); ++i)
+            if (w.CheckState(i) == Qt::Checked)
+                ticked << w.Text(i);
+        QCOMPARE(ticked, page);
+        // 再表示 now shows the same page: nothing held from before クリア is left.
+        QVERIFY(w.AndReload([&] { QTest::mouseClick(w.Button("Command1"), Qt::LeftButton); }));
+        QCOMPARE(ReadAll(ComparisonPagePath(dir.path())), PageFile(page, "30", "あいうえおABC").toUtf8());
+        QCOMPARE(SelectedFontCount(w.window->Selection()), page.size());
     }
 
     void redisplayWithNothingTickedWritesAnEmptyPage()

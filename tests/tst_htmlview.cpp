@@ -255,7 +255,9 @@ private slots:
         ShownPage shown;
         QVERIFY(QTest::qWaitForWindowExposed(&shown.view));
         QTRY_VERIFY_WITH_TIMEOUT(shown.Drawn(), kTimeout);
-        for (int time = 0; time < ComparisonPageView::kReloadsInARow; ++time) {
+        // The README promises the notice after three ends in a row: the first two are mended.
+        QCOMPARE(ComparisonPageView::kEndsInARow, 3);
+        for (int time = 0; time < 2; ++time) {
             const qint64 pid = shown.view.page()->renderProcessPid();
             QSignalSpy ended(shown.view.page(), &QWebEnginePage::renderProcessTerminated);
             QVERIFY(Kill(pid));
@@ -269,13 +271,14 @@ private slots:
         }
     }
 
-    // Each new renderer ends as soon as it is there, one time more than the view reloads.
+    // Each new renderer ends as soon as it is there: the third end in a row is given up.
     void rendererThatKeepsEndingIsGivenUpAndRestarted()
     {
         ShownPage shown;
         QVERIFY(QTest::qWaitForWindowExposed(&shown.view));
         QTRY_VERIFY_WITH_TIMEOUT(shown.Drawn(), kTimeout);
-        for (int time = 0; time <= ComparisonPageView::kReloadsInARow; ++time) {
+        for (int time = 0; time < 3; ++time) {
+            QVERIFY(!shown.view.GaveUp());
             QTRY_VERIFY_WITH_TIMEOUT(shown.view.page()->renderProcessPid() > 0, kTimeout);
             QSignalSpy ended(shown.view.page(), &QWebEnginePage::renderProcessTerminated);
             QVERIFY(Kill(shown.view.page()->renderProcessPid()));

@@ -166,6 +166,16 @@ void FontListModel::UntickAll()
         emit dataChanged(index(0), index(rowCount() - 1), {Qt::CheckStateRole});
 }
 
+void FontListModel::TickNames(const QStringList &names)
+{
+    const QSet<QString> wanted(names.begin(), names.end());
+    for (Row &row : m_rows)
+        if (wanted.contains(row.details.name))
+            row.ticked = true;
+    if (!m_rows.empty())
+        emit dataChanged(index(0), index(rowCount() - 1), {Qt::CheckStateRole});
+}
+
 void FontListModel::SetSample(const QString &characters)
 {
     if (m_sampleSet && characters == m_sample)

@@ -52,6 +52,8 @@ public:
     const FamilySearch &Search(int row) const { return m_rows[std::size_t(row)].search; }
     // Every tick taken off, without a Ticked signal for any row.
     void UntickAll();
+    // The rows of these names ticked, again without a Ticked signal.
+    void TickNames(const QStringList &names);
     // The characters the marks are for; nothing is done when they are the same.
     void SetSample(const QString &characters);
     // What the row's regular face covers, asked of the font source once; null where unknown.

@@ -28,6 +28,7 @@
 #include "ui/pageoptionsnote.h"
 #include "ui/printjob.h"
 #include "ui/runtimeerror.h"
+#include "ui/sizebox.h"
 
 #include <QAction>
 #include <QApplication>
@@ -252,6 +253,7 @@ void frmMain::CreateMenusAndKeys()
     connect(WebBrowser1, &ComparisonPageView::ProgramRestartAsked, this, &frmMain::RestartProgram);
     // Return after typing the sample: what new users expect of it.
     connect(Text1, &QLineEdit::returnPressed, this, &frmMain::Command1_Click);
+    connect(new SizeBox(Combo1), &SizeBox::RedisplayWanted, this, &frmMain::Command1_Click);
 
     const auto key = [this](QKeySequence sequence, auto handler) {
         connect(new QShortcut(sequence, this), &QShortcut::activated, this, handler);
@@ -383,7 +385,7 @@ void frmMain::Form_Load()
         EnsureComparisonPage(m_directory);
         EnsureSettingsFile(m_directory);
         WebBrowser1->Navigate(ComparisonPagePath(m_directory));
-        Text2->setText(Text1->text());
+        ShowSampleInPreview();
         ApplyPageOptions();
         MarkFonts();
         Label1[0]->setText(FontCountCaption(Label1[0]->text(), int(names.size())));
@@ -593,7 +595,17 @@ void frmMain::RestartProgram()
 
 void frmMain::Command1_Click()
 {
-    Guarded([&] { Redisplay(); });
+    Guarded([&] {
+        if (m_heldByClear) {
+            // The page comes back with its fonts ticked again: the list and the page agree.
+            m_heldByClear = false;
+            QStringList held;
+            for (int slot = 1; slot <= SelectedFontCount(SelectedFonts); ++slot)
+                held << SelectedFonts[slot];
+            m_rows->TickNames(held);
+        }
+        Redisplay();
+    });
 }
 
 void frmMain::Command2_Click()
@@ -609,8 +621,10 @@ void frmMain::Command2_Click()
 void frmMain::Command3_Click()
 {
     Guarded([&] {
-        // Unticked all at once and without the tick handler: the table keeps its names.
+        // Unticked all at once and without the tick handler: the table keeps its names for
+        // 再表示, until a tick starts a new comparison.
         m_rows->UntickAll();
+        m_heldByClear = true;
         EmptyComparisonPage(m_directory);
         WebBrowser1->Refresh();
     });
@@ -629,7 +643,7 @@ void frmMain::List1_ItemCheck(int row, bool ticked)
     Guarded([&] {
         const QString name = m_rows->Name(row);
         ShowPreviewFont(name);
-        ApplyFontCheck(SelectedFonts, name, ticked);
+        ApplyListTick(SelectedFonts, m_heldByClear, name, ticked);
         Redisplay();
     });
 }
@@ -722,9 +736,16 @@ void frmMain::Text1_GotFocus()
 void frmMain::Text1_LostFocus()
 {
     Guarded([&] {
-        Text2->setText(Text1->text());
+        ShowSampleInPreview();
         MarkFonts();
     });
+}
+
+void frmMain::ShowSampleInPreview()
+{
+    Text2->setText(Text1->text());
+    // A line edit shows the end of a text set in it; a long sample is read from its start.
+    Text2->setCursorPosition(0);
 }
 
 void frmMain::SelectAllText()

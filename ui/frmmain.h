@@ -90,6 +90,7 @@ private:
     void List1_ItemCheck(int row, bool ticked);
     void Text1_GotFocus();
     void Text1_LostFocus();
+    void ShowSampleInPreview();
     void SelectAllText();
     void Redisplay();
     void CreatePageOptions();
@@ -120,6 +121,7 @@ private:
     FontFilterModel *m_shown = nullptr;
     int m_rowHeight = 0;
     FontSelection SelectedFonts;
+    bool m_heldByClear = false;  // クリア left the table's names for 再表示
     QWebEngineProfile *m_profile = nullptr;
     std::future<void> m_defaultFamilies;  // the engine's, resolved beforehand
     bool m_ended = false;

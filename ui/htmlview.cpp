@@ -226,7 +226,7 @@ void ComparisonPageView::RendererEnded()
         m_endedInARow = 0;
         m_restartsInARow = 0;
     }
-    if (++m_endedInARow > kReloadsInARow) {
+    if (++m_endedInARow >= kEndsInARow) {
         GiveUp();
         return;
     }

@@ -72,9 +72,9 @@ public:
     // pdfPrintingFinished says so too.
     void SavePdf(const QString &path, const std::function<void(const QString &problem)> &done);
 
-    // A page whose renderer ended is replaced by a new one, up to this many times in a row;
-    // then the view says so in the page's place and waits for Restart().
-    static constexpr int kReloadsInARow = 3;
+    // A page whose renderer ended is replaced by a new one; at this many ends in a row the view
+    // says so in the page's place instead and waits for Restart().
+    static constexpr int kEndsInARow = 3;
     bool GaveUp() const;
     // A new page, and a new profile where the old one's renderers keep ending.
     void Restart();
