@@ -105,12 +105,13 @@ QString PageStyleSheet(const PageOptions &options, const QStringList &fonts, con
         html += QStringLiteral("font-feature-settings:%1;").arg(settings.join(QLatin1Char(',')));
     if (options.lineHeightPercent != 0)
         html += QStringLiteral("line-height:%1;").arg(Decimal(options.lineHeightPercent));
-    if (options.letterSpacingPercent != 0)
-        html += QStringLiteral("letter-spacing:%1em;").arg(Decimal(options.letterSpacingPercent));
     if (options.whiteOnBlack)
         html += QStringLiteral("background:#000;color:#fff;");
 
     QString sheet = html.isEmpty() ? QString() : QStringLiteral("html{%1}\n").arg(html);
+    // The sample's element only: the numbered name lines keep their own spacing.
+    if (options.letterSpacingPercent != 0)
+        sheet += QStringLiteral("font[face]{letter-spacing:%1em;}\n").arg(Decimal(options.letterSpacingPercent));
     if (options.boxMissing) {
         const QString box = CssString(kMissingBoxFamily);
         sheet += QStringLiteral("@font-face{font-family:%1;src:url(%2);}\n").arg(box, CssString(boxFontUrl));

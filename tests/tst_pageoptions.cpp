@@ -69,9 +69,9 @@ private slots:
         QTest::newRow("line height 2.0") << With([](PageOptions &o) { o.lineHeightPercent = 200; }) << none
                                          << QStringLiteral("html{line-height:2;}\n");
         QTest::newRow("letter spacing -0.05em") << With([](PageOptions &o) { o.letterSpacingPercent = -5; })
-                                                << none << QStringLiteral("html{letter-spacing:-0.05em;}\n");
+                                                << none << QStringLiteral("font[face]{letter-spacing:-0.05em;}\n");
         QTest::newRow("letter spacing +0.2em") << With([](PageOptions &o) { o.letterSpacingPercent = 20; })
-                                               << none << QStringLiteral("html{letter-spacing:0.2em;}\n");
+                                               << none << QStringLiteral("font[face]{letter-spacing:0.2em;}\n");
         QTest::newRow("white on black") << With([](PageOptions &o) { o.whiteOnBlack = true; }) << none
                                         << QStringLiteral("html{background:#000;color:#fff;}\n");
         QTest::newRow("all at once")
@@ -85,7 +85,8 @@ private slots:
             << two
             << QStringLiteral("html{writing-mode:vertical-rl;text-orientation:mixed;"
                               "font-feature-settings:\"vert\" 1,\"vrt2\" 1,\"vpal\" 1,\"jp04\" 1;"
-                              "line-height:1.75;letter-spacing:0.1em;background:#000;color:#fff;}\n");
+                              "line-height:1.75;background:#000;color:#fff;}\n"
+                              "font[face]{letter-spacing:0.1em;}\n");
         QTest::newRow("box: the box font after each ticked font, once each, plain and quoted faces")
             << With([](PageOptions &o) { o.boxMissing = true; })
             << QStringList{QString(), QStringLiteral("IPA明朝"), QStringLiteral("M PLUS 1"), QString(),

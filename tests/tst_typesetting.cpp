@@ -209,6 +209,27 @@ private slots:
         QCOMPARE(ReadAll(ComparisonPagePath(dir.path())), page);
     }
 
+    // 字間 spreads the sample by a share of the sample's own size (+0.2em: ten letters of 40 px
+    // gain 80 px), and not the numbered name line above it.
+    void letterSpacingSpreadsTheSampleOnly()
+    {
+        QTemporaryDir dir;
+        TypesettingWindow w(dir.path());
+        StartOn(w, QStringLiteral("Fixture Plain"), QStringLiteral("abcdefghij"));
+        const auto nameLine = [&] {
+            const QImage image = Shot(w);
+            // Ink leaves out the last 20 rows it is given: here the sample's.
+            return Ink(image.copy(0, 0, image.width(), SampleInk(image).top() + 20));
+        };
+        const QRect sample = w.SettledInk(true);
+        const QRect name = nameLine();
+        QVERIFY(sample.isValid() && name.isValid());
+
+        w.Action(QStringLiteral("LetterSpacing_20"))->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(w.SettledInk(true).width() > sample.width() * 5 / 4, kViewTimeout);
+        QCOMPARE(nameLine(), name);
+    }
+
     void ctrlTSetsThePageVerticallyFromAnyControl()
     {
         QTemporaryDir dir;
