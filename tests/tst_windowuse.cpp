@@ -13,6 +13,7 @@
 #include "ui/htmlview.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -35,6 +36,20 @@ int InkColumnsFromLeft(const QImage &image, int width)
                 break;
             }
     return columns;
+}
+
+// Many families, every third one Japanese, so that the list scrolls.
+std::unique_ptr<FontSource> ManyFamilies(int count)
+{
+    QList<ListedFamily> families;
+    for (int i = 0; i < count; ++i) {
+        ListedFamily family;
+        family.details.name = QStringLiteral("Family %1").arg(i, count > 1000 ? 5 : 3, 10, QLatin1Char('0'));
+        family.details.japanese = i % 3 == 0;
+        family.characters = QStringLiteral("あいうえおABC");
+        families << family;
+    }
+    return std::make_unique<ListFontSource>(families);
 }
 
 } // namespace
@@ -87,6 +102,52 @@ private slots:
         // One action, one new page.
         QTest::qWait(300);
         QCOMPARE(loads, 1);
+    }
+
+    // The list after Escape: the row that was current stays current and in view, whatever the
+    // filter was and wherever the row is.
+    void escapeKeepsTheCurrentRowInView_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("japaneseOnly");
+        QTest::addColumn<int>("current");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("typed, a row near the top") << "family 0" << false << 12 << 12;
+        QTest::newRow("typed, among thousands") << "family 099" << false << 9950 << 9950;
+        QTest::newRow("Japanese only, among thousands") << "" << true << 7002 << 7002;
+        QTest::newRow("typed, a row in the middle") << "family 1" << false << 150 << 150;
+        QTest::newRow("Japanese only, a row in the middle") << "" << true << 150 << 150;
+        QTest::newRow("Japanese only, the first row") << "" << true << 0 << 0;
+        QTest::newRow("both") << "family 2" << true << 252 << 252;
+        QTest::newRow("nothing found: the row current before") << "family 1zz" << false << -1 << 100;
+    }
+
+    void escapeKeepsTheCurrentRowInView()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, japaneseOnly);
+        QFETCH(int, current);
+        QFETCH(int, expected);
+        QTemporaryDir dir;
+        const int families = current > 300 ? 10159 : 300;
+        Window w(dir.path(), ManyFamilies(families));
+        QVERIFY(w.ShowAndLoad());
+        QVERIFY(w.FocusList());
+        if (japaneseOnly)
+            w.window->findChild<QAction *>(QStringLiteral("JapaneseOnly"))->trigger();
+        if (!typed.isEmpty()) {
+            QTest::keyClick(w.window.get(), Qt::Key_F, Qt::ControlModifier);
+            QTest::keyClicks(QApplication::focusWidget(), typed);
+        }
+        if (current >= 0) {
+            QVERIFY(!w.Hidden(current));
+            w.SetCurrentRow(current);
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QCOMPARE(w.Visible().size(), families);
+        QCOMPARE(QApplication::focusWidget(), w.list);
+        QCOMPARE(w.CurrentRow(), expected);
+        QTRY_VERIFY(w.list->viewport()->rect().contains(w.RowRect(expected)));
     }
 
     void previewShowsTheStartOfALongSample_data()
