@@ -11,11 +11,14 @@
 #include "testpixels.h"
 #include "testwindow.h"
 #include "ui/htmlview.h"
+#include "ui/layout.h"
 
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QPainter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -50,6 +53,44 @@ std::unique_ptr<FontSource> ManyFamilies(int count)
         families << family;
     }
     return std::make_unique<ListFontSource>(families);
+}
+
+// Families of which some were opened from files, as the list counts them.
+class WithOpenedFonts : public ListFontSource
+{
+public:
+    WithOpenedFonts(const QStringList &names, int opened) : ListFontSource(names), m_opened(names.mid(0, opened)) {}
+    QStringList FilesNotInstalled(const QString &family) const override
+    {
+        return m_opened.contains(family) ? QStringList{QStringLiteral("/fonts/%1.ttf").arg(family)} : QStringList{};
+    }
+
+private:
+    QStringList m_opened;
+};
+
+QRect InkBounds(const QImage &image)
+{
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (Dark(image, x, y))
+                ink |= QRect(x, y, 1, 1);
+    return ink;
+}
+
+// The size of a label's text drawn whole, without bounds, in the label's font.
+QSize WholeTextInk(const QLabel *label)
+{
+    const QFontMetrics metrics(label->font());
+    QImage image(metrics.horizontalAdvance(label->text()) + 40, metrics.height() + 40, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(label->font());
+    painter.setPen(label->palette().color(QPalette::WindowText));
+    painter.drawText(20, 20 + metrics.ascent(), label->text());
+    painter.end();
+    return InkBounds(image).size();
 }
 
 } // namespace
@@ -148,6 +189,56 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), w.list);
         QCOMPARE(w.CurrentRow(), expected);
         QTRY_VERIFY(w.list->viewport()->rect().contains(w.RowRect(expected)));
+    }
+
+    // The count beside クリア and the red note over the view show their texts whole, in smaller
+    // type where needed, and no control moves for them.
+    void countAndNoteAreShownWhole_data()
+    {
+        QTest::addColumn<int>("fonts");
+        QTest::addColumn<int>("opened");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("4") << 4 << 0 << "インストールフォント　4　個";
+        QTest::newRow("312") << 312 << 0 << "インストールフォント　312　個";
+        QTest::newRow("4567") << 4567 << 0 << "インストールフォント　4567　個";
+        QTest::newRow("10159") << 10159 << 0 << "インストールフォント　10159　個";
+        QTest::newRow("10159 and 3 opened") << 10162 << 3 << "インストールフォント　10159　個＋3";
+    }
+
+    void countAndNoteAreShownWhole()
+    {
+        QFETCH(int, fonts);
+        QFETCH(int, opened);
+        QFETCH(QString, caption);
+        QTemporaryDir dir;
+        Window w(dir.path(), std::make_unique<WithOpenedFonts>(NumberedFonts(fonts), opened));
+        QVERIFY(w.ShowAndLoad());
+        auto *count = w.window->findChild<QLabel *>(QStringLiteral("Label1_0"));
+        auto *note = w.window->findChild<QLabel *>(QStringLiteral("Label2"));
+        QCOMPARE(count->text(), caption);
+        QCOMPARE(count->toolTip(), opened == 0 ? QStringLiteral("インストールされているフォント %1 個").arg(fonts)
+                                               : QStringLiteral("インストールされているフォント %1 個\n"
+                                                                "ファイルから開いたフォント %2 個（インストールされていません）")
+                                                     .arg(fonts - opened)
+                                                     .arg(opened));
+        QCOMPARE(count->pos(), ToPixels(design::kLabel1_0).topLeft());
+        QCOMPARE(note->geometry(), ToPixels(design::kLabel2));
+        QCOMPARE(w.Button("Command3")->geometry(), ToPixels(design::kCommand3));
+        QVERIFY(count->geometry().right() < w.Button("Command3")->x());
+        // What the screen shows of each is all of its text.
+        for (const QLabel *label : {count, note}) {
+            const QSize whole = WholeTextInk(label);
+            QVERIFY(whole.isValid());
+            // Within a pixel: the label sets its line at a whole pixel, which the drawing above may not.
+            QSize shown;
+            QTRY_VERIFY2((shown = InkBounds(w.Shot(label)).size(), qAbs(shown.width() - whole.width()) <= 1
+                                                                       && qAbs(shown.height() - whole.height()) <= 1),
+                         qPrintable(QStringLiteral("%1: %2x%3 of %4x%5").arg(label->objectName()).arg(shown.width())
+                                        .arg(shown.height()).arg(whole.width()).arg(whole.height())));
+        }
+        QVERIFY(QDir().mkpath(QStringLiteral(GLYVANTA_SCREENSHOT_DIR)));
+        const QImage shot = w.window->screen()->grabWindow(w.window->winId(), 0, 0, 560, 140).toImage();
+        QVERIFY(shot.save(QStringLiteral(GLYVANTA_SCREENSHOT_DIR "/count-%1.png").arg(fonts)));
     }
 
     void previewShowsTheStartOfALongSample_data()

@@ -17,6 +17,7 @@
 #include "ui/fontfileopening.h"
 #include "ui/fontfiletexts.h"
 #include "ui/fontfileuse.h"
+#include "ui/fittedtext.h"
 #include "ui/fontfitter.h"
 #include "ui/fontlistmodel.h"
 #include "ui/htmlview.h"
@@ -69,6 +70,7 @@ namespace {
 
 // The font the window was designed in.
 const QString kDesignFont = QStringLiteral("ＭＳ Ｐゴシック");
+constexpr qreal kDesignPointSize = 9;
 
 template <typename Widget>
 Widget *Place(Widget *widget, const QString &name, const TwipRect &rect)
@@ -162,7 +164,7 @@ void frmMain::CreateControls()
     setWindowIcon(AppIcon());
     // The font of controls without one of their own. The application's too: a line edit lays
     // out its text in that font while it is made, and Qt's default would need fallbacks.
-    m_fitter->UseApplicationFont(kDesignFont, 9);
+    m_fitter->UseApplicationFont(kDesignFont, kDesignPointSize);
     setFont(QApplication::font());
     resize(ToPixels(design::kClientWidth), ToPixels(design::kClientHeight));
 
@@ -388,11 +390,6 @@ void frmMain::Form_Load()
         ShowSampleInPreview();
         ApplyPageOptions();
         MarkFonts();
-        Label1[0]->setText(FontCountCaption(Label1[0]->text(), int(names.size())));
-        // The count must stay readable: the caption may grow to the clear button.
-        Label1[0]->resize(qBound(Label1[0]->width(), Label1[0]->sizeHint().width(),
-                                 Command3->x() - Label1[0]->x()),
-                          Label1[0]->height());
 
         const QString sizeText = Combo1->currentText();
         Combo1->addItems({QStringLiteral("15"), QStringLiteral("20"), QStringLiteral("30"),
@@ -401,6 +398,9 @@ void frmMain::Form_Load()
         Combo1->setCurrentIndex(-1);
         Combo1->setEditText(sizeText);
         m_fitter->Follow(this);
+        UpdateFontCount();
+        // The note's lower part lies under the view: it is set within what is seen of it.
+        FitLabelText(Label2, kDesignPointSize, QSize(Label2->width(), WebBrowser1->y() - Label2->y()));
     });
 }
 
@@ -847,9 +847,16 @@ void frmMain::JoinFontFiles(QList<QList<FontFileFace>> parts, QList<UnopenedPath
 
 void frmMain::UpdateFontCount()
 {
-    Label1[0]->setText(FontCountCaption(QStringLiteral("インストールフォント"), m_rows->rowCount()));
-    Label1[0]->resize(qBound(Label1[0]->width(), Label1[0]->sizeHint().width(), Command3->x() - Label1[0]->x()),
-                      Label1[0]->height());
+    int opened = 0;
+    for (int row = 0; row < m_rows->rowCount(); ++row)
+        opened += m_rows->index(row).data(FontListModel::NotInstalledRole).toBool() ? 1 : 0;
+    const int installed = m_rows->rowCount() - opened;
+    Label1[0]->setText(FontCountText(QStringLiteral("インストールフォント"), installed, opened));
+    Label1[0]->setToolTip(FontCountToolTip(installed, opened));
+    m_fitter->Fit(Label1[0]);
+    // The count stays whole up to the clear button, which never moves: a smaller size where needed.
+    Label1[0]->resize(Command3->x() - Label1[0]->x(), Label1[0]->height());
+    FitLabelText(Label1[0], kDesignPointSize, Label1[0]->size());
 }
 
 void frmMain::ShowUnopened(const QString &summary)
