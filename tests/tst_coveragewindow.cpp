@@ -18,6 +18,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QRawFont>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -307,6 +308,49 @@ private slots:
         QCOMPARE(Cell(w.table, 9, 0), QStringLiteral("読めません"));
         QCOMPARE(w.label->text(), QStringLiteral("missing.ttf はフォントとして読めません"));
         QCOMPARE(w.grid->model()->rowCount(), 0);
+    }
+
+    // Opened from the list, the window shows every font's column with its whole name, as far as
+    // the screen allows; beyond that it takes the screen's width.
+    void opensWideEnoughForEveryColumn_data()
+    {
+        QTest::addColumn<int>("fonts");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("two, short names") << 2 << "Kana %1";
+        QTest::newRow("four, short names") << 4 << "Kana %1";
+        QTest::newRow("one") << 1 << "Fixture Kana Only Regular, a long name %1";
+        QTest::newRow("four") << 4 << "Fixture Kana Only Regular, a long name %1";
+        QTest::newRow("more than the screen holds") << 14 << "Fixture Kana Only Regular, a long name %1";
+    }
+
+    void opensWideEnoughForEveryColumn()
+    {
+        QFETCH(int, fonts);
+        QFETCH(QString, name);
+        QWidget main;
+        main.setGeometry(300, 200, 900, 700);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        QList<CoverageColumn> columns;
+        for (int i = 0; i < fonts; ++i)
+            columns << Column(i % 2, name.arg(i));
+        QPointer<CoverageWindow> window = ShowCoverageWindow(&main, columns);
+        QVERIFY(QTest::qWaitForWindowExposed(window.data()));
+        auto *table = window->findChild<QTableView *>(QStringLiteral("CoverageTable"));
+        QHeaderView *header = table->horizontalHeader();
+        for (int column = 0; column < fonts; ++column)
+            QVERIFY2(header->sectionSize(column) >= header->fontMetrics().horizontalAdvance(columns.at(column).name),
+                     qPrintable(QString::number(header->sectionSize(column))));
+        const QRect available = window->screen()->availableGeometry();
+        QVERIFY(window->frameGeometry().width() <= available.width());
+        QVERIFY(available.contains(window->frameGeometry()));
+        if (header->length() + table->verticalHeader()->width() + 40 < available.width()) {
+            QCOMPARE(table->horizontalScrollBar()->maximum(), 0);
+            QVERIFY(header->length() <= table->viewport()->width());
+        } else {
+            QCOMPARE(window->width(), available.width());
+        }
+        window->close();
     }
 
     // The hook the list's context menu calls: a window of its own over the main one, gone once closed.

@@ -337,18 +337,23 @@ CoverageWindow::CoverageWindow(const QList<CoverageColumn> &columns, QWidget *pa
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(splitter);
 
-    // Tall enough for every set without scrolling, wide enough for the fonts up to a point.
+    // Tall enough for every set without scrolling; the fonts' columns as wide as their names, and
+    // the window wide enough for them all, up to the screen's size.
     m_tableView->resizeRowsToContents();
     const int tableHeight = m_tableView->verticalHeader()->length() + m_tableView->horizontalHeader()->sizeHint().height()
                             + 2 * m_tableView->frameWidth() + m_tableView->horizontalScrollBar()->sizeHint().height();
     m_tableView->setMinimumHeight(tableHeight);
-    const int tableWidth = m_tableView->verticalHeader()->sizeHint().width()
-                           + static_cast<int>(columns.size()) * m_tableView->horizontalHeader()->defaultSectionSize()
-                           + 2 * m_tableView->frameWidth() + 2 * layout->contentsMargins().left() + 2;
-    QSize size(std::clamp(tableWidth, 560, 1280), tableHeight + 8 * side + 80);
-    if (const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
-        size = size.boundedTo(screen->availableSize() * 9 / 10);
-    resize(size);
+    QHeaderView *header = m_tableView->horizontalHeader();
+    // One width for all, for the bars to compare.
+    int sectionWidth = header->defaultSectionSize();
+    for (int column = 0; column < m_table->columnCount(); ++column)
+        sectionWidth = std::max(sectionWidth, header->sectionSizeHint(column));
+    header->setDefaultSectionSize(sectionWidth);
+    const int tableWidth = m_tableView->verticalHeader()->sizeHint().width() + header->length()
+                           + 2 * m_tableView->frameWidth() + m_tableView->verticalScrollBar()->sizeHint().width()
+                           + layout->contentsMargins().left() + layout->contentsMargins().right();
+    m_wanted = QSize(std::max(tableWidth, 560), tableHeight + 8 * side + 80);
+    resize(m_wanted);
 
     connect(m_tableView->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &current) {
@@ -440,16 +445,38 @@ void CoverageWindow::CopySelected()
         QGuiApplication::clipboard()->setText(QString::fromUcs4(codes.constData(), codes.size()));
 }
 
+namespace {
+
+// A window's frame as the window manager drew it: none before it was framed.
+QMargins FrameOf(const QWidget *window)
+{
+    const QRect outer = window->frameGeometry();
+    const QRect inner = window->geometry();
+    return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                    outer.bottom() - inner.bottom());
+}
+
+} // namespace
+
 CoverageWindow *ShowCoverageWindow(QWidget *parent, const QList<CoverageColumn> &columns)
 {
     auto *window = new CoverageWindow(columns, parent);
     window->setAttribute(Qt::WA_DeleteOnClose);
     // A window of its own opens where the window manager likes: over its parent, as a dialog would.
-    if (parent) {
-        window->adjustSize();
-        QRect placed(QPoint(0, 0), window->size());
-        placed.moveCenter(parent->window()->geometry().center());
-        window->move(placed.topLeft());
+    // Its own size, not its size hint, which is a column's width; within the free part of the
+    // screen, its frame too.
+    const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    if (screen) {
+        const QRect available = screen->availableGeometry();
+        const QMargins frame = parent ? FrameOf(parent->window()) : QMargins();
+        window->resize(window->WantedSize().boundedTo(available.size().shrunkBy(frame)));
+        if (parent) {
+            QRect placed(QPoint(0, 0), window->size().grownBy(frame));
+            placed.moveCenter(parent->window()->frameGeometry().center());
+            placed.moveLeft(std::clamp(placed.left(), available.left(), std::max(available.left(), available.right() + 1 - placed.width())));
+            placed.moveTop(std::clamp(placed.top(), available.top(), std::max(available.top(), available.bottom() + 1 - placed.height())));
+            window->move(placed.topLeft());
+        }
     }
     window->show();
     window->raise();

@@ -40,6 +40,8 @@ public:
     void Choose(int row, int column);
     // The selected characters of the grid, in code point order, to the clipboard.
     void CopySelected();
+    // Wide enough for every font's column, before the screen bounds it.
+    QSize WantedSize() const { return m_wanted; }
 
 signals:
     // Every font's coverage is in the table.
@@ -58,6 +60,7 @@ private:
     QFutureWatcher<std::optional<FaceCoverage>> *m_counting = nullptr;
     bool m_chosen = false;  // by the user, who is then left alone
     bool m_choosingFirst = false;
+    QSize m_wanted;
 };
 
 // Opens a coverage window for the fonts, over parent and closed with it; deleted when closed.
