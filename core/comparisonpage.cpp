@@ -172,4 +172,6 @@ void EnsureComparisonPage(const QString &directory)
     // The view would wait for ever on a FIFO, and show a directory's listing.
     RequireRegularOrMissing(path);
     CreateFileIfMissing(path, QByteArray());
+    // Found now, not at the first tick, when the sample just typed would be lost with the program.
+    RequireReplaceable(path);
 }

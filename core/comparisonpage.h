@@ -24,5 +24,6 @@ void WriteComparisonPage(const QString &directory, const FontSelection &selected
                          const QString &sizeText, const QString &sampleText);
 void EmptyComparisonPage(const QString &directory);
 // At start-up: an empty page file unless one is there already. Something there that is not a
-// regular file throws FileError before the view is pointed at it. Removes what cut writes left.
+// regular file, or a page that could not be rewritten, throws FileError before the view is
+// pointed at it. Removes what cut writes left.
 void EnsureComparisonPage(const QString &directory);

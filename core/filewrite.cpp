@@ -293,7 +293,17 @@ int WhyNotWritable(const QByteArray &path, const struct stat &st)
     return ::faccessat(AT_FDCWD, path.constData(), W_OK, AT_EACCESS) == 0 ? 0 : errno;
 }
 
-void WriteWholeFile(const QString &path, const QByteArray &bytes, Durability durability)
+namespace {
+
+struct WriteTarget
+{
+    QByteArray path;  // links followed
+    bool replacing = false;
+    struct stat old{};
+};
+
+// What a write of the path would write, or the FileError that stops it before anything is written.
+WriteTarget TargetOfWrite(const QString &path)
 {
     const Followed followed = FollowLinks(Native(path));
     if (followed.refusal != FileKind::Missing)
@@ -311,6 +321,29 @@ void WriteWholeFile(const QString &path, const QByteArray &bytes, Durability dur
         throw FileError(kCannotWrite, path, WhyNotRegular(KindOfMode(old.st_mode)));
     if (const int why = replacing ? WhyNotWritable(target, old) : 0)
         throw FileError(kCannotWrite, path, SystemReason(why));
+    return {target, replacing, old};
+}
+
+} // namespace
+
+void RequireReplaceable(const QString &path)
+{
+    const WriteTarget checked = TargetOfWrite(path);
+    QByteArray temporary;
+    int error = 0;
+    const int fd = OpenTemporaryBeside(checked.path, temporary, error);
+    if (fd < 0)
+        throw FileError(kCannotWrite, path, SystemReason(error));
+    ::close(fd);
+    ::unlink(temporary.constData());
+}
+
+void WriteWholeFile(const QString &path, const QByteArray &bytes, Durability durability)
+{
+    const WriteTarget checked = TargetOfWrite(path);
+    const QByteArray &target = checked.path;
+    const bool replacing = checked.replacing;
+    const struct stat &old = checked.old;
 
     QByteArray temporary;
     int error = 0;

@@ -50,6 +50,10 @@ std::optional<QByteArray> ReadRegularFile(const QString &path, qint64 maxBytes);
 void WriteWholeFile(const QString &path, const QByteArray &bytes,
                     Durability durability = Durability::Durable);
 
+// Throws the FileError that WriteWholeFile would throw before writing anything, a new file
+// beside the old one included (made and removed at once); the file itself is left as it is.
+void RequireReplaceable(const QString &path);
+
 // The steps of WriteWholeFile, in order, for a test that stops the writer at each of them.
 enum class WriteStep { Created, HalfWritten, Written, Flushed, Closed, Replaced };
 void SetWriteStepHook(void (*hook)(WriteStep));

@@ -387,8 +387,9 @@ private slots:
         QCOMPARE(ReadAll(path), QByteArray("[TEXT]\r\nkey1=\x96\xbe\x92\xa9\xb1\r\n[\x93\xfa]\r\nx=\x96\x7b\r\n"));
     }
 
-    // A page the user made read-only is not replaced: the tick is the run-time error, as in a
-    // folder the user may not write. Root may write anything, but not over the owner's mark.
+    // A page the user made read-only is not replaced: the start is the run-time error, as in a
+    // folder the user may not write, before a sample is typed that the end would lose. Root may
+    // write anything, but not over the owner's mark.
     void readOnlyPageIsNotReplaced()
     {
         QTemporaryDir dir;
@@ -396,13 +397,10 @@ private slots:
         const QByteArray kept("kept by the user\r\n");
         QVERIFY(WriteAll(page, kept));
         QCOMPARE(::chmod(QFile::encodeName(page).constData(), 0444), 0);
-        Window w(dir.path(), NumberedFonts(4));
-        QVERIFY(w.ShowAndLoad());
         ErrorBoxWatcher watcher;
-        QSignalSpy ended(w.window.get(), &frmMain::ProgramEnded);
-        w.SetCheckState(0, Qt::Checked);
-        QTRY_COMPARE(ended.count(), 1);
-        QCOMPARE(ended.at(0).at(0).toInt(), 1);
+        Window w(dir.path(), NumberedFonts(4));
+        QVERIFY(w.window->Ended());
+        QCOMPARE(w.window->ExitCode(), 1);
         QCOMPARE(watcher.text, QStringLiteral("実行時エラー\n\nファイルを書き込めません: %1 (Permission denied)").arg(page));
         QCOMPARE(ReadAll(page), kept);
         struct stat st;

@@ -120,6 +120,24 @@ private slots:
         QCOMPARE(names, (QList<QByteArray>{".", "..", "saved.pdf"}));
     }
 
+    // A file that may be replaced passes the check and stays as it was, nothing beside it.
+    void replaceableFileIsLeftAsItWas()
+    {
+        QTemporaryDir dir;
+        const QString path = QDir(dir.path()).filePath(QStringLiteral("url.html"));
+        QVERIFY(WriteAll(path, "old"));
+        struct stat old;
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &old), 0);
+        RequireReplaceable(path);
+        RequireReplaceable(QDir(dir.path()).filePath(QStringLiteral("missing.html")));
+        QCOMPARE(Everything(dir.path()), QStringList{QStringLiteral("url.html")});
+        QCOMPARE(ReadAll(path), QByteArray("old"));
+        struct stat now;
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &now), 0);
+        QCOMPARE(now.st_ino, old.st_ino);
+        QCOMPARE(now.st_mtim.tv_nsec, old.st_mtim.tv_nsec);
+    }
+
     // Anything but a regular file or nothing is refused before anything is opened: a FIFO would
     // keep the writer waiting for a reader for ever. What stood there stays as it was.
     void refusals_data()
@@ -160,6 +178,14 @@ private slots:
         const QStringList before = Everything(folder);
         struct stat old;
         const bool existed = ::lstat(QFile::encodeName(path).constData(), &old) == 0;
+        // The check ahead of a write says the same, and leaves everything as it was too.
+        try {
+            RequireReplaceable(path);
+            QFAIL("the check let the write pass");
+        } catch (const FileError &error) {
+            QCOMPARE(error.message(), QStringLiteral("ファイルを書き込めません: %1 (%2)").arg(path, reason));
+        }
+        QCOMPARE(Everything(folder), before);
         try {
             WriteWholeFile(path, "%PDF-1.4 new");
             QFAIL("the write was not refused");
