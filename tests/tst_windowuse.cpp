@@ -241,6 +241,41 @@ private slots:
         QVERIFY(shot.save(QStringLiteral(GLYVANTA_SCREENSHOT_DIR "/count-%1.png").arg(fonts)));
     }
 
+    // 終了 keeps the first 256 characters: the sample box says so in its tooltip, and in a note
+    // under it the first time the text grows past them.
+    void longSampleIsToldOnceWhereTheUserTypes()
+    {
+        QTemporaryDir dir;
+        Window w(dir.path(), kFonts);
+        QVERIFY(w.ShowAndLoad());
+        QCOMPARE(w.text1->toolTip(), QStringLiteral("終了すると、表示させたい文字列の最初の 256 文字が保存されます。"));
+        auto *note = w.window->findChild<QLabel *>(QStringLiteral("SampleLengthNote"));
+        QVERIFY(note);
+        QTest::mouseClick(w.text1, Qt::LeftButton, {}, QPoint(5, w.text1->height() / 2));
+        QTRY_COMPARE(QApplication::focusWidget(), w.text1);
+        // A surrogate pair is one character, as the cut counts.
+        w.text1->setText(QStringLiteral("𠮷") + QString(254, QLatin1Char('x')));
+        w.text1->end(false);
+        QTest::keyClicks(w.text1, QStringLiteral("y"));
+        QVERIFY(!note->isVisible());
+        QTest::keyClicks(w.text1, QStringLiteral("z"));
+        QVERIFY(note->isVisible());
+        QCOMPARE(note->text(), QStringLiteral("256 文字を超えました。終了時に保存されるのは最初の 256 文字までです。"));
+        QVERIFY(note->y() >= w.text1->geometry().bottom());
+        QCOMPARE(w.text1->geometry(), ToPixels(design::kText1));
+        // Gone with the focus, and not shown again in this run.
+        w.combo->setFocus();
+        QTRY_VERIFY(!note->isVisible());
+        w.text1->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), w.text1);
+        w.text1->setText(QStringLiteral("short"));
+        w.text1->setText(QString(300, QLatin1Char('w')));
+        QVERIFY(!note->isVisible());
+        // The cut itself is as it was.
+        w.Exit();
+        QCOMPARE(ReadAll(dir.filePath(QStringLiteral("set.ini"))), "[TEXT]\r\nkey1=" + QByteArray(256, 'w') + "\r\n");
+    }
+
     void previewShowsTheStartOfALongSample_data()
     {
         QTest::addColumn<bool>("atStart");

@@ -29,6 +29,7 @@
 #include "ui/pageoptionsnote.h"
 #include "ui/printjob.h"
 #include "ui/runtimeerror.h"
+#include "ui/samplelength.h"
 #include "ui/sizebox.h"
 
 #include <QAction>
@@ -256,6 +257,7 @@ void frmMain::CreateMenusAndKeys()
     // Return after typing the sample: what new users expect of it.
     connect(Text1, &QLineEdit::returnPressed, this, &frmMain::Command1_Click);
     connect(new SizeBox(Combo1), &SizeBox::RedisplayWanted, this, &frmMain::Command1_Click);
+    new SampleLengthNote(Text1);
 
     const auto key = [this](QKeySequence sequence, auto handler) {
         connect(new QShortcut(sequence, this), &QShortcut::activated, this, handler);
