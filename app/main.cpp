@@ -11,10 +11,10 @@
 #include "ui/frmmain.h"
 #include "ui/htmlview.h"
 #include "ui/programdirectory.h"
+#include "ui/programrestart.h"
 #include "ui/qttexts.h"
 
 #include <QFile>
-#include <QProcess>
 
 int main(int argc, char *argv[])
 {
@@ -64,7 +64,8 @@ int main(int argc, char *argv[])
     EndEarlyAnswers();
 #endif
     const int code = app->exec();
+    // The new start opens the font files again that were opened in this one.
     if (window.RestartWanted())
-        QProcess::startDetached(QCoreApplication::applicationFilePath(), QCoreApplication::arguments().mid(1));
+        StartProgramAgain(QCoreApplication::applicationFilePath(), window.OpenedPaths());
     return window.Ended() ? window.ExitCode() : code;
 }

@@ -9,6 +9,7 @@
 #include "fixturefonts.h"
 #include "testfiles.h"
 #include "testmain.h"
+#include "testwindow.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -38,12 +39,16 @@ QList<FixtureFamily> RenderFixtures()
     FixtureFamily sameName;
     sameName.family = QStringLiteral("Fixture Latin");
     sameName.installed = false;
-    return {installed, file, sameName};
+    FixtureFamily later;
+    later.family = QStringLiteral("Opened Later");
+    later.installed = false;
+    return {installed, file, sameName, later};
 }
 
 constexpr int kInstalledIndex = 0;
 constexpr int kFileIndex = 1;
 constexpr int kSameNameIndex = 2;
+constexpr int kLaterIndex = 3;
 
 int SquareArea(int index)
 {
@@ -169,6 +174,41 @@ private slots:
                                   qPrintable(QStringLiteral("%1 dark pixels, the font's square has %2")
                                                  .arg(DarkPixels(&view)).arg(SquareArea(index))),
                                   kTimeout);
+    }
+
+    // The page a new start shows again names fonts that the old run had opened: once the start
+    // has opened them again, the page is drawn in them.
+    void aPageShownBeforeItsFontIsOpenedIsDrawnInItThen()
+    {
+        QTemporaryDir dir;
+        FontSelection selection;
+        ApplyFontCheck(selection, QStringLiteral("Opened Later"), true);
+        const QString sample = ComparisonPageText(selection, QString::number(kPixels * 3 / 4), QStringLiteral("A"))
+                                   .split(QStringLiteral("\r\n")).value(1);
+        QVERIFY(WriteAll(ComparisonPagePath(dir.path()),
+                         (QStringLiteral("<body style='margin:0;background:#fff;color:#000'>") + sample).toUtf8()));
+        Window w(dir.path(), QStringList{QStringLiteral("Fixture Latin")});
+        QVERIFY(w.ShowAndLoad());
+        const auto dark = [&] {
+            const QImage image = w.Shot(w.view);
+            int count = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    count += qGray(image.pixel(x, y)) < 64 ? 1 : 0;
+            return count;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(dark() > 0, kTimeout);
+        QVERIFY(!Near(dark(), SquareArea(kLaterIndex)));
+
+        const QString file = FixtureFilesDirectory() + QStringLiteral("/fixture003-0.ttf");
+        QDir::setCurrent(FixtureFilesDirectory());
+        w.window->OpenFontPaths({QStringLiteral("fixture003-0.ttf"), file});
+        QTRY_VERIFY2_WITH_TIMEOUT(Near(dark(), SquareArea(kLaterIndex)),
+                                  qPrintable(QStringLiteral("%1 dark pixels, the font's square has %2")
+                                                 .arg(dark()).arg(SquareArea(kLaterIndex))),
+                                  kTimeout);
+        // What a new start is given to open again: each path once, as the file system names it.
+        QCOMPARE(w.window->OpenedPaths(), QStringList{file});
     }
 };
 

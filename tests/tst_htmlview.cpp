@@ -7,6 +7,7 @@
 #include "testmain.h"
 #include "testwindow.h"
 #include "ui/htmlview.h"
+#include "ui/programrestart.h"
 
 #include <QApplication>
 #include <QDir>
@@ -20,6 +21,7 @@
 
 #include <memory>
 
+#include <fcntl.h>
 #include <signal.h>
 
 namespace {
@@ -296,6 +298,25 @@ private slots:
         QCOMPARE(NoticeText(&shown.view), QString());
     }
 
+    // The program started again holds none of this one's files: the engine's helpers end with
+    // this process only when nobody else holds their sockets.
+    void aNewStartInheritsNoFiles()
+    {
+        ShownPage shown;
+        QVERIFY(QTest::qWaitForWindowExposed(&shown.view));
+        QTRY_VERIFY_WITH_TIMEOUT(shown.Drawn(), kTimeout);
+        int inheritable = 0;
+        for (const QString &fd : QDir(QStringLiteral("/proc/self/fdinfo")).entryList(QDir::Files))
+            if (fd.toInt() > 2 && !(ReadAll(QStringLiteral("/proc/self/fdinfo/") + fd).split('\n').value(1).mid(6).trimmed().toInt(nullptr, 8) & O_CLOEXEC))
+                ++inheritable;
+        QVERIFY2(inheritable > 0, "the engine's sockets are inherited by a child");
+        QTemporaryDir dir;
+        const QString listed = dir.filePath(QStringLiteral("fds"));
+        // ls's own are the three and the folder it reads.
+        QVERIFY(StartProgramAgain(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("exec ls /proc/self/fd > '%1'").arg(listed)}));
+        QTRY_COMPARE_WITH_TIMEOUT(ReadAll(listed), QByteArray("0\n1\n2\n3\n"), kTimeout);
+    }
+
     // Last: without the engine's zygote no renderer can be had in this process any more.
     void withoutTheZygoteTheProgramOffersToStartAgain()
     {
@@ -314,6 +335,8 @@ private slots:
         QVERIFY(Kill(zygote));
         QVERIFY(Kill(renderer));
         QTRY_COMPARE_WITH_TIMEOUT(NoticeText(w.view), kStoppedOnce, kTimeout);
+        // The killed zygote is collected, not left a zombie for as long as the program runs.
+        QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(QStringLiteral("/proc/%1").arg(zygote)), kTimeout);
 
         // F5 restarts the view with a new page, then the button with a new profile too; the
         // renderers still cannot start.

@@ -799,6 +799,9 @@ void frmMain::OpenFontPaths(const QStringList &paths)
 {
     if (paths.isEmpty() || m_ended)
         return;
+    for (const QString &path : paths)
+        if (const QString absolute = QFileInfo(path).absoluteFilePath(); !m_openedPaths.contains(absolute))
+            m_openedPaths.append(absolute);
     auto *opening = new FontFileOpening(paths, this);
     m_openings.append(opening);
     connect(opening, &FontFileOpening::Finished, this,
@@ -838,6 +841,10 @@ void frmMain::JoinFontFiles(QList<QList<FontFileFace>> parts, QList<UnopenedPath
                 m_rows->InsertNames(ListInstalledFonts(m_fonts));
                 UpdateFontCount();
             }
+            // A page shown before its fonts were opened (the one a new start shows again) is
+            // drawn in them now.
+            if (!added.usable.isEmpty())
+                WebBrowser1->ReloadForNewFonts();
         }
         if (parts.isEmpty()) {
             ShowUnopened(UnopenedSummary(unopened));

@@ -54,6 +54,8 @@ public:
     const FontSelection &Selection() const { return SelectedFonts; }
     // Reads the font files and folders on a thread of its own; their fonts join the list.
     void OpenFontPaths(const QStringList &paths);
+    // Every path given to OpenFontPaths, made absolute, each once: for a new start to open again.
+    QStringList OpenedPaths() const { return m_openedPaths; }
 
 signals:
     // The program is to end now, with this exit code; nothing more will be handled.
@@ -133,6 +135,7 @@ private:
     bool m_swallowPress = false;
     bool m_painted = false;
     QList<FontFileOpening *> m_openings;
+    QStringList m_openedPaths;
     QTimer *m_readingProgress = nullptr;
     QAction *m_installFonts = nullptr;
 

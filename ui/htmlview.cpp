@@ -5,6 +5,7 @@
 
 #include "core/filewrite.h"
 #include "core/narrowtext.h"
+#include "ui/programrestart.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -218,6 +219,8 @@ void ComparisonPageView::UseNewPage()
 
 void ComparisonPageView::RendererEnded()
 {
+    // A zygote killed with its renderer would stay a zombie for as long as the program runs.
+    ReapEndedEngineHelpers();
     if (m_going)
         return;
     // A page that lived longer than this was mended: its end starts a new count.
@@ -333,6 +336,13 @@ void ComparisonPageView::Refresh()
         Restart();
     else
         page()->triggerAction(QWebEnginePage::ReloadAndBypassCache);
+}
+
+void ComparisonPageView::ReloadForNewFonts()
+{
+    if (!m_started || GaveUp())
+        return;
+    UseNewPage();
 }
 
 namespace {

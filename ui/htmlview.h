@@ -59,6 +59,9 @@ public:
     // Reloads the page file from disk, keeping the scroll position; a view that gave up is
     // restarted.
     void Refresh();
+    // The page again in a new page of its own, whose renderer knows the fonts opened meanwhile:
+    // one that asked for them before they were opened keeps drawing the fallback.
+    void ReloadForNewFonts();
     // A style sheet of the program's own over every page the view shows, the one shown now
     // included; the page file is left as it is.
     void SetUserStyleSheet(const QString &css);
