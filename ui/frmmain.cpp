@@ -922,6 +922,7 @@ void frmMain::InstallChosenFonts()
             m_rows->Refresh(row);
         }
     }
+    UpdateFontCount();  // an installed row counts among the installed now
     if (!problems.isEmpty())
         SayItFailed(QStringLiteral("インストールできなかったフォントがあります。"), problems.join(QLatin1Char('\n')));
 }
