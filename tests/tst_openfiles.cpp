@@ -155,7 +155,7 @@ private slots:
         QCOMPARE(Rows(w), (QStringList{"Fixture Latin", "フィクスチャ明朝"}));
         w.window->OpenFontPaths({File(kPlain)});
         QTRY_COMPARE(Rows(w), (QStringList{"Fixture Latin", "Open Plain", "フィクスチャ明朝"}));
-        QCOMPARE(w.window->findChild<QLabel *>(QStringLiteral("Label1_0"))->text(), QStringLiteral("インストールフォント　3　個"));
+        QCOMPARE(w.window->findChild<QLabel *>(QStringLiteral("Label1_0"))->text(), QStringLiteral("インストールフォント　2　個＋1"));
         const int row = w.Row(QStringLiteral("Open Plain"));
         QVERIFY(NotInstalled(w, row));
         QVERIFY(!NotInstalled(w, w.Row(QStringLiteral("Fixture Latin"))));
@@ -247,7 +247,7 @@ private slots:
         Drop(target, {folder.path()});
         QTRY_COMPARE(Rows(w), (QStringList{"Fixture Latin", "Open Folder One", "Open Folder Two", "フィクスチャ明朝"}));
         QVERIFY(NotInstalled(w, w.Row(QStringLiteral("Open Folder Two"))));
-        QCOMPARE(w.window->findChild<QLabel *>(QStringLiteral("Label1_0"))->text(), QStringLiteral("インストールフォント　4　個"));
+        QCOMPARE(w.window->findChild<QLabel *>(QStringLiteral("Label1_0"))->text(), QStringLiteral("インストールフォント　2　個＋2"));
         QTRY_VERIFY(UnopenedBox(w));
         QCOMPARE(UnopenedBox(w)->text(), QStringLiteral("次のファイルを開けませんでした (1 個):\n%1/notes.ttf: フォントファイルではありません").arg(folder.path()));
         UnopenedBox(w)->accept();
@@ -359,6 +359,8 @@ private slots:
             QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 2);
             QVERIFY(!NotInstalled(w, plain));
             QVERIFY(!NotInstalled(w, restricted));
+            // Counted among the installed now, nothing after the plus.
+            QCOMPARE(w.window->findChild<QLabel *>(QStringLiteral("Label1_0"))->text(), QStringLiteral("インストールフォント　4　個"));
             QCOMPARE(MarkPixels(w, plain), 0);
             QVERIFY(!w.rows->index(plain, 0).data(Qt::ToolTipRole).toString().contains(QStringLiteral("インストールされていません")));
         }

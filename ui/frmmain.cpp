@@ -6,6 +6,7 @@
 #include "core/comparisonpage.h"
 #include "core/filewrite.h"
 #include "core/markup.h"
+#include "core/narrowtext.h"
 #include "fonts/facerules.h"
 #include "fonts/fontcatalogue.h"
 #include "fonts/fontfinding.h"
@@ -843,7 +844,7 @@ void frmMain::JoinFontFiles(QList<QList<FontFileFace>> parts, QList<UnopenedPath
             }
             // A page shown before its fonts were opened (the one a new start shows again) is
             // drawn in them now.
-            if (!added.usable.isEmpty())
+            if (!added.usable.isEmpty() && PageNamesAnyOf(added.rows))
                 WebBrowser1->ReloadForNewFonts();
         }
         if (parts.isEmpty()) {
@@ -852,6 +853,16 @@ void frmMain::JoinFontFiles(QList<QList<FontFileFace>> parts, QList<UnopenedPath
         }
         QTimer::singleShot(0, this, [this, parts, unopened] { JoinFontFiles(parts, unopened); });
     });
+}
+
+bool frmMain::PageNamesAnyOf(const QStringList &families) const
+{
+    constexpr qint64 kLargestPage = 16 * 1024 * 1024;
+    const std::optional<QByteArray> bytes = ReadRegularFile(ComparisonPagePath(m_directory), kLargestPage);
+    if (!bytes)
+        return false;
+    const QString page = FromNarrow(*bytes);
+    return std::any_of(families.begin(), families.end(), [&](const QString &family) { return page.contains(family); });
 }
 
 void frmMain::UpdateFontCount()

@@ -107,6 +107,8 @@ private:
     void ShowReadingProgress();
     void ShowUnopened(const QString &summary);
     void UpdateFontCount();
+    // Whether the page file names one of the families.
+    bool PageNamesAnyOf(const QStringList &families) const;
     void InstallChosenFonts();
     bool FontFileDrop(QEvent *event);
 
