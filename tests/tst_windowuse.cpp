@@ -50,6 +50,8 @@ std::unique_ptr<FontSource> ManyFamilies(int count)
         family.details.name = QStringLiteral("Family %1").arg(i, count > 1000 ? 5 : 3, 10, QLatin1Char('0'));
         family.details.japanese = i % 3 == 0;
         family.characters = QStringLiteral("あいうえおABC");
+        // Every fifth one has all of the 常用漢字.
+        family.coverage = FaceCoverage{family.details.name, {SetCoverage{QStringLiteral("joyo"), i % 5 == 0 ? 2136 : 2000, 2136}}};
         families << family;
     }
     return std::make_unique<ListFontSource>(families);
@@ -153,14 +155,18 @@ private slots:
         QTest::addColumn<bool>("japaneseOnly");
         QTest::addColumn<int>("current");
         QTest::addColumn<int>("expected");
-        QTest::newRow("typed, a row near the top") << "family 0" << false << 12 << 12;
-        QTest::newRow("typed, among thousands") << "family 099" << false << 9950 << 9950;
-        QTest::newRow("Japanese only, among thousands") << "" << true << 7002 << 7002;
-        QTest::newRow("typed, a row in the middle") << "family 1" << false << 150 << 150;
-        QTest::newRow("Japanese only, a row in the middle") << "" << true << 150 << 150;
-        QTest::newRow("Japanese only, the first row") << "" << true << 0 << 0;
-        QTest::newRow("both") << "family 2" << true << 252 << 252;
-        QTest::newRow("nothing found: the row current before") << "family 1zz" << false << -1 << 100;
+        QTest::addColumn<QString>("coverage");
+        QTest::newRow("typed, a row near the top") << "family 0" << false << 12 << 12 << "";
+        QTest::newRow("常用漢字, a row in the middle") << "" << false << 150 << 150 << "CoverageFilterJoyo";
+        QTest::newRow("常用漢字 and Japanese only") << "" << true << 45 << 45 << "CoverageFilterJoyo";
+        QTest::newRow("常用漢字 and typed, among thousands") << "family 07" << false << 7005 << 7005 << "CoverageFilterJoyo";
+        QTest::newRow("typed, among thousands") << "family 099" << false << 9950 << 9950 << "";
+        QTest::newRow("Japanese only, among thousands") << "" << true << 7002 << 7002 << "";
+        QTest::newRow("typed, a row in the middle") << "family 1" << false << 150 << 150 << "";
+        QTest::newRow("Japanese only, a row in the middle") << "" << true << 150 << 150 << "";
+        QTest::newRow("Japanese only, the first row") << "" << true << 0 << 0 << "";
+        QTest::newRow("both") << "family 2" << true << 252 << 252 << "";
+        QTest::newRow("nothing found: the row current before") << "family 1zz" << false << -1 << 100 << "";
     }
 
     void escapeKeepsTheCurrentRowInView()
@@ -169,6 +175,7 @@ private slots:
         QFETCH(bool, japaneseOnly);
         QFETCH(int, current);
         QFETCH(int, expected);
+        QFETCH(QString, coverage);
         QTemporaryDir dir;
         const int families = current > 300 ? 10159 : 300;
         Window w(dir.path(), ManyFamilies(families));
@@ -176,6 +183,8 @@ private slots:
         QVERIFY(w.FocusList());
         if (japaneseOnly)
             w.window->findChild<QAction *>(QStringLiteral("JapaneseOnly"))->trigger();
+        if (!coverage.isEmpty())
+            w.window->findChild<QAction *>(coverage)->trigger();
         if (!typed.isEmpty()) {
             QTest::keyClick(w.window.get(), Qt::Key_F, Qt::ControlModifier);
             QTest::keyClicks(QApplication::focusWidget(), typed);
