@@ -20,7 +20,11 @@
 #include <hb-ot.h>
 #include <hb.h>
 
+#include <algorithm>
+#include <atomic>
 #include <memory>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -312,23 +316,55 @@ QList<MeasureRow> MeasureRows(const FaceMeasures &m)
     };
 }
 
+namespace {
+
+// The lines of every face of the name; none when it names no readable face.
+std::optional<QString> LinesOf(const QString &name)
+{
+    QString lines;
+    bool read = false;
+    for (const FaceFile &face : FacesNamed(name)) {
+        const std::optional<FaceMeasures> measures = MeasuresOfFace(face);
+        if (!measures)
+            continue;
+        read = true;
+        const QString faceName = Line(measures->name);
+        for (const MeasureRow &row : MeasureRows(*measures))
+            lines += faceName + QLatin1Char('\t') + row.id + QLatin1Char('\t') + row.value + QLatin1Char('\n');
+    }
+    return read ? std::optional<QString>(lines) : std::nullopt;
+}
+
+} // namespace
+
 MetricsReportResult MetricsReport(const QStringList &names)
 {
-    MetricsReportResult result;
-    for (const QString &name : names) {
-        QString lines;
-        bool read = false;
-        for (const FaceFile &face : FacesNamed(name)) {
-            const std::optional<FaceMeasures> measures = MeasuresOfFace(face);
-            if (!measures)
-                continue;
-            read = true;
-            const QString faceName = Line(measures->name);
-            for (const MeasureRow &row : MeasureRows(*measures))
-                lines += faceName + QLatin1Char('\t') + row.id + QLatin1Char('\t') + row.value + QLatin1Char('\n');
+    // Thousands of files are measured on several threads; each face opens its own FreeType
+    // library, and fontconfig's cache is read under a lock.
+    std::vector<std::optional<QString>> answers(static_cast<std::size_t>(names.size()));
+    std::atomic<qsizetype> next{0};
+    const auto work = [&] {
+        for (qsizetype i; (i = next++) < names.size();)
+            answers[static_cast<std::size_t>(i)] = LinesOf(names.at(i));
+    };
+    const unsigned int threads = names.size() < 8 ? 0 : std::min(8u, std::max(1u, std::thread::hardware_concurrency()) - 1);
+    std::vector<std::thread> helpers;
+    for (unsigned int t = 0; t < threads; ++t) {
+        try {
+            helpers.emplace_back(work);
+        } catch (const std::system_error &) {
+            break;  // the calling thread does the rest
         }
-        if (read) {
-            result.output += lines.toUtf8();
+    }
+    work();
+    for (std::thread &helper : helpers)
+        helper.join();
+
+    MetricsReportResult result;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const QString &name = names.at(i);
+        if (const std::optional<QString> &lines = answers[static_cast<std::size_t>(i)]) {
+            result.output += lines->toUtf8();
         } else {
             result.errors += QStringLiteral("glyvanta: %1: neither a readable font file nor an installed family\n")
                                  .arg(name).toUtf8();

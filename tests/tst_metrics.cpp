@@ -120,6 +120,25 @@ private slots:
         QCOMPARE(report.exitCode, 0);
     }
 
+    // Many names are measured on several threads: the report keeps the order given.
+    void manyNamesInOrder()
+    {
+        QStringList names;
+        QByteArray expected;
+        for (int i = 0; i < 24; ++i) {
+            names << (i % 3 == 0 ? FixtureFile(0) : i % 3 == 1 ? QStringLiteral("Fixture Plain") : QStringLiteral("No Such %1").arg(i));
+            if (i % 3 == 0)
+                expected += Lines("Fixture Measured Regular", kMeasured);
+            else if (i % 3 == 1)
+                expected += Lines("Fixture Plain Regular", kPlain);
+        }
+        const MetricsReportResult report = MetricsReport(names);
+        QCOMPARE(report.output, expected);
+        QCOMPARE(report.errors.count('\n'), 8);
+        QVERIFY(report.errors.startsWith("glyvanta: No Such 2: neither"));
+        QCOMPARE(report.exitCode, 2);
+    }
+
     void bitmapFaceHasNoInk()
     {
         const MetricsReportResult report = MetricsReport({QStringLiteral("Fixture Bitmap")});
