@@ -80,12 +80,14 @@ QString Line(const QString &text)
 
 struct Mean
 {
-    double width = 0, height = 0;
+    double width = 0, height = 0, top = 0, bottom = 0;
     int count = 0;
     void add(const FT_BBox &box)
     {
         width += static_cast<double>(box.xMax - box.xMin);
         height += static_cast<double>(box.yMax - box.yMin);
+        top += static_cast<double>(box.yMax);
+        bottom += static_cast<double>(box.yMin);
         ++count;
     }
 };
@@ -275,6 +277,10 @@ std::optional<FaceMeasures> MeasuresOfFace(const FaceFile &face)
             }
         SetShare(out.kanjiFaceWidth, kanji.width, kanji.count, em);
         SetShare(out.kanjiFaceHeight, kanji.height, kanji.count, em);
+        if (kanji.count > 0) {
+            out.kanjiInkTop = kanji.top / kanji.count;
+            out.kanjiInkBottom = kanji.bottom / kanji.count;
+        }
         SetShare(out.kanaFaceWidth, kanaInk.width, kanaInk.count, em);
         SetShare(out.kanaFaceHeight, kanaInk.height, kanaInk.count, em);
     }

@@ -24,6 +24,9 @@ struct FaceMeasures
     // Percent of the em: means over the reference kanji and the hiragana the face draws.
     std::optional<double> kanjiFaceWidth, kanjiFaceHeight, kanaFaceWidth, kanaFaceHeight;
     std::optional<double> kanaAdvance, kanaAdvancePalt;
+    // The mean top and bottom of the reference kanji's ink in font units: the character face
+    // measured, where BASE does not give it.
+    std::optional<double> kanjiInkTop, kanjiInkBottom;
     int glyphs = 0;
     QString version, designer, foundry, licence, licenceUrl;  // name IDs 5, 9, 8, 13 (first line), 14
     std::optional<int> fsType;

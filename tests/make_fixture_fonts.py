@@ -201,7 +201,7 @@ def measured_glyphs(measures, glyphs, cmap, advances):
         pen.lineTo((right, bottom))
         pen.closePath()
         glyphs[name + "box"] = pen.glyph()
-        advances[name + "box"] = (advance, 0)
+        advances[name + "box"] = (advance, left)  # the left side bearing is where the ink begins
         for first, last in ranges:
             cmap.update({code: name + "box" for code in range(first, last + 1)})
     if measures.get("empty"):

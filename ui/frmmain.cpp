@@ -19,6 +19,7 @@
 #include "ui/fontfileuse.h"
 #include "ui/fontfitter.h"
 #include "ui/fontlistmodel.h"
+#include "ui/glyphwindow.h"
 #include "ui/htmlview.h"
 #include "ui/layout.h"
 #include "ui/listcoverage.h"
@@ -259,6 +260,27 @@ void frmMain::CreateMenusAndKeys()
     key(QKeySequence(Qt::Key_F5), &frmMain::Command1_Click);
     CreatePageOptions();
     CreateFontFileActions();
+    AddGlyphWindowActions(List1, WebBrowser1, this, [this] { return GlyphWindowAsked(); });
+}
+
+GlyphWindowRequest frmMain::GlyphWindowAsked() const
+{
+    GlyphWindowRequest asked;
+    for (int slot = 1; slot <= kSelectedFontSlots && !SelectedFonts[slot].isEmpty(); ++slot) {
+        const QList<FaceFacts> faces = m_fonts.Faces(SelectedFonts[slot]);
+        if (!faces.isEmpty())
+            asked.fonts.append({slot, VisibleName(SelectedFonts[slot]), {faces.front().file, faces.front().index}});
+    }
+    const int current = m_shown->mapToSource(List1->currentIndex()).row();
+    if (asked.fonts.isEmpty() && current >= 0 && current < m_rows->rowCount()) {
+        const QString name = m_rows->Name(current);
+        for (const FaceFacts &face : m_fonts.Faces(name))
+            asked.fonts.append({0, face.style.isEmpty() ? VisibleName(name) : VisibleName(name) + QLatin1Char(' ') + face.style,
+                                {face.file, face.index}});
+    }
+    asked.text = TextWithoutMarkup(Text1->text()).left(GlyphWindow::kMaxCharacters * 2);
+    asked.features = m_pageOptions->Options().features;
+    return asked;
 }
 
 void frmMain::CreatePageOptions()
