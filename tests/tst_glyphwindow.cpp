@@ -147,7 +147,7 @@ private slots:
         const QColor red = window.Rows().at(0).colour;
         const QColor blue = window.Rows().at(1).colour;
         QVERIFY(red != blue);
-        const QRect square = window.Canvas()->OverlayRect();
+        const QRect square = window.Canvas()->OverlayRect(0);
         const QRect bigOnly(square.left() + 12, square.top() + 12, 16, 76);
         const QRect both(square.left() + 32, square.top() + 40, 36, 36);
         QImage image = Drawing(window);

@@ -120,6 +120,9 @@ double EmBoxBottom(const FaceMeasures &m)
         return *m.ideoEmboxBottom;
     if (m.typoAscender && m.typoDescender && *m.typoAscender - *m.typoDescender == em)
         return *m.typoDescender;
+    // Kanji are set in the middle of their em box.
+    if (m.kanjiInkTop && m.kanjiInkBottom)
+        return (*m.kanjiInkTop + *m.kanjiInkBottom - em) / 2;
     if (m.ascender && m.descender && *m.ascender - *m.descender > 0)
         return *m.descender * em / (*m.ascender - *m.descender);
     return -0.12 * em;
@@ -127,10 +130,16 @@ double EmBoxBottom(const FaceMeasures &m)
 
 std::optional<CharacterFace> CharacterFaceOf(const FaceMeasures &m)
 {
-    if (m.icfTop && m.icfBottom)
-        return CharacterFace{double(*m.icfTop), double(*m.icfBottom), false};
-    if (m.kanjiInkTop && m.kanjiInkBottom)
-        return CharacterFace{*m.kanjiInkTop, *m.kanjiInkBottom, true};
+    const double em = m.em.value_or(1000);
+    if (m.icfTop && m.icfBottom) {
+        // The face is as far in from the sides as from the bottom of the em box.
+        const double inset = std::clamp(*m.icfBottom - EmBoxBottom(m), 0.0, em / 2);
+        return CharacterFace{double(*m.icfTop), double(*m.icfBottom), inset, em - inset, false};
+    }
+    if (m.kanjiInkTop && m.kanjiInkBottom && m.kanjiFaceWidth) {
+        const double width = *m.kanjiFaceWidth * em / 100;
+        return CharacterFace{*m.kanjiInkTop, *m.kanjiInkBottom, (em - width) / 2, (em + width) / 2, true};
+    }
     return std::nullopt;
 }
 
@@ -144,7 +153,6 @@ void GlyphCanvas::Set(const QList<GlyphRow> *rows, const QStringList &characters
 {
     m_rows = rows;
     m_characters = characters;
-    m_overlayCharacter = std::clamp(m_overlayCharacter, 0, std::max(0, int(characters.size()) - 1));
     updateGeometry();
     resize(sizeHint());
     update();
@@ -172,12 +180,6 @@ void GlyphCanvas::SetGuides(int guides)
     update();
 }
 
-void GlyphCanvas::SetOverlayCharacter(int index)
-{
-    m_overlayCharacter = std::clamp(index, 0, std::max(0, int(m_characters.size()) - 1));
-    update();
-}
-
 void GlyphCanvas::SetAlone(int row)
 {
     m_alone = row;
@@ -187,10 +189,10 @@ void GlyphCanvas::SetAlone(int row)
 QSize GlyphCanvas::sizeHint() const
 {
     const int rows = m_rows ? int(m_rows->size()) : 0;
-    if (m_overlay)
-        return {std::max(2 * kMargin + m_zoom, 2 * kMargin + kNameWidth + 40),
-                2 * kMargin + m_zoom + kGap + rows * kLegendLine};
     const int columns = std::max(1, int(m_characters.size()));
+    if (m_overlay)
+        return {std::max(2 * kMargin + columns * (m_zoom + kGap), 2 * kMargin + 2 * kNameWidth),
+                2 * kMargin + m_zoom + kGap + rows * kLegendLine};
     return {2 * kMargin + kNameWidth + columns * (m_zoom + kGap), 2 * kMargin + std::max(1, rows) * (m_zoom + kGap)};
 }
 
@@ -199,9 +201,9 @@ QRect GlyphCanvas::CellRect(int row, int character) const
     return {kMargin + kNameWidth + character * (m_zoom + kGap), kMargin + row * (m_zoom + kGap), m_zoom, m_zoom};
 }
 
-QRect GlyphCanvas::OverlayRect() const
+QRect GlyphCanvas::OverlayRect(int character) const
 {
-    return {kMargin, kMargin, m_zoom, m_zoom};
+    return {kMargin + character * (m_zoom + kGap), kMargin, m_zoom, m_zoom};
 }
 
 void GlyphCanvas::paintEvent(QPaintEvent *)
@@ -248,10 +250,9 @@ void GlyphCanvas::PaintGuides(QPainter &painter, const GlyphRow &row, const QRec
     }
     if (m_guides & kGuideCharacterFace) {
         if (const std::optional<CharacterFace> face = CharacterFaceOf(m)) {
-            // The face is as far in from the sides as from the top and bottom of the em box.
-            const double inset = std::max(0.0, face->bottom - EmBoxBottom(m)) * scale;
             painter.setPen(QPen(QColor(0xFF, 0x7F, 0x0E), 1, face->measured ? Qt::DashLine : Qt::SolidLine));
-            painter.drawRect(QRectF(QPointF(cell.left() + inset, y(face->top)), QPointF(cell.right() + 1 - inset, y(face->bottom))));
+            painter.drawRect(QRectF(QPointF(cell.left() + face->left * scale, y(face->top)),
+                                    QPointF(cell.left() + face->right * scale, y(face->bottom))));
             if (face->measured) {
                 QFont small = painter.font();
                 small.setPixelSize(10);
@@ -301,44 +302,57 @@ void GlyphCanvas::PaintGrid(QPainter &painter) const
 
 void GlyphCanvas::PaintOverlay(QPainter &painter) const
 {
-    const QRect square = OverlayRect();
     const GlyphRow *first = nullptr;
     for (const GlyphRow &row : *m_rows)
         if (row.glyphs && EmOf(row) > 0) {
             first = &row;
             break;
         }
-    if (first)
+    // Each character in an em square of its own, every font's outline on top of the others.
+    for (int c = 0; c < std::max(1, int(m_characters.size())); ++c) {
+        const QRect square = OverlayRect(c);
+        if (!first) {
+            PaintMark(painter, square, QStringLiteral("読めません"));
+            continue;
+        }
         PaintGuides(painter, *first, square);
-    else
-        PaintMark(painter, square, QStringLiteral("読めません"));
-    QFont legendFont = painter.font();
-    legendFont.setPixelSize(13);
-    for (int r = 0; r < m_rows->size(); ++r) {
-        const GlyphRow &row = m_rows->at(r);
-        const bool shown = m_alone < 0 || m_alone == r;
-        QString mark;
-        if (!row.glyphs || EmOf(row) <= 0 || m_overlayCharacter >= row.glyphs->size())
-            mark = row.glyphs ? QStringLiteral("輪郭なし") : QStringLiteral("読めません");
-        else if (row.glyphs->at(m_overlayCharacter).state != GlyphOutline::State::Drawn)
-            mark = StateMark(row.glyphs->at(m_overlayCharacter).state);
-        if (shown && mark.isEmpty()) {
-            const QPainterPath path = GlyphPath(row.glyphs->at(m_overlayCharacter), row, square);
+        for (int r = 0; r < m_rows->size(); ++r) {
+            const GlyphRow &row = m_rows->at(r);
+            if ((m_alone >= 0 && m_alone != r) || !row.glyphs || EmOf(row) <= 0 || c >= row.glyphs->size()
+                || row.glyphs->at(c).state != GlyphOutline::State::Drawn)
+                continue;
+            const QPainterPath path = GlyphPath(row.glyphs->at(c), row, square);
             QColor fill = row.colour;
             fill.setAlpha(70);
             painter.fillPath(path, fill);
             painter.strokePath(path, QPen(row.colour, 1.5));
         }
-        // The legend: each font's colour, number and name, and what it lacks.
-        const QRect line(kMargin, square.bottom() + kGap + r * kLegendLine, std::max(m_zoom, kNameWidth + 40), kLegendLine);
+    }
+    // The legend: each font's colour, number and name, and what it lacks of the text.
+    QFont legendFont = painter.font();
+    legendFont.setPixelSize(13);
+    painter.setFont(legendFont);
+    for (int r = 0; r < m_rows->size(); ++r) {
+        const GlyphRow &row = m_rows->at(r);
+        const bool shown = m_alone < 0 || m_alone == r;
+        QStringList lacks;
+        if (!row.glyphs)
+            lacks << QStringLiteral("読めません");
+        else if (EmOf(row) <= 0)
+            lacks << QStringLiteral("輪郭なし");
+        else
+            for (const GlyphOutline &glyph : *row.glyphs)
+                if (glyph.state != GlyphOutline::State::Drawn)
+                    lacks << QStringLiteral("%1: %2").arg(glyph.text, StateMark(glyph.state));
+        const QRect line(kMargin, OverlayRect(0).bottom() + kGap + r * kLegendLine, sizeHint().width() - 2 * kMargin, kLegendLine);
         QColor swatch = row.colour;
         if (!shown)
             swatch.setAlpha(60);
         painter.fillRect(QRect(line.left(), line.top() + 4, 12, 12), swatch);
         painter.setPen(shown ? Qt::black : Qt::gray);
-        painter.setFont(legendFont);
         painter.drawText(line.adjusted(18, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                         mark.isEmpty() ? RowTitle(row.font) : QStringLiteral("%1（%2）").arg(RowTitle(row.font), mark));
+                         lacks.isEmpty() ? RowTitle(row.font)
+                                         : QStringLiteral("%1（%2）").arg(RowTitle(row.font), lacks.join(QStringLiteral("、"))));
     }
 }
 
@@ -347,7 +361,7 @@ void GlyphCanvas::mousePressEvent(QMouseEvent *event)
     const QPoint at = event->position().toPoint();
     if (m_overlay) {
         // A click on a font of the legend shows it alone; another click, all again.
-        const int top = OverlayRect().bottom() + kGap;
+        const int top = OverlayRect(0).bottom() + kGap;
         const int row = at.y() >= top ? (at.y() - top) / kLegendLine : -1;
         if (m_rows && row >= 0 && row < m_rows->size())
             SetAlone(m_alone == row ? -1 : row);
@@ -444,10 +458,7 @@ GlyphWindow::GlyphWindow(const QList<GlyphFont> &fonts, const QString &text, con
         m_zoomLabel->setText(QStringLiteral("%1 px/em").arg(value));
     });
     connect(m_overlay, &QCheckBox::toggled, m_canvas, &GlyphCanvas::SetOverlay);
-    connect(m_canvas, &GlyphCanvas::CharacterClicked, this, [this](int index) {
-        m_canvas->SetOverlayCharacter(index);
-        m_overlay->setChecked(true);
-    });
+    connect(m_canvas, &GlyphCanvas::CharacterClicked, this, [this] { m_overlay->setChecked(true); });
     connect(copy, &QPushButton::clicked, this, &GlyphWindow::CopyImage);
     connect(save, &QPushButton::clicked, this, &GlyphWindow::SaveDialog);
     auto *copyKey = new QShortcut(QKeySequence::Copy, this);
@@ -484,11 +495,6 @@ void GlyphWindow::SetGuides(int guides)
     for (QCheckBox *box : m_guideBoxes)
         box->setChecked(guides & box->property("guide").toInt());
     m_canvas->SetGuides(guides);
-}
-
-void GlyphWindow::SetOverlayCharacter(int index)
-{
-    m_canvas->SetOverlayCharacter(index);
 }
 
 void GlyphWindow::SetAlone(int row)
@@ -554,6 +560,10 @@ void GlyphWindow::FillMeasures()
         }
     }
     m_measures->resizeColumnsToContents();
+    // Long names and licences are cut; their tooltips hold them whole.
+    for (int c = 0; c < m_measures->columnCount(); ++c)
+        m_measures->setColumnWidth(c, std::min(m_measures->columnWidth(c), 240));
+    m_measures->setWordWrap(false);
 }
 
 void GlyphWindow::CopyImage()
@@ -625,6 +635,11 @@ GlyphWindow *ShowGlyphWindow(QWidget *parent, const QList<GlyphFont> &fonts, con
 {
     auto *window = new GlyphWindow(fonts, text, features, parent);
     window->setAttribute(Qt::WA_DeleteOnClose);
+    if (parent) {
+        QRect placed(QPoint(0, 0), window->size());
+        placed.moveCenter(parent->window()->geometry().center());
+        window->move(placed.topLeft());
+    }
     window->show();
     window->raise();
     window->activateWindow();

@@ -67,8 +67,7 @@ public:
     void SetZoom(int pixelsPerEm);
     void SetOverlay(bool overlay);
     void SetGuides(int guides);
-    // The overlay's character, by its place in the text, and the one font shown alone (-1: all).
-    void SetOverlayCharacter(int index);
+    // The one font the overlay shows alone (-1: all).
     void SetAlone(int row);
     const QList<GlyphRow> &Rows() const { return m_rows; }
     GlyphCanvas *Canvas() const { return m_canvas; }
@@ -110,19 +109,17 @@ public:
     void SetZoom(int pixelsPerEm);
     void SetOverlay(bool overlay);
     void SetGuides(int guides);
-    void SetOverlayCharacter(int index);
     void SetAlone(int row);
     int Zoom() const { return m_zoom; }
     bool Overlay() const { return m_overlay; }
-    int OverlayCharacter() const { return m_overlayCharacter; }
     int Alone() const { return m_alone; }
     const QStringList &Characters() const { return m_characters; }
     QSize sizeHint() const override;
     // The drawing at its own size, on white.
     void Paint(QPainter &painter) const;
-    // Where a cell of the grid lies (row, character), and the overlay's em square.
+    // Where a cell of the grid lies (row, character), and the overlay's em square of a character.
     QRect CellRect(int row, int character) const;
-    QRect OverlayRect() const;
+    QRect OverlayRect(int character) const;
 
 signals:
     void CharacterClicked(int index);
@@ -141,20 +138,19 @@ private:
     int m_zoom = 128;
     bool m_overlay = false;
     int m_guides = kGuideEmBox | kGuideBaseline | kGuideCharacterFace;
-    int m_overlayCharacter = 0;
     int m_alone = -1;
 };
 
 // Where a font's em box lies, in its units: its bottom (BASE's ideographic em box, else the
-// descender of a 1-em ascent and descent, else the descender scaled to an em); its top is an
-// em above.
+// descender of a 1-em typographic ascent and descent, else centred on the reference kanji's
+// ink, else the descender scaled to an em); its top is an em above.
 double EmBoxBottom(const FaceMeasures &measures);
 
-// The font's character face, top and bottom in its units: BASE's, else the reference kanji's
-// mean ink (measured true); none where neither is known.
+// The font's character face in its units: BASE's (as far in from the em box's sides as from its
+// bottom), else the reference kanji's mean ink, centred (measured true); none where neither is known.
 struct CharacterFace
 {
-    double top = 0, bottom = 0;
+    double top = 0, bottom = 0, left = 0, right = 0;
     bool measured = false;
 };
 std::optional<CharacterFace> CharacterFaceOf(const FaceMeasures &measures);
