@@ -3,6 +3,7 @@
 
 #include "fixturefonts.h"
 #include "testmain.h"
+#include "ui/facesizetext.h"
 #include "ui/glyphwindow.h"
 
 #include <QApplication>
@@ -220,6 +221,38 @@ private slots:
         QCOMPARE(table->horizontalHeaderItem(1)->text(), QStringLiteral("2. Fixture Small"));
         QCOMPARE(table->item(row, 0)->text(), QStringLiteral("80.0"));
         QCOMPARE(table->item(row, 1)->text(), QStringLiteral("40.0 (-40.0)"));
+    }
+
+    void sizeLineOfTheTooltip_data()
+    {
+        QTest::addColumn<bool>("kanji");
+        QTest::addColumn<bool>("kana");
+        QTest::addColumn<double>("palt");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("both, palt narrows")
+            << true << true << 89.06 << QStringLiteral("字面 88.1 × 89.5%　かな 75.6 × 77.7%（送り 100.0%、palt 89.1%）");
+        QTest::newRow("no palt") << true << true << 100.0 << QStringLiteral("字面 88.1 × 89.5%　かな 75.6 × 77.7%（送り 100.0%）");
+        QTest::newRow("kana alone") << false << true << 100.0 << QStringLiteral("かな 75.6 × 77.7%（送り 100.0%）");
+        QTest::newRow("neither") << false << false << 100.0 << QString();
+    }
+
+    void sizeLineOfTheTooltip()
+    {
+        QFETCH(bool, kanji);
+        QFETCH(bool, kana);
+        QFETCH(double, palt);
+        FaceMeasures m;
+        if (kanji) {
+            m.kanjiFaceWidth = 88.06;
+            m.kanjiFaceHeight = 89.5;
+        }
+        if (kana) {
+            m.kanaFaceWidth = 75.6;
+            m.kanaFaceHeight = 77.7;
+            m.kanaAdvance = 100.0;
+            m.kanaAdvancePalt = palt;
+        }
+        QTEST(FaceSizeLine(m), "line");
     }
 
     void savesWithTheNames_data()

@@ -649,7 +649,7 @@ GlyphWindow *ShowGlyphWindow(QWidget *parent, const QList<GlyphFont> &fonts, con
 void AddGlyphWindowActions(QWidget *list, QWidget *page, QWidget *window, std::function<GlyphWindowRequest()> request)
 {
     // One action in both menus: its key then works from every control of the window, once.
-    auto *open = new QAction(QStringLiteral("文字を比べる…"), window);
+    auto *open = new QAction(QStringLiteral("文字を比べる…"), list);
     open->setObjectName(QStringLiteral("GlyphWindow"));
     open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
     open->setShortcutContext(Qt::WindowShortcut);
