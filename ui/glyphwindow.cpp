@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDateTime>
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -19,6 +20,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPaintEvent>
 #include <QPainterPath>
 #include <QPdfWriter>
 #include <QPushButton>
@@ -30,6 +32,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentMap>
 
 #include <cmath>
 
@@ -112,6 +115,12 @@ void PaintMark(QPainter &painter, const QRect &cell, const QString &mark)
 }
 
 } // namespace
+
+QString FileStamp(const QString &file)
+{
+    const QFileInfo info(file);
+    return info.exists() ? QStringLiteral("%1 %2").arg(info.size()).arg(info.lastModified().toMSecsSinceEpoch()) : QString();
+}
 
 double EmBoxBottom(const FaceMeasures &m)
 {
@@ -206,10 +215,11 @@ QRect GlyphCanvas::OverlayRect(int character) const
     return {kMargin + character * (m_zoom + kGap), kMargin, m_zoom, m_zoom};
 }
 
-void GlyphCanvas::paintEvent(QPaintEvent *)
+void GlyphCanvas::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), Qt::white);
+    painter.setClipRect(event->rect());
+    painter.fillRect(event->rect(), Qt::white);
     Paint(painter);
 }
 
@@ -278,13 +288,19 @@ void GlyphCanvas::PaintGuides(QPainter &painter, const GlyphRow &row, const QRec
 
 void GlyphCanvas::PaintGrid(QPainter &painter) const
 {
+    // In the window only what is in sight is drawn: at 512 px per em the grid is metres wide.
+    const QRectF shown = painter.hasClipping() ? painter.clipBoundingRect() : QRectF(QPointF(0, 0), QSizeF(sizeHint()));
     for (int r = 0; r < m_rows->size(); ++r) {
+        if (!shown.intersects(QRectF(0, CellRect(r, 0).top(), shown.right() + 1, m_zoom)))
+            continue;
         const GlyphRow &row = m_rows->at(r);
         const QRect nameRect(kMargin, kMargin + r * (m_zoom + kGap), kNameWidth - kGap, m_zoom);
         painter.setPen(Qt::black);
         painter.drawText(nameRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, RowTitle(row.font));
         for (int c = 0; c < m_characters.size(); ++c) {
             const QRect cell = CellRect(r, c);
+            if (!shown.intersects(cell))
+                continue;
             if (!row.glyphs || EmOf(row) <= 0) {
                 PaintMark(painter, cell, row.glyphs ? QStringLiteral("輪郭なし") : QStringLiteral("読めません"));
                 continue;
@@ -384,10 +400,11 @@ GlyphWindow::GlyphWindow(const QList<GlyphFont> &fonts, const QString &text, con
     for (const GlyphFont &font : fonts) {
         GlyphRow row;
         row.font = font;
-        row.measures = MeasuresOfFace(font.face);
         row.colour = kColours.at(m_rows.size() % kColours.size());
         m_rows.append(row);
     }
+    // Each font opens its own FreeType library: they are read side by side on Qt's pool.
+    QtConcurrent::blockingMap(m_rows, [](GlyphRow &row) { row.measures = MeasuresOfFace(row.font.face); });
 
     m_text = new QLineEdit(this);
     m_text->setObjectName(QStringLiteral("GlyphText"));
@@ -509,15 +526,18 @@ void GlyphWindow::Reload()
     m_note->setText(all.size() > kMaxCharacters
                         ? QStringLiteral("比べられるのは %1 文字までです。初めの %1 文字を表示しています。").arg(kMaxCharacters)
                         : QString());
-    for (GlyphRow &row : m_rows)
+    QtConcurrent::blockingMap(m_rows, [&](GlyphRow &row) {
+        row.read = FileStamp(row.font.face.file);
         row.glyphs = GlyphOutlines(row.font.face, characters, m_features);
+    });
     m_canvas->Set(&m_rows, characters);
 }
 
 void GlyphWindow::changeEvent(QEvent *event)
 {
     // A font file removed or replaced while the window was in the background shows at once.
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()
+        && std::any_of(m_rows.cbegin(), m_rows.cend(), [](const GlyphRow &row) { return row.read != FileStamp(row.font.face.file); }))
         Reload();
     QWidget::changeEvent(event);
 }

@@ -40,7 +40,11 @@ struct GlyphRow
     std::optional<FaceMeasures> measures;
     std::optional<QList<GlyphOutline>> glyphs;  // none: the file cannot be read (any more)
     QColor colour;
+    QString read;  // the file's FileStamp when its glyphs were read
 };
+
+// The file's size and time of change, empty when it is not there: what tells a file changed.
+QString FileStamp(const QString &file);
 
 // The guides a cell may show.
 enum GlyphGuide {
