@@ -593,7 +593,7 @@ private slots:
             texts << action->text();
         // The page's options follow (tst_typesetting).
         QCOMPARE(texts.mid(0, 2), (QStringList{"PDFとして保存…", "印刷…"}));
-        QCOMPARE(texts.size(), 12);
+        QCOMPARE(texts.size(), 15);
         QCOMPARE(texts.last(), QStringLiteral("文字を比べる…"));
 
         w.text1->setText(QStringLiteral("Sample 123"));

@@ -261,6 +261,9 @@ void frmMain::CreateMenusAndKeys()
     CreatePageOptions();
     CreateFontFileActions();
     AddGlyphWindowActions(List1, WebBrowser1, this, [this] { return GlyphWindowAsked(); });
+    // The size typed, as the trade counts it too.
+    Combo1->setToolTip(TradeSizesText(Combo1->currentText()));
+    connect(Combo1, &QComboBox::editTextChanged, Combo1, [this](const QString &text) { Combo1->setToolTip(TradeSizesText(text)); });
 }
 
 GlyphWindowRequest frmMain::GlyphWindowAsked() const
@@ -333,6 +336,7 @@ void frmMain::ApplyPageOptions()
         faceRules += FaceRules(font, m_fonts.Faces(font));
     }
     WebBrowser1->SetUserStyleSheet(faceRules + PageStyleSheet(options, fonts, MissingBoxFontUrl(), BlankCharactersOf(options, fonts)));
+    WebBrowser1->SetPageScript(PageScript(options));
     m_rows->SetPageFeatures(AppliedFeatures(options));
     Text2->setToolTip(PreviewToolTip(Text2->font().family(), options));
 }

@@ -3,6 +3,8 @@
 
 #include "ui/htmlview.h"
 
+#include "ui/pagescript.h"
+
 #include "core/filewrite.h"
 #include "core/narrowtext.h"
 
@@ -211,6 +213,7 @@ void ComparisonPageView::UseNewPage()
     m_pageMade.start();
     setPage(page);
     InstallStyleSheet();
+    InstallPageScript(page, m_pageScript);
     delete old;
     if (!m_home.isEmpty())
         load(m_home);
@@ -373,6 +376,17 @@ void ComparisonPageView::SetUserStyleSheet(const QString &css)
         return;
     InstallStyleSheet();
     page()->runJavaScript(StyleScript(m_styleSheet), QWebEngineScript::ApplicationWorld);
+}
+
+void ComparisonPageView::SetPageScript(const QString &script)
+{
+    if (script == m_pageScript)
+        return;
+    m_pageScript = script;
+    if (!m_started)
+        return;
+    InstallPageScript(page(), m_pageScript);
+    page()->runJavaScript(m_pageScript, QWebEngineScript::ApplicationWorld);
 }
 
 void ComparisonPageView::InstallStyleSheet()
