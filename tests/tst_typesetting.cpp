@@ -10,6 +10,7 @@
 #include "testfiles.h"
 #include "testmain.h"
 #include "testwindow.h"
+#include "ui/glyphwindow.h"
 #include "ui/htmlview.h"
 
 #include <QAction>
@@ -507,6 +508,43 @@ private slots:
         const QRect first = columns.at(1);
         QVERIFY2(first.height() > 250 && first.height() <= 267, qPrintable(QString::number(first.height())));
         QVERIFY(columns.at(0).height() < first.height() * 3 / 4);
+    }
+
+    // Ctrl+G from any control: the ticked fonts numbered as on the page, the sample's characters,
+    // the page's features; with nothing ticked, the faces of the current row.
+    void ctrlGComparesTheTickedFonts()
+    {
+        QTemporaryDir dir;
+        TypesettingWindow w(dir.path());
+        StartOn(w, QStringLiteral("Fixture Palt"), QStringLiteral("あ<b>永</b>"));
+        w.Tick(QStringLiteral("Fixture Plain"));
+        w.Action(QStringLiteral("Feature_palt"))->trigger();
+        w.text1->setFocus();
+        QTRY_VERIFY(w.text1->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_G, Qt::ControlModifier);
+        GlyphWindow *glyphs = nullptr;
+        QTRY_VERIFY((glyphs = w.window->findChild<GlyphWindow *>()) != nullptr);
+        QCOMPARE(glyphs->Rows().size(), 2);
+        QCOMPARE(glyphs->Rows().at(0).font.number, 1);
+        QCOMPARE(glyphs->Rows().at(0).font.name, QStringLiteral("Fixture Palt"));
+        QCOMPARE(glyphs->Rows().at(1).font.number, 2);
+        QCOMPARE(glyphs->Canvas()->Characters(), (QStringList{"あ", "永"}));
+        // palt halves the fixture's advances.
+        const GlyphOutline &palt = glyphs->Rows().at(0).glyphs->at(0);
+        const GlyphOutline &plain = glyphs->Rows().at(1).glyphs->at(0);
+        QCOMPARE(palt.state, GlyphOutline::State::Drawn);
+        QVERIFY2(palt.advance * 10 < plain.advance * 7, qPrintable(QStringLiteral("%1 %2").arg(palt.advance).arg(plain.advance)));
+        glyphs->close();
+        QTRY_VERIFY(!w.window->findChild<GlyphWindow *>());
+
+        QTest::mouseClick(w.Button("Command3"), Qt::LeftButton);
+        w.list->setFocus();
+        w.list->setCurrentIndex(w.list->model()->index(w.Row(QStringLiteral("Fixture Plain")), 0));
+        QTest::keyClick(w.list, Qt::Key_G, Qt::ControlModifier);
+        QTRY_VERIFY((glyphs = w.window->findChild<GlyphWindow *>()) != nullptr);
+        QCOMPARE(glyphs->Rows().size(), 1);
+        QCOMPARE(glyphs->Rows().at(0).font.number, 0);
+        QVERIFY(glyphs->Rows().at(0).font.name.startsWith(QStringLiteral("Fixture Plain")));
     }
 
     void missingCharacterShownAsABox_data()

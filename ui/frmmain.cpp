@@ -54,6 +54,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QScreen>
+#include <QSet>
 #include <QShortcut>
 #include <QStandardPaths>
 #include <QToolTip>
@@ -269,7 +270,14 @@ void frmMain::CreateMenusAndKeys()
 GlyphWindowRequest frmMain::GlyphWindowAsked() const
 {
     GlyphWindowRequest asked;
+    // Clearing unticks the rows but leaves the slots their names: the rows say what is ticked.
+    QSet<QString> ticked;
+    for (int row = 0; row < m_rows->rowCount(); ++row)
+        if (m_rows->IsTicked(row))
+            ticked.insert(m_rows->Name(row));
     for (int slot = 1; slot <= kSelectedFontSlots && !SelectedFonts[slot].isEmpty(); ++slot) {
+        if (!ticked.contains(SelectedFonts[slot]))
+            continue;
         const QList<FaceFacts> faces = m_fonts.Faces(SelectedFonts[slot]);
         if (!faces.isEmpty())
             asked.fonts.append({slot, VisibleName(SelectedFonts[slot]), {faces.front().file, faces.front().index}});
