@@ -139,9 +139,16 @@ private slots:
         QCOMPARE(report.exitCode, 2);
     }
 
+    // A bitmap file is measured for what it has; by its family it is not one the window lists.
     void bitmapFaceHasNoInk()
     {
-        const MetricsReportResult report = MetricsReport({QStringLiteral("Fixture Bitmap")});
+        const QString file = QDir(FixtureFontsDirectory()).filePath(QStringLiteral("fixture003-0.bdf"));
+        const MetricsReportResult byFamily = MetricsReport({QStringLiteral("Fixture Bitmap")});
+        QCOMPARE(QString::fromUtf8(byFamily.errors),
+                 QStringLiteral("glyvanta: Fixture Bitmap: neither a readable font file nor an installed family\n"));
+        QCOMPARE(byFamily.exitCode, 2);
+        const MetricsReportResult report = MetricsReport({file});
+        QCOMPARE(report.errors, QByteArray());
         QCOMPARE(report.exitCode, 0);
         const QStringList lines = QString::fromUtf8(report.output).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 27);
