@@ -4,10 +4,11 @@
 #include "fonts/metrics.h"
 
 #include "core/referencecharacters.h"
+#include "fonts/coveragereport.h"
+#include "fonts/fontfiles.h"
 #include "fonts/freetypeface.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -205,13 +206,6 @@ QString Share(const std::optional<double> &value)
     return value ? QString::number(*value, 'f', 1) : QString();
 }
 
-QList<FaceFile> FacesNamed(const QString &name)
-{
-    if (QFileInfo::exists(name))
-        return FacesOfFile(name);
-    return InstalledFacesOfFamily(name);
-}
-
 } // namespace
 
 QString EmbeddingName(int fsType)
@@ -324,12 +318,21 @@ QList<MeasureRow> MeasureRows(const FaceMeasures &m)
 
 namespace {
 
-// The lines of every face of the name; none when it names no readable face.
-std::optional<QString> LinesOf(const QString &name)
+// The lines of every face of the name, or the errors' line saying why there are none.
+struct Answer
 {
     QString lines;
+    QByteArray error;
+};
+
+Answer LinesOf(const FontFileReader &reader, const QString &name)
+{
+    const NamedFaces named = FacesOfName(reader, name);
+    if (!named.error.isEmpty())
+        return {{}, named.error};
+    QString lines;
     bool read = false;
-    for (const FaceFile &face : FacesNamed(name)) {
+    for (const FaceFile &face : named.faces) {
         const std::optional<FaceMeasures> measures = MeasuresOfFace(face);
         if (!measures)
             continue;
@@ -338,7 +341,7 @@ std::optional<QString> LinesOf(const QString &name)
         for (const MeasureRow &row : MeasureRows(*measures))
             lines += faceName + QLatin1Char('\t') + row.id + QLatin1Char('\t') + row.value + QLatin1Char('\n');
     }
-    return read ? std::optional<QString>(lines) : std::nullopt;
+    return read ? Answer{lines, {}} : Answer{{}, DamagedFontLine(name)};
 }
 
 } // namespace
@@ -347,11 +350,13 @@ MetricsReportResult MetricsReport(const QStringList &names)
 {
     // Thousands of files are measured on several threads; each face opens its own FreeType
     // library, and fontconfig's cache is read under a lock.
-    std::vector<std::optional<QString>> answers(static_cast<std::size_t>(names.size()));
+    std::vector<Answer> answers(static_cast<std::size_t>(names.size()));
     std::atomic<qsizetype> next{0};
     const auto work = [&] {
+        // A reader of each thread's own: a FreeType library opens one face at a time.
+        const FontFileReader reader;
         for (qsizetype i; (i = next++) < names.size();)
-            answers[static_cast<std::size_t>(i)] = LinesOf(names.at(i));
+            answers[static_cast<std::size_t>(i)] = LinesOf(reader, names.at(i));
     };
     const unsigned int threads = names.size() < 8 ? 0 : std::min(8u, std::max(1u, std::thread::hardware_concurrency()) - 1);
     std::vector<std::thread> helpers;
@@ -367,13 +372,11 @@ MetricsReportResult MetricsReport(const QStringList &names)
         helper.join();
 
     MetricsReportResult result;
-    for (qsizetype i = 0; i < names.size(); ++i) {
-        const QString &name = names.at(i);
-        if (const std::optional<QString> &lines = answers[static_cast<std::size_t>(i)]) {
-            result.output += lines->toUtf8();
+    for (const Answer &answer : answers) {
+        if (answer.error.isEmpty()) {
+            result.output += answer.lines.toUtf8();
         } else {
-            result.errors += QStringLiteral("glyvanta: %1: neither a readable font file nor an installed family\n")
-                                 .arg(name).toUtf8();
+            result.errors += answer.error;
             result.exitCode = 2;
         }
     }

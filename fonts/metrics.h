@@ -57,6 +57,7 @@ struct MetricsReportResult
 };
 
 // For each name, a font file (each face of it) or else an installed family (each face): one
-// tab-separated line per face and measure, "face, id, value". A name that is neither gives a
-// line on the errors and exit code 2; the others are still reported.
+// tab-separated line per face and measure, "face, id, value". A name that gives no face has a
+// line on the errors saying why, as --coverage says it, and exit code 2; the others are still
+// reported.
 MetricsReportResult MetricsReport(const QStringList &names);

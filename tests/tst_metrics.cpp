@@ -139,21 +139,23 @@ private slots:
         QCOMPARE(report.exitCode, 2);
     }
 
-    // A bitmap file is measured for what it has; by its family it is not one the window lists.
+    // The command line refuses a bitmap font as the window does; measured all the same (as the
+    // window 文字を比べる may be given one), it has nothing of ink or layout.
     void bitmapFaceHasNoInk()
     {
         const QString file = QDir(FixtureFontsDirectory()).filePath(QStringLiteral("fixture003-0.bdf"));
-        const MetricsReportResult byFamily = MetricsReport({QStringLiteral("Fixture Bitmap")});
-        QCOMPARE(QString::fromUtf8(byFamily.errors),
-                 QStringLiteral("glyvanta: Fixture Bitmap: neither a readable font file nor an installed family\n"));
-        QCOMPARE(byFamily.exitCode, 2);
-        const MetricsReportResult report = MetricsReport({file});
-        QCOMPARE(report.errors, QByteArray());
-        QCOMPARE(report.exitCode, 0);
-        const QStringList lines = QString::fromUtf8(report.output).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        QCOMPARE(lines.size(), 27);
-        for (const char *id : {"em", "kanji-face-width", "kana-advance", "kana-advance-palt", "icf-top"})
-            QVERIFY2(lines.contains(QStringLiteral("Fixture Bitmap Regular\t%1\t").arg(id)), qPrintable(id));
+        const MetricsReportResult report = MetricsReport({QStringLiteral("Fixture Bitmap"), file});
+        QCOMPARE(QString::fromUtf8(report.errors),
+                 QStringLiteral("glyvanta: Fixture Bitmap: neither a font file nor an installed family\n"
+                                "glyvanta: %1: a font format that is not read (only TrueType, OpenType, WOFF and WOFF2)\n")
+                     .arg(file));
+        QCOMPARE(report.exitCode, 2);
+        const std::optional<FaceMeasures> measures = MeasuresOfFace({file, 0});
+        QVERIFY(measures);
+        QVERIFY(!measures->outlines);
+        QVERIFY(!measures->em);
+        QVERIFY(!measures->kanjiFaceWidth && !measures->kanaAdvance && !measures->icfTop);
+        QCOMPARE(MeasureRows(*measures).size(), 27);
     }
 
     void namesThatAreNeither()
@@ -165,8 +167,8 @@ private slots:
         file.close();
         const MetricsReportResult report = MetricsReport({text, QStringLiteral("No Such Family"), FixtureFile(0)});
         QCOMPARE(QString::fromUtf8(report.errors),
-                 QStringLiteral("glyvanta: %1: neither a readable font file nor an installed family\n"
-                                "glyvanta: No Such Family: neither a readable font file nor an installed family\n")
+                 QStringLiteral("glyvanta: %1: not a font file\n"
+                                "glyvanta: No Such Family: neither a font file nor an installed family\n")
                      .arg(text));
         QCOMPARE(report.output, Lines("Fixture Measured Regular", kMeasured));
         QCOMPARE(report.exitCode, 2);

@@ -61,7 +61,7 @@ private slots:
     {
         const SeparateRunResult run = Glyvanta({QStringLiteral("--metrics"), QStringLiteral("No Such Family"),
                                                 QStringLiteral("Fixture Measured")});
-        QCOMPARE(run.errors, QByteArray("glyvanta: No Such Family: neither a readable font file nor an installed family\n"));
+        QCOMPARE(run.errors, QByteArray("glyvanta: No Such Family: neither a font file nor an installed family\n"));
         QCOMPARE(Values(run.output, QStringLiteral("em")),
                  QStringList({"Fixture Measured Regular=1000", "Fixture Measured Bold=1000"}));
         QCOMPARE(run.code, 2);
