@@ -50,8 +50,8 @@ private slots:
                    o.letterSpacingPercent = 10;
                })
             << none
-            << QStringLiteral("html{writing-mode:vertical-rl;text-orientation:mixed;font-feature-settings:\"vert\" 1,\"vrt2\" 1;"
-                              "letter-spacing:0.1em;}\n"
+            << QStringLiteral("html{writing-mode:vertical-rl;text-orientation:mixed;font-feature-settings:\"vert\" 1,\"vrt2\" 1;}\n"
+                              "font[face]{letter-spacing:0.1em;}\n"
                               "font[face]{display:inline-block;inline-size:calc(40 * (1em + 0.1em));}\n"
                               ".glyvanta-tcy{text-combine-upright:all;}\n");
         QTest::newRow("column and 縦中横 are 縦書き's alone") << With([](PageOptions &o) {
