@@ -4,6 +4,7 @@
 #include "core/commandline.h"
 #include "fonts/coveragereport.h"
 #include "fonts/fontconfigsource.h"
+#include "fonts/metrics.h"
 #ifndef GLYVANTA_WITHOUT_ASKING_AHEAD
 #include "fonts/interpose/startanswers.h"
 #endif
@@ -34,6 +35,10 @@ int main(int argc, char *argv[])
         return 2;
     case CommandLine::Action::Coverage: {
         const CoverageReportResult report = CoverageReport(command.names);
+        return FinishReport(report.output, report.errors, report.exitCode);
+    }
+    case CommandLine::Action::Metrics: {
+        const MetricsReportResult report = MetricsReport(command.names);
         return FinishReport(report.output, report.errors, report.exitCode);
     }
     case CommandLine::Action::Window:

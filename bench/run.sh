@@ -52,3 +52,11 @@ options_home=$(mktemp -d)
 XDG_CONFIG_HOME="$options_home" QT_QPA_PLATFORM=xcb build-bench/bench/bench_window app-option "$work" 15
 rm -rf "$options_home"
 /usr/bin/python3 bench/options.py "$PWD/build-bench" "$work" 10
+echo
+echo "The measures of a face (--metrics): one face, every installed face, and the library of faces:"
+build-bench/bench/bench_metrics
+/usr/bin/python3 bench/make_fonts.py "$PWD/build-bench/metrics-faces" 5000 --faces
+FONTCONFIG_FILE="$PWD/build-bench/metrics-faces/fonts.conf" build-bench/bench/bench_metrics --benchmark_filter=AllFaces
+echo
+echo "The window 文字を比べる with 20 Japanese faces and 16 characters:"
+QT_QPA_PLATFORM=offscreen build-bench/bench/bench_glyphwindow

@@ -3,6 +3,8 @@
 
 #include "core/commandline.h"
 
+#include "core/referencecharacters.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -67,6 +69,7 @@ CommandLine ParseCommandLine(const QStringList &arguments)
 {
     CommandLine line;
     bool coverage = false;
+    bool metrics = false;
     bool options = true;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString &argument = arguments.at(i);
@@ -80,6 +83,8 @@ CommandLine ParseCommandLine(const QStringList &arguments)
             return {CommandLine::Action::Version, {}, {}};
         } else if (argument == QLatin1String("--coverage")) {
             coverage = true;
+        } else if (argument == QLatin1String("--metrics")) {
+            metrics = true;
         } else if (IsIn(ToolkitName(argument), std::begin(kToolkitFlags), std::end(kToolkitFlags))) {
         } else if (IsIn(ToolkitName(argument), std::begin(kToolkitOptionsWithValue), std::end(kToolkitOptionsWithValue))) {
             if (!argument.contains(QLatin1Char('=')) && ++i == arguments.size())
@@ -87,6 +92,14 @@ CommandLine ParseCommandLine(const QStringList &arguments)
         } else {
             return Failure(QStringLiteral("unknown option '%1'").arg(argument));
         }
+    }
+    if (metrics) {
+        if (coverage)
+            return Failure(QStringLiteral("--metrics and --coverage cannot be asked together"));
+        if (line.names.isEmpty())
+            return Failure(QStringLiteral("--metrics needs a font file or an installed family"));
+        line.action = CommandLine::Action::Metrics;
+        return line;
     }
     if (coverage) {
         if (line.names.isEmpty())
@@ -101,6 +114,7 @@ QString HelpText()
     return QStringLiteral(
         "Usage: glyvanta [FILE|FOLDER]...\n"
         "       glyvanta --coverage FILE|FAMILY...\n"
+        "       glyvanta --metrics FILE|FAMILY...\n"
         "Compare fonts side by side, in a window with a Japanese interface.\n"
         "FILE and FOLDER are fonts to open besides the installed ones.\n"
         "\n"
@@ -109,6 +123,10 @@ QString HelpText()
         "               line per face and set, tab-separated: the face's name, the set,\n"
         "               the characters covered and the set's size; the set 'ivs' gives\n"
         "               the face's ideographic variation sequences, its size empty\n"
+        "  --metrics    print, without a window, the measures of each face of the font\n"
+        "               files and installed families: one line per face and measure,\n"
+        "               tab-separated: the face's name, the measure and its value,\n"
+        "               empty where the face has none\n"
         "  --help       print this help and exit\n"
         "  --version    print the version and exit\n"
         "\n"
@@ -117,9 +135,22 @@ QString HelpText()
         "kana, symbols (the other non-kanji of JIS X 0208), vendor (the NEC and IBM\n"
         "characters of code page 932).\n"
         "\n"
+        "Measures: em (units per em); ascender, descender, line-gap (hhea);\n"
+        "typo-ascender, typo-descender, win-ascent, win-descent, cap-height, x-height\n"
+        "(OS/2); ideo-embox-top, ideo-embox-bottom, icf-top, icf-bottom (BASE, for Han\n"
+        "set horizontally; an em box edge it lacks is an em from the other); all in\n"
+        "font units. kanji-face-width, kanji-face-height: the mean ink box of the\n"
+        "reference kanji %1 that the face draws, in percent of the em;\n"
+        "kana-face-width, kana-face-height: the same of the hiragana %2 to %3;\n"
+        "kana-advance, kana-advance-palt: their mean advance in percent of the em,\n"
+        "without and with palt. glyphs, version, designer, foundry, licence (its first\n"
+        "line), licence-url, embedding (installable, editable, preview & print or\n"
+        "restricted).\n"
+        "\n"
         "Exit status: 0 if all went well, 1 if a file could not be written or no\n"
         "desktop could be reached, 2 for an unknown option or a name that is neither\n"
-        "a readable font file nor an installed family.\n");
+        "a readable font file nor an installed family.\n")
+        .arg(QString::fromUtf16(kReferenceKanji), QChar(kFirstReferenceKana), QChar(kLastReferenceKana));
 }
 
 QString VersionText()

@@ -5,6 +5,9 @@
 
 #include "core/comparisonpage.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSet>
 
 const QStringList kPageFeatures{
@@ -14,6 +17,8 @@ const QStringList kPageFeatures{
     QStringLiteral("expt"), QStringLiteral("ruby")};
 const QList<int> kLineHeights{100, 125, 150, 175, 200};
 const QList<int> kLetterSpacings{-5, 0, 5, 10, 20};
+const QList<int> kWaterfallSizes{70, 80, 90, 100, 105, 120, 140, 180, 240, 360, 480, 720};
+const QList<int> kColumnLengths{20, 25, 30, 35, 40, 45, 50};
 const QString kMissingBoxFamily = QStringLiteral("Glyvanta Missing Glyph Box");
 
 bool PageOptions::operator==(const PageOptions &other) const
@@ -21,7 +26,8 @@ bool PageOptions::operator==(const PageOptions &other) const
     return vertical == other.vertical && features == other.features
            && lineHeightPercent == other.lineHeightPercent
            && letterSpacingPercent == other.letterSpacingPercent && whiteOnBlack == other.whiteOnBlack
-           && boxMissing == other.boxMissing;
+           && boxMissing == other.boxMissing && waterfall == other.waterfall && tateChuYoko == other.tateChuYoko
+           && columnLength == other.columnLength;
 }
 
 QStringList OrderedFeatures(const QStringList &tags)
@@ -37,7 +43,9 @@ bool IsValid(const PageOptions &options)
 {
     return options.features == OrderedFeatures(options.features)
            && (options.lineHeightPercent == 0 || kLineHeights.contains(options.lineHeightPercent))
-           && kLetterSpacings.contains(options.letterSpacingPercent);
+           && kLetterSpacings.contains(options.letterSpacingPercent)
+           && (options.tateChuYoko == 0 || options.tateChuYoko == 2 || options.tateChuYoko == 3)
+           && (options.columnLength == 0 || kColumnLengths.contains(options.columnLength));
 }
 
 namespace {
@@ -112,6 +120,20 @@ QString PageStyleSheet(const PageOptions &options, const QStringList &fonts, con
     // The sample's element only: the numbered name lines keep their own spacing.
     if (options.letterSpacingPercent != 0)
         sheet += QStringLiteral("font[face]{letter-spacing:%1em;}\n").arg(Decimal(options.letterSpacingPercent));
+    if (options.vertical && options.columnLength != 0) {
+        // A column of so many characters, as a book's, whatever the view's height; the spacing
+        // between letters counts in each.
+        sheet += QStringLiteral("font[face]{display:inline-block;inline-size:calc(%1 * (1em + %2em));}\n")
+                     .arg(options.columnLength)
+                     .arg(Decimal(options.letterSpacingPercent));
+    }
+    if (options.vertical && options.tateChuYoko != 0)
+        sheet += QStringLiteral(".glyvanta-tcy{text-combine-upright:all;}\n");
+    if (options.waterfall) {
+        // The labels keep the page's own 10 pt look whatever the font's size and features.
+        sheet += QStringLiteral(".glyvanta-waterfall-label{font-size:10pt;color:#808080;font-family:sans-serif;"
+                                "font-feature-settings:normal;letter-spacing:0;}\n");
+    }
     if (options.boxMissing) {
         const QString box = CssString(kMissingBoxFamily);
         sheet += QStringLiteral("@font-face{font-family:%1;src:url(%2);}\n").arg(box, CssString(boxFontUrl));
@@ -134,4 +156,87 @@ QString PageStyleSheet(const PageOptions &options, const QStringList &fonts, con
         }
     }
     return sheet;
+}
+
+QString WaterfallLabel(int tenthsOfPoint)
+{
+    const double points = tenthsOfPoint / 10.0;
+    // 1 pt is 25.4 / 72 mm, 1 Q a quarter of a millimetre.
+    const double q = points * 25.4 / 72.0 / 0.25;
+    return QStringLiteral("%1 pt・%2 級").arg(QString::number(points, 'f', tenthsOfPoint % 10 ? 1 : 0),
+                                              QString::number(q, 'f', 1));
+}
+
+QString PageScript(const PageOptions &options)
+{
+    QJsonArray sizes;
+    if (options.waterfall)
+        for (const int size : kWaterfallSizes)
+            sizes.append(QJsonObject{{QStringLiteral("pt"), size / 10.0}, {QStringLiteral("label"), WaterfallLabel(size)}});
+    const QJsonObject settings{{QStringLiteral("sizes"), sizes},
+                               {QStringLiteral("upright"), options.vertical ? options.tateChuYoko : 0}};
+    const QString json = QString::fromUtf8(QJsonDocument(settings).toJson(QJsonDocument::Compact));
+    return QStringLiteral(
+               "(function (o) {"
+               "var d = document;"
+               "if (!d.body) return;"
+               // What an earlier run built goes first: the waterfalls, then the upright runs.
+               "d.querySelectorAll('[data-glyvanta-waterfall]').forEach(function (e) { e.remove(); });"
+               "d.querySelectorAll('[data-glyvanta-hidden]').forEach(function (e) {"
+               "  e.style.display = e.getAttribute('data-glyvanta-hidden'); e.removeAttribute('data-glyvanta-hidden'); });"
+               "d.querySelectorAll('span.glyvanta-tcy').forEach(function (e) {"
+               "  var p = e.parentNode; p.replaceChild(d.createTextNode(e.textContent), e); p.normalize(); });"
+               "if (o.sizes.length) {"
+               "  d.querySelectorAll('font[face]').forEach(function (f) {"
+               "    var line = f.parentNode; if (!line || line === d.body) return;"
+               "    var next = line.nextSibling; if (next && next.nodeName === 'BR') { next.setAttribute('data-glyvanta-hidden', next.style.display); next.style.display = 'none'; }"
+               "    var all = d.createElement('div'); all.setAttribute('data-glyvanta-waterfall', '');"
+               "    o.sizes.forEach(function (s) {"
+               "      var row = d.createElement('div');"
+               "      var label = d.createElement('span'); label.className = 'glyvanta-waterfall-label';"
+               "      label.textContent = s.label + '\u3000'; row.appendChild(label);"
+               "      var text = d.createElement('span'); text.style.fontSize = s.pt + 'pt';"
+               "      text.appendChild(f.cloneNode(true)); row.appendChild(text); all.appendChild(row);"
+               "    });"
+               "    line.setAttribute('data-glyvanta-hidden', line.style.display); line.style.display = 'none';"
+               "    line.parentNode.insertBefore(all, line.nextSibling);"
+               "  });"
+               "}"
+               "if (o.upright) {"
+               "  var run = new RegExp('(^|[^0-9A-Za-z])([0-9A-Za-z]{2,' + o.upright + '})(?![0-9A-Za-z])', 'g');"
+               "  d.querySelectorAll('font[face]').forEach(function (f) {"
+               "    if (f.closest('[data-glyvanta-hidden]')) return;"
+               "    var w = d.createTreeWalker(f, NodeFilter.SHOW_TEXT), nodes = [];"
+               "    while (w.nextNode()) nodes.push(w.currentNode);"
+               "    nodes.forEach(function (t) {"
+               "      var s = t.nodeValue, out = d.createDocumentFragment(), last = 0, m; run.lastIndex = 0;"
+               "      while ((m = run.exec(s)) !== null) {"
+               "        var at = m.index + m[1].length;"
+               "        out.appendChild(d.createTextNode(s.slice(last, at)));"
+               "        var u = d.createElement('span'); u.className = 'glyvanta-tcy'; u.textContent = m[2]; out.appendChild(u);"
+               "        last = at + m[2].length;"
+               "      }"
+               "      if (last === 0) return;"
+               "      out.appendChild(d.createTextNode(s.slice(last))); t.parentNode.replaceChild(out, t);"
+               "    });"
+               "  });"
+               "}"
+               "})(%1);")
+        .arg(json);
+}
+
+QString TradeSizesText(const QString &sizeText)
+{
+    bool ok = false;
+    const double points = sizeText.trimmed().toDouble(&ok);
+    if (!ok || !(points > 0) || points > 10000)
+        return QStringLiteral("文字の大きさ (pt)");
+    const auto number = [](double value) {
+        QString text = QString::number(value, 'f', 1);
+        if (text.endsWith(QLatin1String(".0")))
+            text.chop(2);
+        return text;
+    };
+    return QStringLiteral("%1 pt ＝ %2 級 ＝ %3 px (96 dpi)")
+        .arg(number(points), number(points * 25.4 / 72.0 / 0.25), number(points * 96.0 / 72.0));
 }

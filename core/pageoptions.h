@@ -17,6 +17,9 @@ struct PageOptions
     int letterSpacingPercent = 0; // hundredths of an em, one of kLetterSpacings
     bool whiteOnBlack = false;
     bool boxMissing = false;      // characters a font lacks drawn as an empty box
+    bool waterfall = false;       // each font at every size of kWaterfallSizes in place of the one size
+    int tateChuYoko = 0;          // 縦書き: runs of up to 2 or 3 digits or Latin letters set upright; 0 off
+    int columnLength = 0;         // 縦書き: characters a column holds (字詰め), one of kColumnLengths; 0: as tall as the view
     bool operator==(const PageOptions &other) const;
     bool operator!=(const PageOptions &other) const { return !(*this == other); }
 };
@@ -25,6 +28,21 @@ struct PageOptions
 extern const QStringList kPageFeatures;
 extern const QList<int> kLineHeights;
 extern const QList<int> kLetterSpacings;
+// The waterfall's sizes in tenths of a point: 7, 8, 9, 10, 10.5, 12, 14, 18, 24, 36, 48, 72 pt.
+extern const QList<int> kWaterfallSizes;
+extern const QList<int> kColumnLengths;
+
+// A waterfall line's label: the size in points and in 級 (1 Q = 0.25 mm), "10.5 pt・14.8 級".
+QString WaterfallLabel(int tenthsOfPoint);
+
+// The size box's tooltip: the size typed in points also in 級 and in pixels at 96 dpi,
+// "10.5 pt ＝ 14.8 級 ＝ 14 px (96 dpi)"; for what is not a size, what the box takes.
+QString TradeSizesText(const QString &sizeText);
+
+// The script that the view runs in the page once it is loaded (and again at once when the options
+// change): it builds the waterfall and the 縦中横 runs, and first undoes what it built before.
+// It is made of the option values alone and touches only the page's elements.
+QString PageScript(const PageOptions &options);
 
 // Whether every value is one the options offer.
 bool IsValid(const PageOptions &options);

@@ -58,34 +58,46 @@ QByteArray ErrorLine(const QString &name, const QString &reason)
 
 } // namespace
 
+NamedFaces FacesOfName(const FontFileReader &reader, const QString &name)
+{
+    NamedFaces named;
+    if (AnythingAt(name)) {
+        FontFileReading reading;
+        reader.Read(name, reading);
+        if (!reading.unopened.isEmpty()) {
+            named.error = ErrorLine(name, Reason(reading.unopened.first()));
+            return named;
+        }
+        for (const FontFileFace &face : reading.faces)
+            named.faces.append({face.path, face.index});
+    } else {
+        named.faces = InstalledFacesOfFamily(name);
+        if (named.faces.isEmpty())
+            named.error = ErrorLine(name, QStringLiteral("neither a font file nor an installed family"));
+    }
+    return named;
+}
+
+QByteArray DamagedFontLine(const QString &name)
+{
+    return ErrorLine(name, Reason({name, FontFileProblem::Damaged, {}}));
+}
+
 CoverageReportResult CoverageReport(const QStringList &names)
 {
     CoverageReportResult result;
     // The window's reader: the same formats, refused for the same reasons.
     const FontFileReader reader;
     for (const QString &name : names) {
-        QList<FaceFile> faces;
-        if (AnythingAt(name)) {
-            FontFileReading reading;
-            reader.Read(name, reading);
-            if (!reading.unopened.isEmpty()) {
-                result.errors += ErrorLine(name, Reason(reading.unopened.first()));
-                result.exitCode = 2;
-                continue;
-            }
-            for (const FontFileFace &face : reading.faces)
-                faces.append({face.path, face.index});
-        } else {
-            faces = InstalledFacesOfFamily(name);
-            if (faces.isEmpty()) {
-                result.errors += ErrorLine(name, QStringLiteral("neither a font file nor an installed family"));
-                result.exitCode = 2;
-                continue;
-            }
+        const NamedFaces named = FacesOfName(reader, name);
+        if (!named.error.isEmpty()) {
+            result.errors += named.error;
+            result.exitCode = 2;
+            continue;
         }
         QString lines;
         bool read = false;
-        for (const FaceFile &face : faces) {
+        for (const FaceFile &face : named.faces) {
             const std::optional<FaceCoverage> coverage = CoverageOfFace(face);
             if (!coverage)
                 continue;
@@ -98,7 +110,7 @@ CoverageReportResult CoverageReport(const QStringList &names)
         if (read) {
             result.output += lines.toUtf8();
         } else {
-            result.errors += ErrorLine(name, Reason({name, FontFileProblem::Damaged, {}}));
+            result.errors += DamagedFontLine(name);
             result.exitCode = 2;
         }
     }

@@ -3,8 +3,23 @@
 
 #pragma once
 
+#include "fonts/coverage.h"
+
 #include <QByteArray>
 #include <QStringList>
+
+class FontFileReader;
+
+// The faces that a name of the command line gives: a font file's (read as the window reads it),
+// else an installed family's; or, where it gives none, the line of the errors saying why.
+struct NamedFaces
+{
+    QList<FaceFile> faces;
+    QByteArray error;
+};
+NamedFaces FacesOfName(const FontFileReader &reader, const QString &name);
+// The errors' line for a name whose faces could not be read after all.
+QByteArray DamagedFontLine(const QString &name);
 
 struct CoverageReportResult
 {

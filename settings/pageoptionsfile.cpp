@@ -61,6 +61,9 @@ QByteArray PageOptionsText(const PageOptions &options)
     text += "letter-spacing=" + QByteArray::number(options.letterSpacingPercent) + '\n';
     text += "white-on-black=" + Flag(options.whiteOnBlack) + '\n';
     text += "box-missing=" + Flag(options.boxMissing) + '\n';
+    text += "waterfall=" + Flag(options.waterfall) + '\n';
+    text += "tate-chu-yoko=" + QByteArray::number(options.tateChuYoko) + '\n';
+    text += "column-length=" + QByteArray::number(options.columnLength) + '\n';
     return text;
 }
 
@@ -72,11 +75,13 @@ std::optional<PageOptions> ParsePageOptions(const QByteArray &written)
         return std::nullopt;
     const QList<QByteArray> lines = text.left(text.size() - 1).split('\n');
     const QList<QByteArray> keys{"vertical", "features", "line-height", "letter-spacing",
-                                 "white-on-black", "box-missing"};
-    if (lines.size() != keys.size() + 1 || lines[0] != kHeader)
+                                 "white-on-black", "box-missing", "waterfall", "tate-chu-yoko", "column-length"};
+    // A file of an earlier version ends after box-missing: the later options are off there.
+    constexpr qsizetype kEarlierKeys = 6;
+    if ((lines.size() != keys.size() + 1 && lines.size() != kEarlierKeys + 1) || lines[0] != kHeader)
         return std::nullopt;
     QList<QByteArray> values;
-    for (qsizetype i = 0; i < keys.size(); ++i) {
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
         const QByteArray &line = lines[i + 1];
         if (!line.startsWith(keys[i] + '='))
             return std::nullopt;
@@ -98,6 +103,16 @@ std::optional<PageOptions> ParsePageOptions(const QByteArray &written)
     options.letterSpacingPercent = *letterSpacing;
     options.whiteOnBlack = *whiteOnBlack;
     options.boxMissing = *boxMissing;
+    if (values.size() == keys.size()) {
+        const auto waterfall = ReadFlag(values[6]);
+        const auto tateChuYoko = ReadNumber(values[7]);
+        const auto columnLength = ReadNumber(values[8]);
+        if (!waterfall || !tateChuYoko || !columnLength)
+            return std::nullopt;
+        options.waterfall = *waterfall;
+        options.tateChuYoko = *tateChuYoko;
+        options.columnLength = *columnLength;
+    }
     if (!IsValid(options))
         return std::nullopt;
     return options;

@@ -59,6 +59,9 @@ struct FixtureFamily
     QString badInput{};
     QList<char32_t> blanks{};  // characters mapped to a glyph without outline
     bool cff = false;  // CFF outlines (an OpenType .otf file) instead of TrueType ones
+    // Rectangles of known sizes for the kanji and the kana, a BASE table, names and heights: the
+    // "measures" of tests/make_fixture_fonts.py.
+    QJsonObject measures{};
 };
 
 // Japanese families with and without a Japanese name, one without kana, and names that a CSS
@@ -144,6 +147,8 @@ inline bool UseFixtureFonts(const QList<FixtureFamily> &families = StandardFixtu
         object.insert(QStringLiteral("cff"), f.cff);
         if (f.fsType >= 0)
             object.insert(QStringLiteral("fsType"), f.fsType);
+        if (!f.measures.isEmpty())
+            object.insert(QStringLiteral("measures"), f.measures);
         if (f.badInput == QLatin1String("languages"))
             object.insert(QStringLiteral("languageIds"), QJsonArray{1031, 1036, 1040, 1042, 2052, 1028, 1049, 1034, 1043});
         else if (!f.badInput.isEmpty())

@@ -17,6 +17,11 @@ set every glyph's advance to that share of its own (1: the feature is there and 
 "collection": true for all its styles in one collection file (.ttc); "flavor": "woff" or "woff2"
 for a web font file; "fsType": the OS/2 embedding bits; "version": the font's version, as "2.5";
 "installed": false for files written to DIR/files/, which fontconfig is not told of.
+"measures": {"kanji": [left, bottom, right, top, advance], "kana": [...], "kanaPalt": change,
+"base": {"ideo": n, ...} (of icfb, icft, ideo, idtp) or "broken", "capHeight": n, "xHeight": n, "lineGap": n,
+"names": {"designer": ...}, "empty": [code, ...]} draws the kanji and the kana as rectangles of
+those sizes (palt changing the kana's advance by kanaPalt), writes a BASE table (or one of
+garbage), those OS/2 heights and names, and maps the characters of "empty" to an empty glyph.
 "typographic": true to name the faces as large families do: the family and the style as the
 typographic names (name IDs 16, 17) of every face, and a face outside Regular, Bold, Italic and
 Bold Italic under a legacy family of its own (name ID 1 "Family Light", ID 2 "Regular"); its
@@ -90,6 +95,10 @@ def make_face(path, index, wanted, style, number=0):
         glyphs[name] = rectangle(100, 100 + width, top) if not character.isspace() else TTGlyphPen(None).glyph()
         cmap[ord(character)] = name
 
+    advances = {name: (200 + width, 0) for name in glyphs}
+    measures = wanted.get("measures") or {}
+    if measures:
+        measured_glyphs(measures, glyphs, cmap, advances)
     cff = wanted.get("cff", False)
     builder = FontBuilder(1000, isTTF=not cff)
     builder.setupGlyphOrder(list(glyphs))
@@ -97,15 +106,15 @@ def make_face(path, index, wanted, style, number=0):
     if cff:
         charstrings = {}
         for name, glyph in glyphs.items():
-            pen = T2CharStringPen(200 + width, None)
+            pen = T2CharStringPen(advances[name][0], None)
             glyph.draw(pen, None)
             charstrings[name] = pen.getCharString()
         builder.setupCFF(("%s-%s" % (family, style)).encode("ascii", "replace").decode().replace(" ", ""),
                          {"FullName": "%s %s" % (family, style)}, charstrings, {})
     else:
         builder.setupGlyf(glyphs)
-    builder.setupHorizontalMetrics({name: (200 + width, 0) for name in glyphs})
-    builder.setupHorizontalHeader(ascent=880, descent=-120)
+    builder.setupHorizontalMetrics(advances)
+    builder.setupHorizontalHeader(ascent=880, descent=-120, lineGap=measures.get("lineGap", 0))
     names = {"familyName": family, "styleName": style,
              "uniqueFontIdentifier": "%s %s" % (family, style),
              "fullName": "%s %s" % (family, style),
@@ -129,6 +138,7 @@ def make_face(path, index, wanted, style, number=0):
             names["familyName"] = ("%s %s" % (family, legacy) if not wanted.get("japanese") else
                                    {"en": "%s %s" % (family, legacy), "ja": "%s %s" % (wanted["japanese"], legacy)})
             names["styleName"] = "Italic" if italic else "Regular"
+    names.update(measures.get("names", {}))
     builder.setupNameTable(names)
     if wanted.get("japanese2"):
         builder.font["name"].setName(wanted["japanese2"], 1, 1, 0, 11)
@@ -145,6 +155,7 @@ def make_face(path, index, wanted, style, number=0):
                      usWeightClass=weight,
                      fsSelection=selection,
                      ulCodePageRange1=sum(1 << bit for bit in wanted.get("codepages", [])),
+                     sCapHeight=measures.get("capHeight", 0), sxHeight=measures.get("xHeight", 0),
                      **embedding)
     builder.font["head"].macStyle = (1 if bold else 0) | (2 if "Italic" in style else 0)
     if wanted.get("version"):
@@ -153,6 +164,8 @@ def make_face(path, index, wanted, style, number=0):
     features = wanted.get("features") or {}
     if features:
         add_features(builder.font, features, 200 + width)
+    if measures:
+        measured_tables(builder.font, measures)
     if path is None:
         return builder.font
     if wanted.get("flavor"):
@@ -174,6 +187,47 @@ def add_features(font, features, advance):
         value = "<0 0 0 %d>" % change if vertical else "<0 0 %d 0>" % change
         code.append("feature %s { pos [%s] %s; } %s;" % (tag, glyphs, value, tag))
     addOpenTypeFeaturesFromString(font, "\n".join(code))
+
+
+def measured_glyphs(measures, glyphs, cmap, advances):
+    for name, ranges in (("kanji", COVERAGE["kanji"]), ("kana", [(0x3041, 0x3096)])):
+        if name not in measures:
+            continue
+        left, bottom, right, top, advance = measures[name]
+        pen = TTGlyphPen(None)
+        pen.moveTo((left, bottom))
+        pen.lineTo((left, top))
+        pen.lineTo((right, top))
+        pen.lineTo((right, bottom))
+        pen.closePath()
+        glyphs[name + "box"] = pen.glyph()
+        advances[name + "box"] = (advance, left)  # the left side bearing is where the ink begins
+        for first, last in ranges:
+            cmap.update({code: name + "box" for code in range(first, last + 1)})
+    if measures.get("empty"):
+        glyphs["emptybox"] = TTGlyphPen(None).glyph()
+        advances["emptybox"] = (0, 0)
+        cmap.update({code: "emptybox" for code in measures["empty"]})
+
+
+def measured_tables(font, measures):
+    code = []
+    if "kanaPalt" in measures:
+        code += ["languagesystem DFLT dflt;", "languagesystem kana dflt;",
+                 "feature palt { pos \\kanabox <0 0 %d 0>; } palt;" % measures["kanaPalt"]]
+    base = measures.get("base")
+    if isinstance(base, dict):
+        tags = sorted(base)
+        values = " ".join(str(base[tag]) for tag in tags)
+        code.append("table BASE { HorizAxis.BaseTagList %s; HorizAxis.BaseScriptList hani ideo %s, kana ideo %s; } BASE;"
+                    % (" ".join(tags), values, values))
+    if code:
+        addOpenTypeFeaturesFromString(font, "\n".join(code))
+    if base == "broken":
+        from fontTools.ttLib.tables.DefaultTable import DefaultTable
+        table = DefaultTable("BASE")
+        table.data = b"\x00\x01\x00\x00\x00\x08\xff\xf0\x7f\x7f"
+        font["BASE"] = table
 
 
 def make_bitmap(path, wanted, style):

@@ -48,6 +48,12 @@ private slots:
                                                   << QStringList{"a.otf"} << QString();
         QTest::newRow("coverage of nothing") << QStringList{"--coverage"} << A::Error << QStringList()
                                              << "glyvanta: --coverage needs a font file or an installed family\n" + kTry;
+        QTest::newRow("metrics") << QStringList{"--metrics", "a.otf", "IPAGothic"} << A::Metrics
+                                 << QStringList{"a.otf", "IPAGothic"} << QString();
+        QTest::newRow("metrics of nothing") << QStringList{"--metrics"} << A::Error << QStringList()
+                                            << "glyvanta: --metrics needs a font file or an installed family\n" + kTry;
+        QTest::newRow("metrics and coverage") << QStringList{"--coverage", "a.otf", "--metrics"} << A::Error << QStringList()
+                                              << "glyvanta: --metrics and --coverage cannot be asked together\n" + kTry;
         QTest::newRow("a name after --") << QStringList{"--", "--help", "-x"} << A::Window
                                          << QStringList{"--help", "-x"} << QString();
         QTest::newRow("toolkit options") << QStringList{"-platform", "offscreen", "--style=Fusion", "-reverse", "a.ttf"}
@@ -74,8 +80,12 @@ private slots:
         const QString help = HelpText();
         QVERIFY(help.startsWith(QStringLiteral("Usage: glyvanta [FILE|FOLDER]...\n")));
         for (const char *word : {"--coverage", "--help", "--version", "jisx0208-1", "jisx0213-4", "joyo",
-                                 "jinmeiyo", "kana", "symbols", "vendor", "'ivs'"})
+                                 "jinmeiyo", "kana", "symbols", "vendor", "'ivs'", "--metrics", "kanji-face-width",
+                                 "kana-advance-palt", "icf-top", "embedding"})
             QVERIFY2(help.contains(QLatin1String(word)), word);
+        // The reference kanji are named, so that a measure can be checked by hand.
+        QVERIFY(help.contains(QStringLiteral("永国東京書語間鷹")));
+        QVERIFY(help.contains(QStringLiteral("あ to ん")));
         for (const QString &line : help.split(QLatin1Char('\n')))
             QVERIFY2(line.size() <= 80, qPrintable(line));
     }

@@ -91,6 +91,12 @@ QString KanaFaces()
     return FaceLine(QStringLiteral("Regular"), 400, 3, 0);
 }
 
+// The kana of the fourth fixture family are rectangles 380 by 520 units on an advance of 580.
+QString KanaSize()
+{
+    return QStringLiteral("\nかな 38.0 × 52.0%（送り 58.0%）");
+}
+
 class FixtureWindow : public Window
 {
 public:
@@ -326,7 +332,7 @@ private slots:
         QCOMPARE(w.list->actions(),
                  (QList<QAction *>{only, w.Action(w.list, "CoverageFilter"), w.Action(w.list, "CoverageWindow"),
                                    w.Action(w.list, "OpenFontFiles"), w.Action(w.list, "OpenFontFolder"),
-                                   w.Action(w.list, "InstallFonts")}));
+                                   w.Action(w.list, "InstallFonts"), w.Action(w.list, "GlyphWindow")}));
         QVERIFY(!w.Action(w.list, "InstallFonts")->isVisible());
         QCOMPARE(only->text(), QStringLiteral("日本語フォントのみ"));
         QVERIFY(only->isCheckable());
@@ -505,12 +511,12 @@ private slots:
         QTest::newRow("plain text, given to the preview")
             << "あいう漢ABC" << false
             << "Fixture Latin\nRegular, Light, Bold\nあ い う 漢 がありません" + LatinFaces()
-            << "Fixture Kana\nRegular のみ\n漢 がありません" + KanaFaces();
+            << "Fixture Kana\nRegular のみ\n漢 がありません" + KanaSize() + KanaFaces();
         QTest::newRow("markup not counted, references decoded, by redisplay")
             << "<b title='漢'>AB</b>&#x3042;&lt;" << true << "Fixture Latin\nRegular, Light, Bold\nあ がありません" + LatinFaces()
-            << "Fixture Kana\nRegular のみ" + KanaFaces();
+            << "Fixture Kana\nRegular のみ" + KanaSize() + KanaFaces();
         QTest::newRow("all there") << "<i>Abc</i> 123" << true << "Fixture Latin\nRegular, Light, Bold" + LatinFaces()
-                                   << "Fixture Kana\nRegular のみ" + KanaFaces();
+                                   << "Fixture Kana\nRegular のみ" + KanaSize() + KanaFaces();
     }
 
     void marks()
@@ -552,10 +558,12 @@ private slots:
         FixtureWindow w(dir.path());
         QVERIFY(w.ShowAndLoad());
         QCOMPARE(w.ToolTip(QStringLiteral("フィクスチャ明朝")),
-                 QStringLiteral("フィクスチャ明朝\nFixture Mincho\nRegular, Bold") + KanjiBlockLine() + FaceLine(QStringLiteral("Regular"), 400, 0, 0)
+                 QStringLiteral("フィクスチャ明朝\nFixture Mincho\nRegular, Bold") + KanjiBlockLine()
+                     + QStringLiteral("\n字面 20.0 × 40.0%　かな 20.0 × 40.0%（送り 40.0%）") + FaceLine(QStringLiteral("Regular"), 400, 0, 0)
                      + FaceLine(QStringLiteral("Bold"), 700, 0, 1));
         QCOMPARE(w.ToolTip(QStringLiteral("Fixture PLUS 1")),
-                 QStringLiteral("Fixture PLUS 1\nRegular のみ") + KanjiBlockLine() + FaceLine(QStringLiteral("Regular"), 400, 4, 0));
+                 QStringLiteral("Fixture PLUS 1\nRegular のみ") + KanjiBlockLine()
+                     + QStringLiteral("\n字面 44.0 × 56.0%　かな 44.0 × 56.0%（送り 64.0%）") + FaceLine(QStringLiteral("Regular"), 400, 4, 0));
         QCOMPARE(w.text2->toolTip(), w.text2->font().family());
         w.ClickText(w.Row(QStringLiteral("Fixture Kana")));
         QCOMPARE(w.text2->toolTip(), QStringLiteral("Fixture Kana"));
@@ -585,7 +593,8 @@ private slots:
             texts << action->text();
         // The page's options follow (tst_typesetting).
         QCOMPARE(texts.mid(0, 2), (QStringList{"PDFとして保存…", "印刷…"}));
-        QCOMPARE(texts.size(), 11);
+        QCOMPARE(texts.size(), 15);
+        QCOMPARE(texts.last(), QStringLiteral("文字を比べる…"));
 
         w.text1->setText(QStringLiteral("Sample 123"));
         QVERIFY(w.AndReload([&] { w.ClickCheckBox(w.Row(QStringLiteral("Fixture Latin"))); }));

@@ -197,12 +197,14 @@ private slots:
         QCOMPARE(w.Asked(), 0);
         QVERIFY(w.SetSample(QStringLiteral("Abc")));
         const QStringList lines = w.ToolTip(family).split(QLatin1Char('\n'));
-        // After the name and the styles, before the face's line.
-        QCOMPARE(lines.size(), line.isEmpty() ? 3 : 4);
+        // After the name and the styles, before the face's line and the line of its sizes.
+        QCOMPARE(lines.size(), line.isEmpty() ? 3 : 5);
         QCOMPARE(lines.at(0), family);
         QCOMPARE(lines.at(1), QStringLiteral("Regular のみ"));
-        if (!line.isEmpty())
+        if (!line.isEmpty()) {
             QCOMPARE(lines.at(2), line);
+            QVERIFY(lines.at(3).startsWith(QStringLiteral("字面 ")));
+        }
         QVERIFY(lines.back().startsWith(QStringLiteral("Regular　400 Regular")));
         // Counted once: a new sample makes the tooltip again, not the count.
         QVERIFY(w.SetSample(QStringLiteral("xyz")));

@@ -42,6 +42,25 @@ private slots:
         const QStringList none;
         const QStringList two{QStringLiteral("IPA明朝"), QStringLiteral("M PLUS 1")};
         QTest::newRow("defaults: the page's own look") << PageOptions{} << two << QString();
+        QTest::newRow("vertical, 40 a column, 縦中横, spaced")
+            << With([](PageOptions &o) {
+                   o.vertical = true;
+                   o.columnLength = 40;
+                   o.tateChuYoko = 2;
+                   o.letterSpacingPercent = 10;
+               })
+            << none
+            << QStringLiteral("html{writing-mode:vertical-rl;text-orientation:mixed;font-feature-settings:\"vert\" 1,\"vrt2\" 1;}\n"
+                              "font[face]{letter-spacing:0.1em;}\n"
+                              "font[face]{display:inline-block;inline-size:calc(40 * (1em + 0.1em));}\n"
+                              ".glyvanta-tcy{text-combine-upright:all;}\n");
+        QTest::newRow("column and 縦中横 are 縦書き's alone") << With([](PageOptions &o) {
+            o.columnLength = 40;
+            o.tateChuYoko = 3;
+        }) << none << QString();
+        QTest::newRow("waterfall") << With([](PageOptions &o) { o.waterfall = true; }) << none
+                                   << QStringLiteral(".glyvanta-waterfall-label{font-size:10pt;color:#808080;font-family:sans-serif;"
+                                                     "font-feature-settings:normal;letter-spacing:0;}\n");
         QTest::newRow("vertical") << With([](PageOptions &o) { o.vertical = true; }) << none
                                   << QStringLiteral("html{writing-mode:vertical-rl;text-orientation:mixed;"
                                                     "font-feature-settings:\"vert\" 1,\"vrt2\" 1;}\n");
@@ -150,6 +169,65 @@ private slots:
         QTEST(CssUnicodeRange(codes), "range");
     }
 
+    void waterfallLabels_data()
+    {
+        QTest::addColumn<int>("tenths");
+        QTest::addColumn<QString>("label");
+        // 1 pt = 0.3528 mm = 1.411 Q.
+        QTest::newRow("7 pt") << 70 << QStringLiteral("7 pt・9.9 級");
+        QTest::newRow("10 pt") << 100 << QStringLiteral("10 pt・14.1 級");
+        QTest::newRow("10.5 pt") << 105 << QStringLiteral("10.5 pt・14.8 級");
+        QTest::newRow("12 pt") << 120 << QStringLiteral("12 pt・16.9 級");
+        QTest::newRow("72 pt") << 720 << QStringLiteral("72 pt・101.6 級");
+    }
+
+    void waterfallLabels()
+    {
+        QFETCH(int, tenths);
+        QTEST(WaterfallLabel(tenths), "label");
+    }
+
+    void tradeSizes_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("tip");
+        QTest::newRow("30") << "30" << QStringLiteral("30 pt ＝ 42.3 級 ＝ 40 px (96 dpi)");
+        QTest::newRow("10.5") << "10.5" << QStringLiteral("10.5 pt ＝ 14.8 級 ＝ 14 px (96 dpi)");
+        QTest::newRow("9, spaces around") << " 9 " << QStringLiteral("9 pt ＝ 12.7 級 ＝ 12 px (96 dpi)");
+        QTest::newRow("7") << "7" << QStringLiteral("7 pt ＝ 9.9 級 ＝ 9.3 px (96 dpi)");
+        QTest::newRow("not a number") << "abc" << QStringLiteral("文字の大きさ (pt)");
+        QTest::newRow("empty") << "" << QStringLiteral("文字の大きさ (pt)");
+        QTest::newRow("zero") << "0" << QStringLiteral("文字の大きさ (pt)");
+        QTest::newRow("not a finite size") << "inf" << QStringLiteral("文字の大きさ (pt)");
+    }
+
+    void tradeSizes()
+    {
+        QFETCH(QString, typed);
+        QTEST(TradeSizesText(typed), "tip");
+    }
+
+    void waterfallSizes()
+    {
+        QCOMPARE(kWaterfallSizes, (QList<int>{70, 80, 90, 100, 105, 120, 140, 180, 240, 360, 480, 720}));
+    }
+
+    // The script carries the sizes and labels as data: nothing of the page goes into it.
+    void pageScriptCarriesTheOptions()
+    {
+        const QString off = PageScript(PageOptions{});
+        QVERIFY(off.contains(QStringLiteral("({\"sizes\":[],\"upright\":0})")));
+        const QString on = PageScript(With([](PageOptions &o) {
+            o.waterfall = true;
+            o.vertical = true;
+            o.tateChuYoko = 3;
+        }));
+        QVERIFY(on.contains(QStringLiteral("{\"label\":\"10.5 pt・14.8 級\",\"pt\":10.5}")));
+        QVERIFY(on.contains(QStringLiteral("\"upright\":3")));
+        // 縦中横 is 縦書き's alone.
+        QVERIFY(PageScript(With([](PageOptions &o) { o.tateChuYoko = 2; })).contains(QStringLiteral("\"upright\":0")));
+    }
+
     void appliedFeatures_data()
     {
         QTest::addColumn<PageOptions>("options");
@@ -199,6 +277,9 @@ private slots:
             o.letterSpacingPercent = -5;
             o.whiteOnBlack = true;
             o.boxMissing = true;
+            o.waterfall = true;
+            o.tateChuYoko = 3;
+            o.columnLength = 40;
         });
     }
 
@@ -220,7 +301,24 @@ private slots:
         options.letterSpacingPercent = 10;
         QCOMPARE(PageOptionsText(options), QByteArray("[glyvanta page options 1]\nvertical=1\nfeatures=palt jp90\n"
                                                       "line-height=125\nletter-spacing=10\nwhite-on-black=0\n"
-                                                      "box-missing=0\n"));
+                                                      "box-missing=0\nwaterfall=0\ntate-chu-yoko=0\ncolumn-length=0\n"));
+    }
+
+    // A file written before the waterfall and 縦書き's columns keeps its options, the new ones off.
+    void earlierFileKeepsItsOptions()
+    {
+        QTemporaryDir dir;
+        const QString path = QDir(dir.path()).filePath(QStringLiteral("page.conf"));
+        QVERIFY(WriteAll(path, "[glyvanta page options 1]\nvertical=1\nfeatures=palt\nline-height=150\n"
+                               "letter-spacing=5\nwhite-on-black=1\nbox-missing=1\n"));
+        QCOMPARE(LoadPageOptions(path), With([](PageOptions &o) {
+                     o.vertical = true;
+                     o.features = {QStringLiteral("palt")};
+                     o.lineHeightPercent = 150;
+                     o.letterSpacingPercent = 5;
+                     o.whiteOnBlack = true;
+                     o.boxMissing = true;
+                 }));
     }
 
     void brokenOrForeignFileGivesTheDefaults_data()
@@ -239,6 +337,11 @@ private slots:
         QTest::newRow("flag not 0 or 1") << QByteArray(good).replace("vertical=1", "vertical=yes");
         QTest::newRow("CR LF, cut short") << QByteArray(good).replace("\n", "\r\n").chopped(1);
         QTest::newRow("lone CRs") << QByteArray(good).replace('\n', '\r');
+        QTest::newRow("縦中横 of four") << QByteArray(good).replace("tate-chu-yoko=0", "tate-chu-yoko=4");
+        QTest::newRow("column length not offered") << QByteArray(good).replace("column-length=0", "column-length=33");
+        QTest::newRow("waterfall flag not 0 or 1") << QByteArray(good).replace("waterfall=0", "waterfall=on");
+        QTest::newRow("the new lines in another order")
+            << QByteArray(good).replace("waterfall=0\ntate-chu-yoko=0", "tate-chu-yoko=0\nwaterfall=0");
     }
 
     void brokenOrForeignFileGivesTheDefaults()

@@ -301,7 +301,8 @@ private slots:
         // The page's options follow, the most used with its key.
         QCOMPARE(shown, (QStringList{"PDFとして保存…\tCtrl+Shift+S", "印刷…\tCtrl+P", "\t", "縦書き(&T)\tCtrl+T",
                                      "OpenType機能(&O)\t", "行間(&L)\t", "字間(&S)\t", "白地に黒(&W)\t", "黒地に白(&B)\t",
-                                     "欠けた字を□で示す(&M)\t", "既定に戻す(&D)\t"}));
+                                     "欠けた字を□で示す(&M)\t", "ウォーターフォール(&A)\t", "縦中横(&Y)\t", "字詰め(&J)\t",
+                                     "既定に戻す(&D)\t", "文字を比べる…\tCtrl+G"}));
     }
 
     void keysWorkFromEveryControl_data()

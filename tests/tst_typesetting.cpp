@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "core/comparisonpage.h"
+#include "core/pageoptions.h"
 #include "fixturefonts.h"
 #include "fonts/fontconfigsource.h"
 #include "settings/pageoptionsfile.h"
@@ -9,6 +10,7 @@
 #include "testfiles.h"
 #include "testmain.h"
 #include "testwindow.h"
+#include "ui/glyphwindow.h"
 #include "ui/htmlview.h"
 
 #include <QAction>
@@ -86,6 +88,29 @@ QRect SampleInk(const QImage &image)
     while (y < image.height() && rowHasInk(y))
         ++y;
     return Ink(image, y);
+}
+
+// The bounds of each column of ink, from the left: in 縦書き the entries' lines, the sample's to the
+// left of its label. Off the bottom's scroll bar; 縦書き has none at the side.
+QList<QRect> InkColumns(const QImage &image)
+{
+    QList<QRect> columns;
+    QRect column;
+    for (int x = 0; x < image.width(); ++x) {
+        QRect here;
+        for (int y = 0; y < image.height() - 20; ++y)
+            if (Dark(image, x, y))
+                here |= QRect(x, y, 1, 1);
+        if (here.isValid()) {
+            column |= here;
+        } else if (column.isValid()) {
+            columns << column;
+            column = QRect();
+        }
+    }
+    if (column.isValid())
+        columns << column;
+    return columns;
 }
 
 // The share of dark pixels on the first page of a PDF, drawn small by poppler.
@@ -174,7 +199,8 @@ private slots:
         for (const QAction *action : w.view->actions())
             texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
         QCOMPARE(texts, (QStringList{"PDFとして保存…", "印刷…", "-", "縦書き(&T)", "OpenType機能(&O)", "行間(&L)",
-                                     "字間(&S)", "白地に黒(&W)", "黒地に白(&B)", "欠けた字を□で示す(&M)", "既定に戻す(&D)"}));
+                                     "字間(&S)", "白地に黒(&W)", "黒地に白(&B)", "欠けた字を□で示す(&M)",
+                                     "ウォーターフォール(&A)", "縦中横(&Y)", "字詰め(&J)", "既定に戻す(&D)", "文字を比べる…"}));
         QCOMPARE(w.Action(QStringLiteral("Vertical"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_T));
         QStringList features;
         for (const QAction *action : w.view->findChild<QMenu *>(QStringLiteral("FeaturesMenu"))->actions())
@@ -432,6 +458,114 @@ private slots:
         QVERIFY(Dark(image, box.left() + 1, c.y()) && Dark(image, box.right() - 1, c.y()));
         QVERIFY(!Dark(image, c.x(), c.y()));
         QVERIFY2(box.height() > 25 && box.height() < 50, qPrintable(QString::number(box.height())));
+    }
+
+    // Every font at each size of the ladder, each line labelled in pt and 級; the page's file as it was.
+    void waterfallSetsTheLadderOfSizes()
+    {
+        QTemporaryDir dir;
+        TypesettingWindow w(dir.path());
+        StartOn(w, QStringLiteral("Fixture Plain"), QStringLiteral("あい"));
+        const QByteArray page = ReadAll(ComparisonPagePath(dir.path()));
+        const QRect before = w.SettledInk();
+        QVERIFY(before.isValid());
+        w.Action(QStringLiteral("Waterfall"))->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(ViewText(w.view).contains(QStringLiteral("72 pt・101.6 級")), kViewTimeout);
+        const QString text = ViewText(w.view);
+        for (const int size : kWaterfallSizes)
+            QVERIFY2(text.contains(WaterfallLabel(size) + QChar(0x3000) + QStringLiteral("あい")), qPrintable(WaterfallLabel(size)));
+        QRect ink;
+        QTRY_VERIFY_WITH_TIMEOUT((ink = w.SettledInk()).height() > 3 * before.height(), kViewTimeout);
+        QCOMPARE(ReadAll(ComparisonPagePath(dir.path())), page);
+        QVERIFY(LoadPageOptions(PageOptionsFilePath()).waterfall);
+
+        // The page written again by a tick is set so too, every font of it.
+        w.Tick(QStringLiteral("Fixture Palt"));
+        QTRY_COMPARE_WITH_TIMEOUT(ViewText(w.view).count(QStringLiteral("72 pt・101.6 級")), 2, kViewTimeout);
+        w.Action(QStringLiteral("Waterfall"))->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(!ViewText(w.view).contains(QStringLiteral("級")), kViewTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT(ViewText(w.view).contains(QStringLiteral("2　Fixture Palt")), kViewTimeout);
+    }
+
+    // "12" set sideways is a column of two rectangles, taller than wide; upright in one em, wider.
+    void tateChuYokoSetsTwoDigitsUpright()
+    {
+        QTemporaryDir dir;
+        TypesettingWindow w(dir.path());
+        w.Action(QStringLiteral("Vertical"))->trigger();
+        StartOn(w, QStringLiteral("Fixture Plain"), QStringLiteral("12"));
+        QRect sample;
+        const auto sampleInk = [&] {
+            // All but the label's column at the right: upright, the two rectangles stand apart.
+            const QList<QRect> columns = InkColumns(Shot(w));
+            QRect ink;
+            for (qsizetype i = 0; i + 1 < columns.size(); ++i)
+                ink |= columns.at(i);
+            return ink;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT((sample = sampleInk()).isValid() && sample.height() * 10 > sample.width() * 13, kViewTimeout);
+        w.Action(QStringLiteral("TateChuYoko_2"))->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT((sample = sampleInk()).isValid() && sample.width() * 10 > sample.height() * 13, kViewTimeout);
+        w.Action(QStringLiteral("TateChuYoko_0"))->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT((sample = sampleInk()).isValid() && sample.height() * 10 > sample.width() * 13, kViewTimeout);
+    }
+
+    // Thirty characters at 10 pt fit one column of the view; at 20 a column they take two, the
+    // first 20 em long.
+    void columnLengthBreaksTheColumn()
+    {
+        QTemporaryDir dir;
+        TypesettingWindow w(dir.path());
+        w.Action(QStringLiteral("Vertical"))->trigger();
+        QVERIFY(w.ShowAndLoad());
+        w.combo->setEditText(QStringLiteral("10"));
+        w.text1->setText(QString(30, QChar(0x3042)));
+        w.Tick(QStringLiteral("Fixture Plain"));
+        QList<QRect> columns;
+        QTRY_VERIFY_WITH_TIMEOUT((columns = InkColumns(Shot(w))).size() == 2, kViewTimeout);
+        w.Action(QStringLiteral("ColumnLength_20"))->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT((columns = InkColumns(Shot(w))).size() == 3, kViewTimeout);
+        // 20 em of 10 pt at 96 dpi: 266.7 px, less a glyph's bearings.
+        const QRect first = columns.at(1);
+        QVERIFY2(first.height() > 250 && first.height() <= 267, qPrintable(QString::number(first.height())));
+        QVERIFY(columns.at(0).height() < first.height() * 3 / 4);
+    }
+
+    // Ctrl+G from any control: the ticked fonts numbered as on the page, the sample's characters,
+    // the page's features; with nothing ticked, the faces of the current row.
+    void ctrlGComparesTheTickedFonts()
+    {
+        QTemporaryDir dir;
+        TypesettingWindow w(dir.path());
+        StartOn(w, QStringLiteral("Fixture Palt"), QStringLiteral("あ<b>永</b>"));
+        w.Tick(QStringLiteral("Fixture Plain"));
+        w.Action(QStringLiteral("Feature_palt"))->trigger();
+        w.text1->setFocus();
+        QTRY_VERIFY(w.text1->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_G, Qt::ControlModifier);
+        GlyphWindow *glyphs = nullptr;
+        QTRY_VERIFY((glyphs = w.window->findChild<GlyphWindow *>()) != nullptr);
+        QCOMPARE(glyphs->Rows().size(), 2);
+        QCOMPARE(glyphs->Rows().at(0).font.number, 1);
+        QCOMPARE(glyphs->Rows().at(0).font.name, QStringLiteral("Fixture Palt"));
+        QCOMPARE(glyphs->Rows().at(1).font.number, 2);
+        QCOMPARE(glyphs->Canvas()->Characters(), (QStringList{"あ", "永"}));
+        // palt halves the fixture's advances.
+        const GlyphOutline &palt = glyphs->Rows().at(0).glyphs->at(0);
+        const GlyphOutline &plain = glyphs->Rows().at(1).glyphs->at(0);
+        QCOMPARE(palt.state, GlyphOutline::State::Drawn);
+        QVERIFY2(palt.advance * 10 < plain.advance * 7, qPrintable(QStringLiteral("%1 %2").arg(palt.advance).arg(plain.advance)));
+        glyphs->close();
+        QTRY_VERIFY(!w.window->findChild<GlyphWindow *>());
+
+        QTest::mouseClick(w.Button("Command3"), Qt::LeftButton);
+        w.list->setFocus();
+        w.list->setCurrentIndex(w.list->model()->index(w.Row(QStringLiteral("Fixture Plain")), 0));
+        QTest::keyClick(w.list, Qt::Key_G, Qt::ControlModifier);
+        QTRY_VERIFY((glyphs = w.window->findChild<GlyphWindow *>()) != nullptr);
+        QCOMPARE(glyphs->Rows().size(), 1);
+        QCOMPARE(glyphs->Rows().at(0).font.number, 0);
+        QVERIFY(glyphs->Rows().at(0).font.name.startsWith(QStringLiteral("Fixture Plain")));
     }
 
     void missingCharacterShownAsABox_data()

@@ -6,6 +6,7 @@
 #include "fonts/fontfeatures.h"
 #include "ui/coveragetext.h"
 #include "ui/fontfiletexts.h"
+#include "ui/facesizetext.h"
 #include "ui/listtexts.h"
 
 #include <QPainter>
@@ -116,6 +117,7 @@ QVariant FontListModel::data(const QModelIndex &index, int role) const
                                         faces);
             if (const FaceCoverage *coverage = Coverage(index.row()); coverage && HasKanji(*coverage))
                 row.toolTip = WithCoverageLine(row.toolTip, CoverageLine(*coverage), faces.size());
+            row.toolTip = WithCoverageLine(row.toolTip, FaceSizeLineOf(faces), faces.size());
             if (!m_fonts.FilesNotInstalled(row.details.name).isEmpty())
                 row.toolTip += QLatin1Char('\n') + NotInstalledNote(m_fonts.InstallRestricted(row.details.name));
         }

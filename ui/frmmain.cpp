@@ -21,6 +21,7 @@
 #include "ui/fittedtext.h"
 #include "ui/fontfitter.h"
 #include "ui/fontlistmodel.h"
+#include "ui/glyphwindow.h"
 #include "ui/htmlview.h"
 #include "ui/layout.h"
 #include "ui/listcoverage.h"
@@ -57,6 +58,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QScreen>
+#include <QSet>
 #include <QShortcut>
 #include <QStandardPaths>
 #include <QToolTip>
@@ -266,6 +268,37 @@ void frmMain::CreateMenusAndKeys()
     key(QKeySequence(Qt::Key_F5), &frmMain::Command1_Click);
     CreatePageOptions();
     CreateFontFileActions();
+    AddGlyphWindowActions(List1, WebBrowser1, this, [this] { return GlyphWindowAsked(); });
+    // The size typed, as the trade counts it too.
+    Combo1->setToolTip(TradeSizesText(Combo1->currentText()));
+    connect(Combo1, &QComboBox::editTextChanged, Combo1, [this](const QString &text) { Combo1->setToolTip(TradeSizesText(text)); });
+}
+
+GlyphWindowRequest frmMain::GlyphWindowAsked() const
+{
+    GlyphWindowRequest asked;
+    // Clearing unticks the rows but leaves the slots their names: the rows say what is ticked.
+    QSet<QString> ticked;
+    for (int row = 0; row < m_rows->rowCount(); ++row)
+        if (m_rows->IsTicked(row))
+            ticked.insert(m_rows->Name(row));
+    for (int slot = 1; slot <= kSelectedFontSlots && !SelectedFonts[slot].isEmpty(); ++slot) {
+        if (!ticked.contains(SelectedFonts[slot]))
+            continue;
+        const QList<FaceFacts> faces = m_fonts.Faces(SelectedFonts[slot]);
+        if (!faces.isEmpty())
+            asked.fonts.append({slot, VisibleName(SelectedFonts[slot]), {faces.front().file, faces.front().index}});
+    }
+    const int current = m_shown->mapToSource(List1->currentIndex()).row();
+    if (asked.fonts.isEmpty() && current >= 0 && current < m_rows->rowCount()) {
+        const QString name = m_rows->Name(current);
+        for (const FaceFacts &face : m_fonts.Faces(name))
+            asked.fonts.append({0, face.style.isEmpty() ? VisibleName(name) : VisibleName(name) + QLatin1Char(' ') + face.style,
+                                {face.file, face.index}});
+    }
+    asked.text = TextWithoutMarkup(Text1->text()).left(GlyphWindow::kMaxCharacters * 2);
+    asked.features = m_pageOptions->Options().features;
+    return asked;
 }
 
 void frmMain::CreatePageOptions()
@@ -318,6 +351,7 @@ void frmMain::ApplyPageOptions()
         faceRules += FaceRules(font, m_fonts.Faces(font));
     }
     WebBrowser1->SetUserStyleSheet(faceRules + PageStyleSheet(options, fonts, MissingBoxFontUrl(), BlankCharactersOf(options, fonts)));
+    WebBrowser1->SetPageScript(PageScript(options));
     m_rows->SetPageFeatures(AppliedFeatures(options));
     Text2->setToolTip(PreviewToolTip(Text2->font().family(), options));
 }

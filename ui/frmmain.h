@@ -35,6 +35,7 @@ class FontListModel;
 class QPushButton;
 class QWebEngineProfile;
 struct PrintSettings;
+struct GlyphWindowRequest;
 
 // The program's one window. It runs its start-up when made, and starts the browser engine when
 // first shown, before it is on the screen; the two files live in
@@ -99,6 +100,7 @@ private:
     void ApplyPageOptions();
     void ShowPageOptionsNotKept(const QString &text);
     QHash<QString, QList<char32_t>> BlankCharactersOf(const PageOptions &options, const QStringList &fonts) const;
+    GlyphWindowRequest GlyphWindowAsked() const;
 
     void CreateFontFileActions();
     void OpenFontFilesDialog(bool folder);

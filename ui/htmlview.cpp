@@ -3,6 +3,8 @@
 
 #include "ui/htmlview.h"
 
+#include "ui/pagescript.h"
+
 #include "core/filewrite.h"
 #include "core/narrowtext.h"
 #include "ui/programrestart.h"
@@ -212,6 +214,7 @@ void ComparisonPageView::UseNewPage()
     m_pageMade.start();
     setPage(page);
     InstallStyleSheet();
+    InstallPageScript(page, m_pageScript);
     delete old;
     if (!m_home.isEmpty())
         load(m_home);
@@ -383,6 +386,17 @@ void ComparisonPageView::SetUserStyleSheet(const QString &css)
         return;
     InstallStyleSheet();
     page()->runJavaScript(StyleScript(m_styleSheet), QWebEngineScript::ApplicationWorld);
+}
+
+void ComparisonPageView::SetPageScript(const QString &script)
+{
+    if (script == m_pageScript)
+        return;
+    m_pageScript = script;
+    if (!m_started)
+        return;
+    InstallPageScript(page(), m_pageScript);
+    page()->runJavaScript(m_pageScript, QWebEngineScript::ApplicationWorld);
 }
 
 void ComparisonPageView::InstallStyleSheet()

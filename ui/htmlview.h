@@ -66,6 +66,8 @@ public:
     // included; the page file is left as it is.
     void SetUserStyleSheet(const QString &css);
     QString UserStyleSheet() const { return m_styleSheet; }
+    // The page script (PageScript) run in every page once loaded, and at once in the one shown.
+    void SetPageScript(const QString &script);
 
     // The page as a PDF, text and fonts kept, made in memory; done gets nothing where the
     // engine could not make it. Not called once the view is going.
@@ -110,4 +112,5 @@ private:
     QLabel *m_noticeText = nullptr;
     QPushButton *m_restartProgram = nullptr;
     QString m_styleSheet;
+    QString m_pageScript;
 };

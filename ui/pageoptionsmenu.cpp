@@ -95,14 +95,48 @@ PageOptionsMenu::PageOptionsMenu(QWidget *view, QWidget *window) : QObject(view)
     colours->addAction(m_blackOnWhite);
     colours->addAction(m_whiteOnBlack);
     m_boxMissing = Checkable(nullptr, QStringLiteral("欠けた字を□で示す(&M)"), QStringLiteral("BoxMissing"), kNotInPreview);
+    m_waterfall = Checkable(nullptr, QStringLiteral("ウォーターフォール(&A)"), QStringLiteral("Waterfall"),
+                            QStringLiteral("7〜72 pt の各サイズで並べます (pt と級)"));
     auto *reset = new QAction(QStringLiteral("既定に戻す(&D)"), view);
     reset->setObjectName(QStringLiteral("ResetOptions"));
     connect(reset, &QAction::triggered, this, [this] {
         SetOptions(PageOptions{});
         emit Changed(m_options);
     });
-    view->addActions({m_blackOnWhite, m_whiteOnBlack, m_boxMissing, reset});
+    view->addActions({m_blackOnWhite, m_whiteOnBlack, m_boxMissing, m_waterfall});
+    AddVerticalSetting(view);
+    view->addAction(reset);
     Show();
+}
+
+void PageOptionsMenu::AddVerticalSetting(QWidget *view)
+{
+    const QString onlyVertical = QStringLiteral("縦書きのときに効きます");
+    auto *upright = new QMenu(QStringLiteral("縦中横(&Y)"), view);
+    upright->setObjectName(QStringLiteral("TateChuYokoMenu"));
+    upright->setToolTipsVisible(true);
+    auto *uprightGroup = new QActionGroup(upright);
+    for (const int digits : {0, 2, 3}) {
+        QAction *action = Checkable(upright, digits == 0 ? QStringLiteral("なし") : QStringLiteral("%1桁まで").arg(digits),
+                                    QStringLiteral("TateChuYoko_%1").arg(digits),
+                                    digits == 0 ? QString() : QStringLiteral("%1文字までの数字・英字を縦中横に: %2").arg(digits).arg(onlyVertical));
+        uprightGroup->addAction(action);
+        m_tateChuYoko << action;
+    }
+    view->addAction(upright->menuAction());
+
+    auto *columns = new QMenu(QStringLiteral("字詰め(&J)"), view);
+    columns->setObjectName(QStringLiteral("ColumnLengthMenu"));
+    columns->setToolTipsVisible(true);
+    auto *columnGroup = new QActionGroup(columns);
+    for (const int length : QList<int>{0} + kColumnLengths) {
+        QAction *action = Checkable(columns, length == 0 ? QStringLiteral("ウィンドウの高さ") : QStringLiteral("%1字").arg(length),
+                                    QStringLiteral("ColumnLength_%1").arg(length),
+                                    length == 0 ? QString() : QStringLiteral("1行 %1 字 (行送りは行間で): %2").arg(length).arg(onlyVertical));
+        columnGroup->addAction(action);
+        m_columnLengths << action;
+    }
+    view->addAction(columns->menuAction());
 }
 
 QAction *PageOptionsMenu::Checkable(QMenu *menu, const QString &text, const QString &name, const QString &tip)
@@ -140,6 +174,11 @@ void PageOptionsMenu::Show()
     m_blackOnWhite->setChecked(!m_options.whiteOnBlack);
     m_whiteOnBlack->setChecked(m_options.whiteOnBlack);
     m_boxMissing->setChecked(m_options.boxMissing);
+    m_waterfall->setChecked(m_options.waterfall);
+    for (qsizetype i = 0; i < m_tateChuYoko.size(); ++i)
+        m_tateChuYoko[i]->setChecked(QList<int>{0, 2, 3}.at(i) == m_options.tateChuYoko);
+    for (qsizetype i = 0; i < m_columnLengths.size(); ++i)
+        m_columnLengths[i]->setChecked((i == 0 ? 0 : kColumnLengths[i - 1]) == m_options.columnLength);
     m_showing = false;
 }
 
@@ -158,6 +197,13 @@ void PageOptionsMenu::Read()
             options.letterSpacingPercent = kLetterSpacings[i];
     options.whiteOnBlack = m_whiteOnBlack->isChecked();
     options.boxMissing = m_boxMissing->isChecked();
+    options.waterfall = m_waterfall->isChecked();
+    for (qsizetype i = 0; i < m_tateChuYoko.size(); ++i)
+        if (m_tateChuYoko[i]->isChecked())
+            options.tateChuYoko = QList<int>{0, 2, 3}.at(i);
+    for (qsizetype i = 0; i < m_columnLengths.size(); ++i)
+        if (m_columnLengths[i]->isChecked())
+            options.columnLength = i == 0 ? 0 : kColumnLengths[i - 1];
     if (options == m_options)
         return;
     m_options = options;
@@ -186,6 +232,8 @@ QString PreviewToolTip(const QString &family, const PageOptions &options)
         unseen << QStringLiteral("黒地に白");
     if (options.boxMissing)
         unseen << QStringLiteral("欠けた字の□");
+    if (options.waterfall)
+        unseen << QStringLiteral("ウォーターフォール");
     if (unseen.isEmpty())
         return family;
     return family + QLatin1Char('\n') + unseen.join(QStringLiteral("・")) + QStringLiteral(": この欄 (Qt 6.4) には反映されません");

@@ -30,6 +30,7 @@ signals:
 private:
     void Read();
     void Show();
+    void AddVerticalSetting(QWidget *view);
     QAction *Checkable(QMenu *menu, const QString &text, const QString &name, const QString &tip = {});
     PageOptions m_options;
     bool m_showing = false;
@@ -40,6 +41,9 @@ private:
     QAction *m_blackOnWhite = nullptr;
     QAction *m_whiteOnBlack = nullptr;
     QAction *m_boxMissing = nullptr;
+    QAction *m_waterfall = nullptr;
+    QList<QAction *> m_tateChuYoko;
+    QList<QAction *> m_columnLengths;
 };
 
 // The box font, as an address the style sheet may name: the page loads no file for it.
