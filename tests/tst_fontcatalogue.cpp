@@ -1,7 +1,6 @@
 // SPDX-FileCopyrightText: 2026 Glyvanta developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "fonts/facelist.h"
 #include "fonts/fontcatalogue.h"
 #include "fonts/fontconfigsource.h"
 #include "fonts/fontmatch.h"
@@ -183,41 +182,6 @@ private slots:
         for (const std::size_t at : RowOrder(given))
             rows << given[at].row;
         QCOMPARE(rows, order);
-    }
-
-    void installedRowsOfAFamilyStandTogetherByWeight()
-    {
-        // The rows --list gives of the user's own fonts: a family never comes back after another.
-        const QByteArray fixture = qgetenv("FONTCONFIG_FILE");
-        if (InstalledFontconfigFile().isEmpty())
-            qunsetenv("FONTCONFIG_FILE");
-        else
-            qputenv("FONTCONFIG_FILE", InstalledFontconfigFile());
-        FcConfig *installed = FcInitLoadConfigAndFonts();
-        qputenv("FONTCONFIG_FILE", fixture);
-        QVERIFY(installed);
-        FcConfig *fixtures = FcConfigReference(nullptr);
-        FcConfigSetCurrent(installed);
-        const FaceListResult list = FaceList(FontconfigSource(), {});
-        FcConfigSetCurrent(fixtures);
-        FcConfigDestroy(fixtures);
-        FcConfigDestroy(installed);
-        QCOMPARE(list.exitCode, 0);
-        QSet<QString> done;
-        QString family;
-        int weight = 0;
-        for (const QString &line : QString::fromUtf8(list.output).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-            const QStringList fields = line.split(QLatin1Char('\t'));
-            QCOMPARE(fields.size(), 10);
-            if (fields[1] != family) {
-                QVERIFY2(!done.contains(fields[1]), qPrintable(fields[1] + QStringLiteral(" comes back at ") + fields[0]));
-                done.insert(family);
-                family = fields[1];
-                weight = 0;
-            }
-            QVERIFY2(fields[3].toInt() >= weight, qPrintable(line));
-            weight = fields[3].toInt();
-        }
     }
 
     void familyCovers_data()

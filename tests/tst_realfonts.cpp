@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -256,6 +257,30 @@ private slots:
                 if (expected[f] == QLatin1String("*"))
                     expected[f] = fields[f];
             QCOMPARE(fields, expected);
+        }
+    }
+
+    void everyFamilysRowsStandTogetherByWeight()
+    {
+        // The rows --list gives of the fonts installed here: a family never comes back after
+        // another, and its rows go up in weight.
+        const FontconfigSource installed;
+        const FaceListResult list = FaceList(installed, {});
+        QCOMPARE(list.exitCode, 0);
+        QSet<QString> done;
+        QString family;
+        int weight = 0;
+        for (const QString &line : QString::fromUtf8(list.output).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            const QStringList fields = line.split(QLatin1Char('\t'));
+            QCOMPARE(fields.size(), 10);
+            if (fields[1] != family) {
+                QVERIFY2(!done.contains(fields[1]), qPrintable(fields[1] + QStringLiteral(" comes back at ") + fields[0]));
+                done.insert(family);
+                family = fields[1];
+                weight = 0;
+            }
+            QVERIFY2(fields[3].toInt() >= weight, qPrintable(line));
+            weight = fields[3].toInt();
         }
     }
 };

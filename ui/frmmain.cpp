@@ -658,7 +658,7 @@ void frmMain::ShowPreviewFont(const QString &family)
     font.setFamily(face.family);
     font.setWeight(QFont::Weight(face.weight));
     font.setItalic(face.italic);
-    font.setStretch(face.width);
+    font.setStretch(face.width == 100 ? int(QFont::AnyStretch) : face.width);
     // A click on a new item comes both as a click and as a change of the current row.
     if (font == Text2->font())
         return;
