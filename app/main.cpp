@@ -3,6 +3,7 @@
 
 #include "core/commandline.h"
 #include "fonts/coveragereport.h"
+#include "fonts/facelist.h"
 #include "fonts/fontconfigsource.h"
 #include "fonts/metrics.h"
 #ifndef GLYVANTA_WITHOUT_ASKING_AHEAD
@@ -16,6 +17,8 @@
 #include "ui/qttexts.h"
 
 #include <QFile>
+
+#include <stdexcept>
 
 int main(int argc, char *argv[])
 {
@@ -40,6 +43,16 @@ int main(int argc, char *argv[])
     case CommandLine::Action::Metrics: {
         const MetricsReportResult report = MetricsReport(command.names);
         return FinishReport(report.output, report.errors, report.exitCode);
+    }
+    case CommandLine::Action::List: {
+        try {
+            const FontconfigSource installed;
+            const FaceListResult list = FaceList(installed, command.names);
+            return FinishReport(list.output, list.errors, list.exitCode);
+        } catch (const std::runtime_error &error) {
+            WriteStandardError(QStringLiteral("glyvanta: %1\n").arg(QString::fromUtf8(error.what())).toUtf8());
+            return 1;
+        }
     }
     case CommandLine::Action::Window:
         break;

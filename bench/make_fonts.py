@@ -7,7 +7,8 @@ them to the system's fonts without touching the user's own configuration.
 usage: make_fonts.py DIR COUNT [--faces]   (writes DIR/fonts/*.ttf, DIR/fonts.conf, DIR/cache/)
 With --faces each family has a Light, a Regular, a Bold and a Black face, named as large families
 are (typographic names on every face, "Family Light" and "Family Black" as legacy families of their
-own): three rows of the font list a family.
+own): four rows of the font list a family, every face a row (three before the style-linked Bold
+had a row of its own; the library is the same, so figures of either program compare).
 """
 import os
 import sys

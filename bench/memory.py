@@ -3,7 +3,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """The program's memory and its window's map, from outside, beside GNOME Fonts: peak PSS and RSS
 of each program's process tree and the time its window is mapped, at the installed fonts, with
-FAMILIES generated families added and with a library of four-face families giving FACE_ROWS rows.
+FAMILIES generated families added and with a library of FACE_ROWS / 3 four-face families (a row a
+face: 4 / 3 FACE_ROWS rows; FACE_ROWS in the program before the style-linked Bold had its own).
 
 usage: memory.py BUILD WORKDIR FAMILIES FACE_ROWS RUNS
   BENCH_BEFORE=OTHER_BUILD in the environment adds an older build's program to every run.

@@ -5,7 +5,7 @@
 # program seen from outside beside GNOME Fonts and a bare HTML view, at the installed fonts of a
 # Japanese desktop and with FAMILIES generated families added.
 # usage: bash bench/run.sh [FAMILIES] [RUNS]
-#   BENCH_FACE_ROWS=N (default 20000, 0: none) adds a library of families of four faces giving N rows.
+#   BENCH_FACE_ROWS=N (default 20000, 0: none) adds a library of N / 3 families of four faces (a row a face).
 #   BENCH_BEFORE=DIR adds the program of another build folder (built with -DGLYVANTA_BENCH=ON).
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -289,7 +289,8 @@ def main():
     subprocess.run(["fc-cache"], env=many, check=True)
 
     sets = [("installed", env), ("+%d generated" % families, many)]
-    # A designer's library: families of four faces, three rows each (Bold in the Regular's row).
+    # A designer's library: families of four faces, N / 3 families (four rows each now that the
+    # style-linked Bold is a row; three in the program before, which the library was sized for).
     face_rows = int(os.environ.get("BENCH_FACE_ROWS", "20000"))
     if face_rows > 0:
         faces = os.path.join(build, "generated-faces")

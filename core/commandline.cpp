@@ -70,6 +70,7 @@ CommandLine ParseCommandLine(const QStringList &arguments)
     CommandLine line;
     bool coverage = false;
     bool metrics = false;
+    bool list = false;
     bool options = true;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString &argument = arguments.at(i);
@@ -85,6 +86,8 @@ CommandLine ParseCommandLine(const QStringList &arguments)
             coverage = true;
         } else if (argument == QLatin1String("--metrics")) {
             metrics = true;
+        } else if (argument == QLatin1String("--list")) {
+            list = true;
         } else if (IsIn(ToolkitName(argument), std::begin(kToolkitFlags), std::end(kToolkitFlags))) {
         } else if (IsIn(ToolkitName(argument), std::begin(kToolkitOptionsWithValue), std::end(kToolkitOptionsWithValue))) {
             if (!argument.contains(QLatin1Char('=')) && ++i == arguments.size())
@@ -93,14 +96,18 @@ CommandLine ParseCommandLine(const QStringList &arguments)
             return Failure(QStringLiteral("unknown option '%1'").arg(argument));
         }
     }
+    if (metrics && (coverage || list))
+        return Failure(QStringLiteral("--metrics cannot be used with --coverage or --list"));
     if (metrics) {
-        if (coverage)
-            return Failure(QStringLiteral("--metrics and --coverage cannot be asked together"));
         if (line.names.isEmpty())
             return Failure(QStringLiteral("--metrics needs a font file or an installed family"));
         line.action = CommandLine::Action::Metrics;
         return line;
     }
+    if (coverage && list)
+        return Failure(QStringLiteral("--coverage and --list cannot be used together"));
+    if (list)
+        line.action = CommandLine::Action::List;
     if (coverage) {
         if (line.names.isEmpty())
             return Failure(QStringLiteral("--coverage needs a font file or an installed family"));
@@ -115,6 +122,7 @@ QString HelpText()
         "Usage: glyvanta [FILE|FOLDER]...\n"
         "       glyvanta --coverage FILE|FAMILY...\n"
         "       glyvanta --metrics FILE|FAMILY...\n"
+        "       glyvanta --list [FILE|FOLDER]...\n"
         "Compare fonts side by side, in a window with a Japanese interface.\n"
         "FILE and FOLDER are fonts to open besides the installed ones.\n"
         "\n"
@@ -127,6 +135,13 @@ QString HelpText()
         "               files and installed families: one line per face and measure,\n"
         "               tab-separated: the face's name, the measure and its value,\n"
         "               empty where the face has none\n"
+        "  --list       print, without a window, the rows of the font list as the window\n"
+        "               shows them (the installed fonts and those of the files and\n"
+        "               folders given), in its order, one line a row, tab-separated:\n"
+        "               the row's name, the family, the style, the CSS weight (100-900),\n"
+        "               the CSS width (per cent, 100 normal), italic (0 or 1), Japanese\n"
+        "               (1 where the Japanese-only filter keeps the row), 'installed' or\n"
+        "               'opened', the file and the face's index in the file\n"
         "  --help       print this help and exit\n"
         "  --version    print the version and exit\n"
         "\n"
@@ -149,7 +164,8 @@ QString HelpText()
         "\n"
         "Exit status: 0 if all went well, 1 if a file could not be written or no\n"
         "desktop could be reached, 2 for an unknown option or a name that is neither\n"
-        "a readable font file nor an installed family.\n")
+        "a readable font file nor an installed family (for --list: a path that gives\n"
+        "no font).\n")
         .arg(QString::fromUtf16(kReferenceKanji), QChar(kFirstReferenceKana), QChar(kLastReferenceKana));
 }
 

@@ -10,9 +10,9 @@
 // What the program was asked to do by its arguments.
 struct CommandLine
 {
-    enum class Action { Window, Help, Version, Coverage, Metrics, Error };
+    enum class Action { Window, Help, Version, Coverage, Metrics, List, Error };
     Action action = Action::Window;
-    QStringList names;  // Window: the files and folders to open; Coverage, Metrics: files and families
+    QStringList names;  // Window, List: the files and folders to open; Coverage, Metrics: files and families
     QString error;  // Error: the whole message for standard error
 };
 

@@ -3,13 +3,37 @@
 
 #include "fonts/facerules.h"
 
+namespace {
+
+QString Style(const FaceFacts &face)
+{
+    return face.italic ? QStringLiteral("italic") : QStringLiteral("normal");
+}
+
+} // namespace
+
 QString FaceRules(const QString &row, const QList<FaceFacts> &faces)
 {
     bool ownName = false;
-    for (const FaceFacts &face : faces)
-        ownName = ownName || (!face.family.isEmpty() && face.family != row);
+    bool familyName = !faces.isEmpty();
+    for (const FaceFacts &face : faces) {
+        ownName = ownName || (!face.family.isEmpty() && face.family != row)
+                  || (!face.legacyFamily.isEmpty() && face.legacyFamily != row);
+        familyName = familyName && face.legacyFamily == row;
+    }
     if (!ownName)
         return QString();
+    if (familyName) {
+        // The engine finds the face by its family name when asked for the face's own weight, width
+        // and slope; a Thin face asked for at the normal weight is drawn emboldened, and so is one
+        // named by local().
+        const FaceFacts &face = faces.front();
+        return QStringLiteral("font[face=%1] { font-weight: %2; font-style: %3; font-stretch: %4%; }\n")
+            .arg(CssString(FaceAttributeValue(row)))
+            .arg(face.weight)
+            .arg(Style(face))
+            .arg(face.width);
+    }
     QString rules;
     for (const FaceFacts &face : faces) {
         QStringList sources;
@@ -21,8 +45,18 @@ QString FaceRules(const QString &row, const QList<FaceFacts> &faces)
         rules += QStringLiteral("@font-face { font-family: %1; src: %2; font-weight: %3; font-style: %4; font-stretch: %5%; }\n")
                      .arg(CssString(row), sources.join(QStringLiteral(", ")))
                      .arg(face.weight)
-                     .arg(face.italic ? QStringLiteral("italic") : QStringLiteral("normal"))
+                     .arg(Style(face))
                      .arg(face.width);
     }
     return rules;
+}
+
+ToolkitFace ToolkitFaceOf(const QString &row, const QList<FaceFacts> &faces)
+{
+    if (faces.isEmpty())
+        return {row};
+    const FaceFacts &face = faces.front();
+    // A row named by full names is no family the toolkit knows.
+    const QString family = face.legacyFamily.isEmpty() || face.legacyFamily == row ? row : face.legacyFamily;
+    return {family, face.weight, face.italic, face.width};
 }

@@ -9,6 +9,20 @@
 #include <QList>
 #include <QString>
 
-// @font-face rules that make a row's name draw the row's own faces (by their full and PostScript
-// names), for a row whose name is not its faces' typographic family; empty for any other row.
+// The rules that make a row's name draw the row's own face on the page, for a row whose name is
+// not its face's typographic family: for a row named by its face's family ("M PLUS 1 Thin"), the
+// face's own weight, slope and width asked of the row's elements; for a row named by full names,
+// @font-face rules that give the name the faces (by their full and PostScript names). Empty for
+// any other row.
 QString FaceRules(const QString &row, const QList<FaceFacts> &faces);
+
+// How the toolkit is asked for a row's face: by the family it knows the face by, and the face's
+// own weight (CSS), slope and width (per cent).
+struct ToolkitFace
+{
+    QString family;
+    int weight = 400;
+    bool italic = false;
+    int width = 100;
+};
+ToolkitFace ToolkitFaceOf(const QString &row, const QList<FaceFacts> &faces);

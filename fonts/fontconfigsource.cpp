@@ -4,16 +4,16 @@
 #include "fonts/fontconfigsource.h"
 
 #include "fonts/coverageblanks.h"
+#include "fonts/fontcatalogue.h"
 #include "fonts/fontmatch.h"
 #include "fonts/fontregion.h"
 #include "fonts/namedecoding.h"
 #include "fonts/variationsequences.h"
 
-#include <QCollator>
 #include <QFile>
-#include <QLocale>
 
 #include <fontconfig/fontconfig.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #ifdef __GLIBC__
@@ -101,48 +101,103 @@ void ValuesOf(FcPattern *font, const char *object, const char *langObject, QStri
     }
 }
 
+// Whether a face has two styles in one language: its typographic names differ from its legacy
+// ones. Read without making strings: it is asked of every face.
 bool HasTypographicNames(FcPattern *font)
 {
-    QStringList styles;
-    QStringList langs;
-    ValuesOf(font, FC_STYLE, FC_STYLELANG, styles, langs);
-    for (qsizetype i = 0; i < langs.size(); ++i)
-        if (langs.indexOf(langs[i]) != i)
-            return true;
+    static const FcChar8 kNone[] = "";
+    const FcChar8 *seen[32];
+    int count = 0;
+    FcChar8 *style = nullptr;
+    for (int i = 0; FcPatternGetString(font, FC_STYLE, i, &style) == FcResultMatch; ++i) {
+        FcChar8 *lang = nullptr;
+        const FcChar8 *it = FcPatternGetString(font, FC_STYLELANG, i, &lang) == FcResultMatch ? lang : kNone;
+        for (int j = 0; j < count; ++j)
+            if (std::strcmp(reinterpret_cast<const char *>(seen[j]), reinterpret_cast<const char *>(it)) == 0)
+                return true;
+        if (count < 32)
+            seen[count++] = it;
+    }
     return false;
 }
 
+// A face's family names: every one, the legacy one to show, and its typographic family where it
+// has typographic names.
+struct Families
+{
+    bool typographic = false;
+    Names legacy;
+    QString typographicFamily;  // empty without typographic names
+};
+
+// The one to show of some names: the Japanese one where there is one, else the English one,
+// else the first.
+struct Chooser
+{
+    QString japanese;
+    QString english;
+    QString first;
+    void Offer(const QString &name, const QString &lang)
+    {
+        if (name.isEmpty())
+            return;
+        if (first.isEmpty())
+            first = name;
+        if (japanese.isEmpty() && lang.compare(QLatin1String("ja"), Qt::CaseInsensitive) == 0)
+            japanese = name;
+        if (english.isEmpty() && lang.compare(QLatin1String("en"), Qt::CaseInsensitive) == 0)
+            english = name;
+    }
+    QString Chosen() const { return !japanese.isEmpty() ? japanese : !english.isEmpty() ? english : first; }
+};
+
 // The family names of a face. A face with typographic names (name IDs 16, 17) that differ from
 // its legacy ones (IDs 1, 2) has two styles in a language, and fontconfig gives its typographic
-// family before the legacy one: the last family of each language is then the legacy one. Other
-// faces: the first of each language (later ones are old records of the same name). The one shown
-// is the Japanese one where there is one.
-Names LegacyFamilyOf(FcPattern *font)
+// family before the legacy one: the last family of each language is then the legacy one, the
+// first the typographic one. Other faces: the first of each language (later ones are old records
+// of the same name).
+Families FamiliesOf(FcPattern *font)
 {
     QStringList names;
     QStringList langs;
     ValuesOf(font, FC_FAMILY, FC_FAMILYLANG, names, langs);
-    const bool typographic = HasTypographicNames(font);
-
-    Names result;
-    QString english;
-    QString first;
+    Families result;
+    result.typographic = HasTypographicNames(font);
+    Chooser legacy;
+    Chooser typographic;
     for (qsizetype i = 0; i < names.size(); ++i) {
-        if (!result.all.contains(names[i]))
-            result.all.append(names[i]);
-        const qsizetype legacy = typographic ? langs.lastIndexOf(langs[i]) : langs.indexOf(langs[i]);
-        if (legacy != i || names[i].isEmpty())
-            continue;
-        if (first.isEmpty())
-            first = names[i];
-        if (result.chosen.isEmpty() && langs[i].compare(QLatin1String("ja"), Qt::CaseInsensitive) == 0)
-            result.chosen = names[i];
-        if (english.isEmpty() && langs[i].compare(QLatin1String("en"), Qt::CaseInsensitive) == 0)
-            english = names[i];
+        if (!result.legacy.all.contains(names[i]))
+            result.legacy.all.append(names[i]);
+        const qsizetype first = langs.indexOf(langs[i]);
+        if ((result.typographic ? langs.lastIndexOf(langs[i]) : first) == i)
+            legacy.Offer(names[i], langs[i]);
+        if (result.typographic && first == i)
+            typographic.Offer(names[i], langs[i]);
     }
-    if (result.chosen.isEmpty())
-        result.chosen = !english.isEmpty() ? english : first;
+    result.legacy.chosen = legacy.Chosen();
+    result.typographicFamily = typographic.Chosen();
     return result;
+}
+
+// A face's full names (name ID 4), the one shown Japanese where there is one, else English.
+Names FullNamesOf(FcPattern *font)
+{
+    Names names;
+    Chooser chooser;
+    FcChar8 *name = nullptr;
+    for (int i = 0; FcPatternGetString(font, FC_FULLNAME, i, &name) == FcResultMatch; ++i) {
+        FcChar8 *lang = nullptr;
+        const QString language = FcPatternGetString(font, FC_FULLNAMELANG, i, &lang) == FcResultMatch ? Utf8(lang) : QString();
+        const QString raw = Utf8(name);
+        const QString text = language.isEmpty() ? raw : FontconfigNameText(raw, language);
+        if (!names.all.contains(text))
+            names.all.append(text);
+        // A name read again from a Mac record is shown, never the one the row goes by.
+        if (text == raw)
+            chooser.Offer(text, language);
+    }
+    names.chosen = chooser.Chosen();
+    return names;
 }
 
 // The faces' strings, UTF-8, each ended by a zero, in one block: a string is its offset.
@@ -191,6 +246,7 @@ struct StoredFace
     quint32 folder = TextPool::kAbsent;  // of the file, with its last slash; shared
     quint32 file = TextPool::kAbsent;    // the rest of its path
     quint32 family = TextPool::kAbsent;
+    quint32 legacyFamily = TextPool::kAbsent;
     quint32 style = TextPool::kAbsent;
     quint32 fullName = TextPool::kAbsent;
     quint32 postscriptName = TextPool::kAbsent;
@@ -202,7 +258,7 @@ struct StoredFace
     bool italic = false;
 };
 
-StoredFace StoreFace(FcPattern *font, const QString &style, TextPool &pool)
+StoredFace StoreFace(FcPattern *font, bool typographic, const QString &style, const QString &legacyFamily, TextPool &pool)
 {
     StoredFace face;
     FcChar8 *file = nullptr;
@@ -215,8 +271,9 @@ StoredFace StoreFace(FcPattern *font, const QString &style, TextPool &pool)
     }
     FcPatternGetInteger(font, FC_INDEX, 0, &face.index);
     FcChar8 *text = nullptr;
-    if (HasTypographicNames(font) && FcPatternGetString(font, FC_FAMILY, 0, &text) == FcResultMatch)
+    if (typographic && FcPatternGetString(font, FC_FAMILY, 0, &text) == FcResultMatch)
         face.family = pool.Shared(reinterpret_cast<const char *>(text));
+    face.legacyFamily = pool.Shared(legacyFamily);
     face.style = pool.Shared(style);
     face.fullName = pool.Add(NamesOf(font, FC_FULLNAME, FC_FULLNAMELANG, false).chosen);
     if (FcPatternGetString(font, FC_POSTSCRIPT_NAME, 0, &text) == FcResultMatch)
@@ -245,6 +302,7 @@ FaceFacts FactsOf(const StoredFace &face, const TextPool &pool)
         facts.file = QFile::decodeName(QByteArray(pool.At(face.folder)) + pool.At(face.file));
     facts.index = face.index;
     facts.family = pool.Text(face.family);
+    facts.legacyFamily = pool.Text(face.legacyFamily);
     facts.style = pool.Text(face.style);
     facts.fullName = pool.Text(face.fullName);
     facts.postscriptName = pool.Text(face.postscriptName);
@@ -261,10 +319,60 @@ struct Face
 {
     FcPattern *font = nullptr;
     QString style;
+    QString legacyFamily;
+    QString typographicFamily;  // empty without typographic names
+    bool typographic = false;
     int weight = FC_WEIGHT_REGULAR;
     int slant = FC_SLANT_ROMAN;
+    int width = FC_WIDTH_NORMAL;
     int distance = 0;
+    bool variable = false;  // the whole of a variable font, besides its named instances
 };
+
+// Whether two faces of a family are alike in all the list orders by.
+bool Alike(const Face &a, const Face &b)
+{
+    return a.weight == b.weight && a.slant == b.slant && a.width == b.width && a.style == b.style;
+}
+
+QByteArray FileOf(FcPattern *font)
+{
+    FcChar8 *file = nullptr;
+    return FcPatternGetString(font, FC_FILE, 0, &file) == FcResultMatch ? QByteArray(reinterpret_cast<const char *>(file))
+                                                                        : QByteArray();
+}
+
+bool IsLink(const QByteArray &path)
+{
+    struct stat status{};
+    return ::lstat(path.constData(), &status) == 0 && S_ISLNK(status.st_mode);
+}
+
+// Whether two faces are one, the same face of the same file under two paths (a link to it, as
+// Debian's fonts-japanese-mincho.ttf is). The file kept is the one that is not a link. Only faces
+// alike in every other way have their files looked at.
+bool SameFace(Face &kept, const Face &other)
+{
+    int keptIndex = 0;
+    int otherIndex = 0;
+    FcPatternGetInteger(kept.font, FC_INDEX, 0, &keptIndex);
+    FcPatternGetInteger(other.font, FC_INDEX, 0, &otherIndex);
+    if (keptIndex != otherIndex || kept.weight != other.weight || kept.slant != other.slant
+        || kept.width != other.width || kept.style != other.style)
+        return false;
+    const QByteArray keptFile = FileOf(kept.font);
+    const QByteArray otherFile = FileOf(other.font);
+    if (keptFile == otherFile)
+        return true;
+    struct stat a{};
+    struct stat b{};
+    if (keptFile.isEmpty() || otherFile.isEmpty() || ::stat(keptFile.constData(), &a) != 0
+        || ::stat(otherFile.constData(), &b) != 0 || a.st_dev != b.st_dev || a.st_ino != b.st_ino)
+        return false;
+    if (IsLink(keptFile) && !IsLink(otherFile))
+        kept.font = other.font;
+    return true;
+}
 
 // The characters the regular face maps to empty glyphs.
 std::shared_ptr<const std::vector<char32_t>> RegularBlanks(const QList<FaceFacts> &faces)
@@ -365,87 +473,147 @@ std::unique_ptr<FontconfigSource::Catalogue> FontconfigSource::Load(FcFontSet **
     std::unique_ptr<FcObjectSet, ObjectSetDeleter> objects(
         FcObjectSetBuild(FC_FAMILY, FC_FAMILYLANG, FC_STYLE, FC_STYLELANG, FC_WEIGHT, FC_SLANT,
                          FC_LANG, FC_CHARSET, FC_FILE, FC_INDEX, FC_FULLNAME, FC_FULLNAMELANG,
-                         FC_POSTSCRIPT_NAME, FC_WIDTH, FC_FONTFORMAT, FC_FONTVERSION, nullptr));
+                         FC_POSTSCRIPT_NAME, FC_WIDTH, FC_FONTFORMAT, FC_FONTVERSION, FC_VARIABLE, nullptr));
     // About 1 KiB a face: only what the rows need is kept, and the list goes once read.
     std::unique_ptr<FcFontSet, FontSetDeleter> listed(FcFontList(nullptr, pattern.get(), objects.get()));
     if (!listed)
         throw std::runtime_error("fontconfig からフォント一覧を読めません");
 
+    // The faces by their four-style family: its regular face takes the family's name, the others
+    // their full names.
+    struct Group
+    {
+        QString name;
+        QStringList names;  // every family name of its faces
+        std::vector<Face> faces;
+    };
+    std::vector<Group> groups;
+    QHash<QString, std::size_t> byShown;
+    const FcFontSet *fonts = listed.get();
+    groups.reserve(std::size_t(fonts->nfont));
+    byShown.reserve(fonts->nfont);
+    for (int i = 0; i < fonts->nfont; ++i) {
+        FcPattern *font = fonts->fonts[i];
+        const Families names = FamiliesOf(font);
+        const Names &families = names.legacy;
+        if (families.chosen.isEmpty())
+            continue;
+        auto found = byShown.constFind(families.chosen);
+        if (found == byShown.constEnd()) {
+            found = byShown.insert(families.chosen, groups.size());
+            groups.emplace_back();
+            groups.back().name = families.chosen;
+        }
+        Group &group = groups[*found];
+        for (const QString &name : families.all)
+            if (!group.names.contains(name))
+                group.names.append(name);
+        Face face;
+        face.font = font;
+        face.typographic = names.typographic;
+        face.typographicFamily = names.typographicFamily;
+        face.style = NamesOf(font, FC_STYLE, FC_STYLELANG, false).chosen;
+        FcPatternGetInteger(font, FC_WEIGHT, 0, &face.weight);
+        FcPatternGetInteger(font, FC_SLANT, 0, &face.slant);
+        FcPatternGetInteger(font, FC_WIDTH, 0, &face.width);
+        face.distance = DistanceFromRegular(font);
+        FcBool variable = FcFalse;
+        face.variable = FcPatternGetBool(font, FC_VARIABLE, 0, &variable) == FcResultMatch && variable;
+        if (std::none_of(group.faces.begin(), group.faces.end(), [&](Face &other) { return SameFace(other, face); }))
+            group.faces.push_back(face);
+    }
+
     struct Gathered
     {
         Family family;
         std::vector<Face> faces;
-        int bestDistance = -1;
+        RowPlace place;
     };
     std::vector<Gathered> gathered;
-    QHash<QString, std::size_t> byShown;
-    const FcFontSet *fonts = listed.get();
-    for (int i = 0; i < fonts->nfont; ++i) {
-        FcPattern *font = fonts->fonts[i];
-        const Names families = LegacyFamilyOf(font);
-        if (families.chosen.isEmpty())
-            continue;
-        auto found = byShown.constFind(families.chosen);
-        std::size_t at = found == byShown.constEnd() ? gathered.size() : *found;
-        if (at == gathered.size()) {
-            byShown.insert(families.chosen, at);
-            gathered.emplace_back();
-            gathered.back().family.details.name = families.chosen;
-        }
-        Gathered &entry = gathered[at];
-        FamilyDetails &details = entry.family.details;
-        for (const QString &name : families.all)
-            if (name != details.name && !details.otherNames.contains(name))
-                details.otherNames.append(name);
-
-        // Whether the rule of Japanese fonts need be asked: fontconfig's "ja" wants 2,314
-        // characters, which Japanese fonts such as M PLUS lack a few of.
-        FcCharSet *drawn = nullptr;
-        if (FcPatternGetCharSet(font, FC_CHARSET, 0, &drawn) == FcResultMatch && HasBasicKana(drawn))
-            details.japanese = true;
-
-        Face face;
-        face.font = font;
-        face.style = NamesOf(font, FC_STYLE, FC_STYLELANG, false).chosen;
-        FcPatternGetInteger(font, FC_WEIGHT, 0, &face.weight);
-        FcPatternGetInteger(font, FC_SLANT, 0, &face.slant);
-        face.distance = DistanceFromRegular(font);
-        entry.faces.push_back(face);
-        FcCharSet *characters = nullptr;
-        if (FcPatternGetCharSet(font, FC_CHARSET, 0, &characters) == FcResultMatch
-            && (entry.bestDistance < 0 || face.distance < entry.bestDistance)) {
-            entry.bestDistance = face.distance;
-            entry.family.characters = characters;
+    QHash<QString, std::size_t> rowByName;
+    gathered.reserve(std::size_t(fonts->nfont));
+    rowByName.reserve(fonts->nfont);
+    for (Group &group : groups) {
+        // A variable font's named instances are its faces; the font as a whole is none of its own.
+        group.faces.erase(std::remove_if(group.faces.begin(), group.faces.end(), [&](const Face &face) {
+            return face.variable && std::any_of(group.faces.begin(), group.faces.end(), [&](const Face &other) {
+                return !other.variable && FileOf(other.font) == FileOf(face.font);
+            });
+        }), group.faces.end());
+        const auto regular = std::min_element(group.faces.begin(), group.faces.end(), [](const Face &a, const Face &b) {
+            return a.distance != b.distance ? a.distance < b.distance
+                                            : a.weight != b.weight ? a.weight < b.weight : a.slant < b.slant;
+        });
+        std::vector<std::pair<const Face *, QString>> named;
+        for (auto face = group.faces.begin(); face != group.faces.end(); ++face) {
+            QString name = group.name;
+            QStringList otherNames;
+            // The same face in another file (a Type 1 font beside its OpenType one) is in the same row.
+            const auto alike = std::find_if(named.begin(), named.end(), [&](const auto &earlier) {
+                return Alike(*earlier.first, *face);
+            });
+            if (face != regular && !Alike(*regular, *face)) {
+                const Names full = FullNamesOf(face->font);
+                const QString plain = face->style.isEmpty() ? group.name : group.name + QLatin1Char(' ') + face->style;
+                name = alike != named.end() ? alike->second : full.all.contains(plain) ? plain : full.chosen;
+                if (name.isEmpty() || name == group.name)
+                    name = plain;
+                named.emplace_back(&*face, name);
+                for (const QString &other : full.all)
+                    if (other != name)
+                        otherNames.append(other);
+            } else {
+                for (const QString &other : std::as_const(group.names))
+                    if (other != name)
+                        otherNames.append(other);
+            }
+            face->legacyFamily = group.name;
+            auto found = rowByName.constFind(name);
+            if (found == rowByName.constEnd()) {
+                found = rowByName.insert(name, gathered.size());
+                gathered.emplace_back();
+                Gathered &row = gathered.back();
+                row.family.details.name = name;
+                row.place = {face->typographic && !face->typographicFamily.isEmpty() ? face->typographicFamily : group.name,
+                             name, FcWeightToOpenType(face->weight),
+                             face->width, face->slant};
+            }
+            Gathered &row = gathered[*found];
+            if (std::any_of(row.faces.begin(), row.faces.end(), [&](Face &other) { return SameFace(other, *face); }))
+                continue;
+            FamilyDetails &details = row.family.details;
+            for (const QString &other : std::as_const(otherNames))
+                if (!details.otherNames.contains(other))
+                    details.otherNames.append(other);
+            // Whether the rule of Japanese fonts need be asked: fontconfig's "ja" wants 2,314
+            // characters, which Japanese fonts such as M PLUS lack a few of.
+            FcCharSet *drawn = nullptr;
+            if (FcPatternGetCharSet(face->font, FC_CHARSET, 0, &drawn) == FcResultMatch && HasBasicKana(drawn))
+                details.japanese = true;
+            FcCharSet *characters = nullptr;
+            if (!row.family.characters && FcPatternGetCharSet(face->font, FC_CHARSET, 0, &characters) == FcResultMatch)
+                row.family.characters = characters;
+            row.faces.push_back(*face);
         }
     }
 
-    QCollator collator{QLocale(QLocale::Japanese, QLocale::Japan)};
-    std::vector<std::pair<QCollatorSortKey, std::size_t>> keyed;
-    keyed.reserve(gathered.size());
-    for (std::size_t i = 0; i < gathered.size(); ++i)
-        keyed.emplace_back(collator.sortKey(gathered[i].family.details.name), i);
-    std::stable_sort(keyed.begin(), keyed.end(), [&](const auto &a, const auto &b) {
-        const int order = a.first.compare(b.first);
-        return order != 0 ? order < 0 : gathered[a.second].family.details.name < gathered[b.second].family.details.name;
-    });
+    std::vector<RowPlace> places;
+    places.reserve(gathered.size());
+    for (const Gathered &row : gathered)
+        places.push_back(row.place);
 
     catalogue->families.reserve(gathered.size());
     catalogue->faces.reserve(std::size_t(fonts->nfont));
-    QHash<QStringList, QStringList> sharedStyles;  // most families have the same few
-    for (const auto &entry : keyed) {
-        Gathered &g = gathered[entry.second];
-        std::stable_sort(g.faces.begin(), g.faces.end(), [](const Face &a, const Face &b) {
-            if ((a.distance == 0) != (b.distance == 0))
-                return a.distance == 0;
-            return a.weight != b.weight ? a.weight < b.weight : a.slant < b.slant;
-        });
+    QHash<QStringList, QStringList> sharedStyles;  // most rows have the same few
+    for (const std::size_t at : RowOrder(places)) {
+        Gathered &g = gathered[at];
         QStringList styles;
         g.family.firstFace = quint32(catalogue->faces.size());
         g.family.faceCount = quint32(g.faces.size());
         for (const Face &face : g.faces) {
             if (!face.style.isEmpty() && !styles.contains(face.style))
                 styles.append(face.style);
-            catalogue->faces.push_back(StoreFace(face.font, face.style, catalogue->text));
+            catalogue->faces.push_back(StoreFace(face.font, face.typographic, face.style, face.legacyFamily, catalogue->text));
         }
         auto shared = sharedStyles.constFind(styles);
         if (shared == sharedStyles.constEnd())

@@ -12,9 +12,11 @@
 #include <memory>
 #include <thread>
 
-// The installed outline font families, one name each (the Japanese name where the family has
-// one), in Japanese collation order. A face's family is its legacy one (name ID 1), the last of
-// each language among the family names fontconfig gives, after the typographic family. Throws std::runtime_error when fontconfig cannot start.
+// The rows of the installed outline faces, one a face: the regular face of each family (its legacy
+// one, name ID 1: the last of each language among the family names fontconfig gives, after the
+// typographic family) under the family's name, its other faces under their full names (name ID
+// 4), the Japanese name where there is one; a face reached by two paths (a link) once. In the
+// order of RowOrder. Throws std::runtime_error when fontconfig cannot start.
 QStringList FontconfigFamilies();
 
 struct _FcCharSet;

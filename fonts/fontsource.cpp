@@ -136,3 +136,8 @@ std::optional<FaceCoverage> ListFontSource::SetCoverage(const QString &family) c
         return listed->coverage;
     return FontSource::SetCoverage(family);
 }
+
+bool KeptAsJapanese(const FontSource &fonts, const FamilyDetails &row)
+{
+    return row.japanese && fonts.MeantForJapanese(row.name);
+}

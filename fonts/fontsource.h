@@ -17,6 +17,7 @@ struct FaceFacts
     QString file;
     int index = 0;  // of the face in the file: a collection holds several
     QString family;  // its typographic family where its legacy one differs; else empty
+    QString legacyFamily;  // the family of its four-style group, as its own row is named; empty where unknown
     QString style;   // its own style name, "Light", "Bold"
     QString fullName;
     QString postscriptName;
@@ -27,9 +28,9 @@ struct FaceFacts
     QString version;  // "1.000"
 };
 
-// What the window shows of a row besides its name. A row is a family in the sense of the four
-// styles: a face outside Regular, Bold, Italic and Bold Italic that carries a family name of its
-// own ("Noto Serif CJK JP Light") is a row of its own.
+// What the window shows of a row besides its name. Every face is a row: the regular face of a
+// family in the sense of the four styles under the family's name ("Noto Serif CJK JP", "Noto
+// Serif CJK JP Light"), its other faces under their full names ("Noto Serif CJK JP Bold").
 struct FamilyDetails
 {
     QString name;
@@ -92,6 +93,9 @@ public:
         return false;
     }
 };
+
+// Whether 日本語フォントのみ keeps the row: the one rule, for the list and for --list alike.
+bool KeptAsJapanese(const FontSource &fonts, const FamilyDetails &row);
 
 // A family given in full, for a source made of a list.
 struct ListedFamily

@@ -17,13 +17,16 @@ RUN_PACKAGES=(
 )
 # Tests: a display of their own, a window manager and a way to press keys on it, fontTools for
 # the tests' own fonts, clang for the fuzzers, the sanitizers' runtime, the checkers of the
-# desktop files and the Debian package, poppler's tools that read the PDFs the window saves, and
-# the licence checker.
+# desktop files and the Debian package, poppler's tools that read the PDFs the window saves, the
+# licence checker, and the Japanese fonts of a real desktop that the realfonts tests draw.
 TEST_PACKAGES=(
     xvfb xauth xdotool openbox x11-utils python3 python3-fonttools python3-brotli
     clang libclang-rt-14-dev
     desktop-file-utils appstream dpkg-dev file lintian
     poppler-utils reuse
+    fonts-mplus fonts-noto-cjk fonts-noto-cjk-extra fonts-komatuna fonts-sawarabi-gothic
+    fonts-sawarabi-mincho fonts-motoya-l-maruberi fonts-ipafont fonts-vlgothic fonts-wqy-zenhei
+    fonts-arphic-uming
 )
 # Benchmarks: Google Benchmark, the X libraries of the screen watcher, ImageMagick to compare its
 # pictures, the program a user would pick instead, and the fonts of a Japanese desktop.

@@ -35,7 +35,13 @@ fuzzed() {
 # Everything, the window and the whole program included. The tests that need the display take
 # it in turn (RESOURCE_LOCK); the others run beside them.
 whole() {
-    build_preset test && start_xvfb && ctest --preset test -j"$(nproc)"
+    build_preset test && start_xvfb && ctest --preset test -j"$(nproc)" -LE realfonts
+}
+
+# The program's answers for the Japanese fonts Debian ships (TEST_PACKAGES): each face drawn as
+# itself, the rows of --list. A font that is not installed is skipped with a word.
+realfonts() {
+    { [ -n "${XVFB_PID:-}" ] || start_xvfb; } && ctest --preset test -L realfonts --output-on-failure
 }
 
 # Every file says under which licence it stands (REUSE).
@@ -47,6 +53,7 @@ phase "licences" licensed
 phase "libraries under the sanitizers" sanitized
 phase "fuzzers" fuzzed
 phase "whole program" whole
+phase "real Japanese fonts" realfonts
 
 if [ "${#failed[@]}" -gt 0 ]; then
     echo "Failed:" >&2

@@ -54,6 +54,7 @@ struct FixtureFamily
     // legacy family of its own ("Family Light") for a face outside the four styles. Each face
     // draws rectangles of its own size.
     bool typographic = false;
+    bool linked = false;  // each face's file also reached through a link, as Debian's alternatives do
     // A fault of the font's own: "nofamily" (no family names), "languages" (the family name in
     // nine more Windows languages: ten family values), "collection" (its faces in one TTC file).
     QString badInput{};
@@ -128,7 +129,8 @@ inline bool UseFixtureFonts(const QList<FixtureFamily> &families = StandardFixtu
                            {QStringLiteral("flavor"), f.flavor},
                            {QStringLiteral("version"), f.version},
                            {QStringLiteral("installed"), f.installed},
-                           {QStringLiteral("typographic"), f.typographic}};
+                           {QStringLiteral("typographic"), f.typographic},
+                           {QStringLiteral("linked"), f.linked}};
         QJsonArray codepoints, sequences, codepages;
         for (const char32_t code : f.codepoints)
             codepoints.append(static_cast<qint64>(code));

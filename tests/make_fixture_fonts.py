@@ -29,6 +29,8 @@ rectangles then grow with the weight, so that every face draws its own size.
 "languageIds": [1031, ...] for more legacy family names, one per Windows language ID.
 "blanks": [0x9DD7, ...] for characters mapped to a glyph without outline; "cff": true for CFF
 outlines (an .otf file) instead of TrueType ones.
+"linked": true to reach each face's file also through a link in DIR/fonts/links/, as Debian's
+alternatives do (fonts-japanese-mincho.ttf).
 Every character a family covers draws one rectangle whose size is the family's own (and thicker
 in its bold face), so that a test can tell from the pixels which font drew a text.
 """
@@ -52,7 +54,8 @@ COVERAGE = {
 }
 
 FOUR_STYLES = ("Regular", "Bold", "Italic", "Bold Italic")
-WEIGHTS = {"Thin": 100, "Light": 300, "Regular": 400, "Medium": 500, "Bold": 700, "Black": 900}
+WEIGHTS = {"Thin": 100, "ExtraLight": 200, "Light": 300, "Regular": 400, "Medium": 500, "SemiBold": 600,
+           "Bold": 700, "ExtraBold": 800, "Black": 900}
 
 
 def rectangle(left, right, top):
@@ -70,7 +73,8 @@ def make_face(path, index, wanted, style, number=0):
     weight = WEIGHTS.get(style.replace(" Italic", ""), 400)
     bold = weight >= 700
     typographic = wanted.get("typographic", False)
-    width = 200 + 60 * (index % 8) + ((weight - 400) // 2 if typographic else 150 if bold else 0)
+    width = 200 + 60 * (index % 8) + ((weight - 400) // 2 + (25 if "Italic" in style else 0) if typographic
+                                      else 150 if bold else 0)
     top = 400 + 40 * (index % 8)
     glyphs = {".notdef": rectangle(50, 450, 700), "space": TTGlyphPen(None).glyph(),
               "mark": rectangle(100, 100 + width, top)}
@@ -269,7 +273,12 @@ def main():
             if wanted.get("bitmap"):
                 make_bitmap(os.path.join(folder, "fixture%03d-%d.bdf" % (index, number)), wanted, style)
             else:
-                make_face(os.path.join(folder, "fixture%03d-%d.%s" % (index, number, suffix)), index, wanted, style)
+                path = os.path.join(folder, "fixture%03d-%d.%s" % (index, number, suffix))
+                make_face(path, index, wanted, style)
+                if wanted.get("linked"):
+                    links = os.path.join(folder, "links")
+                    os.makedirs(links, exist_ok=True)
+                    os.symlink(path, os.path.join(links, "link%03d-%d.%s" % (index, number, suffix)))
     with open(os.path.join(root, "fonts.conf"), "w", encoding="utf-8") as conf:
         conf.write('<?xml version="1.0"?>\n<!DOCTYPE fontconfig SYSTEM "fonts.dtd">\n<fontconfig>\n'
                    '  <dir>%s</dir>\n  <cachedir>%s</cachedir>\n</fontconfig>\n'

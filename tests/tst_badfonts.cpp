@@ -60,8 +60,12 @@ private slots:
         QTest::newRow("control characters only") << "\u2401\u2402\u2407" << "\u0001\u0002\u0007" << 1 << "";
         QTest::newRow("a thousand characters") << kLong << kLong << 1 << "long";
         QTest::newRow("ten family values") << "Fixture Tenfold" << "Fixture Tenfold" << 1 << "tenfold 0419";
-        QTest::newRow("two files, one name") << "Fixture Twice" << "Fixture Twice" << 2 << "twice";
-        QTest::newRow("a collection of twenty faces") << "Fixture Collection" << "Fixture Collection" << 20 << "collection";
+        // Every face is a row: the second face of a name under its full name.
+        QTest::newRow("two files, one name") << "Fixture Twice" << "Fixture Twice" << 1 << "twice";
+        QTest::newRow("two files, one name: the other face") << "Fixture Twice Bold" << "Fixture Twice Bold" << 1 << "twice";
+        QTest::newRow("a collection of twenty faces") << "Fixture Collection" << "Fixture Collection" << 1 << "collection";
+        QTest::newRow("a collection of twenty faces: the last") << "Fixture Collection W20" << "Fixture Collection W20" << 1
+                                                                << "collection w20";
     }
 
     void everyRowIsReadableAndTicksWithoutHarm()
@@ -72,7 +76,8 @@ private slots:
         QFETCH(QString, found);
         QTemporaryDir dir;
         Window w(dir.path(), std::make_unique<FontconfigSource>());
-        QCOMPARE(w.Count(), 6);
+        // One row a face: 20 of the collection, two of the name given twice.
+        QCOMPARE(w.Count(), 26);
         QVERIFY(w.ShowAndLoad());
         const int row = w.Row(shown);
         QVERIFY(row >= 0);
@@ -82,7 +87,7 @@ private slots:
         const QString tip = w.rows->index(row, 0).data(Qt::ToolTipRole).toString();
         QVERIFY2(tip.startsWith(shown + QLatin1Char('\n')), qPrintable(tip.left(200)));
         QCOMPARE(tip.count(FixtureFontsDirectory()), faces);
-        if (faces == 20)
+        if (name.endsWith(QLatin1String("W20")))
             QVERIFY(tip.contains(QStringLiteral(".ttc #19")));
 
         QVERIFY(w.FocusList());

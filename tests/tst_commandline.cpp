@@ -53,7 +53,7 @@ private slots:
         QTest::newRow("metrics of nothing") << QStringList{"--metrics"} << A::Error << QStringList()
                                             << "glyvanta: --metrics needs a font file or an installed family\n" + kTry;
         QTest::newRow("metrics and coverage") << QStringList{"--coverage", "a.otf", "--metrics"} << A::Error << QStringList()
-                                              << "glyvanta: --metrics and --coverage cannot be asked together\n" + kTry;
+                                              << "glyvanta: --metrics cannot be used with --coverage or --list\n" + kTry;
         QTest::newRow("a name after --") << QStringList{"--", "--help", "-x"} << A::Window
                                          << QStringList{"--help", "-x"} << QString();
         QTest::newRow("toolkit options") << QStringList{"-platform", "offscreen", "--style=Fusion", "-reverse", "a.ttf"}

@@ -58,7 +58,8 @@ QList<FixtureFamily> Families()
     return families;
 }
 
-constexpr int kFamilies = 45;
+// A row a face: the Mincho's Bold and the Latin family's Bold and Light are rows of their own.
+constexpr int kFamilies = 48;
 
 // The tooltip's line of a fixture face: the number-th style of the index-th family above.
 QString FaceLine(const QString &style, int weight, int index, int number)
@@ -82,8 +83,7 @@ QString KanjiBlockLine()
 
 QString LatinFaces()
 {
-    return FaceLine(QStringLiteral("Regular"), 400, 2, 0) + FaceLine(QStringLiteral("Light"), 300, 2, 2)
-           + FaceLine(QStringLiteral("Bold"), 700, 2, 1);
+    return FaceLine(QStringLiteral("Regular"), 400, 2, 0);
 }
 
 QString KanaFaces()
@@ -159,13 +159,14 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QStringList>("visible");
-        QTest::newRow("other name, any case") << "mincho" << QStringList{"フィクスチャ明朝"};
-        QTest::newRow("Japanese name") << "明朝" << QStringList{"フィクスチャ明朝"};
+        QTest::newRow("other name, any case") << "mincho" << QStringList{"フィクスチャ明朝", "フィクスチャ明朝 Bold"};
+        QTest::newRow("Japanese name") << "明朝" << QStringList{"フィクスチャ明朝", "フィクスチャ明朝 Bold"};
         QTest::newRow("full-width with an ideographic space")
             << "ＦＩＸＴＵＲＥ　ｐｌｕｓ" << QStringList{"Fixture PLUS 1"};
         QTest::newRow("a space is typed, not a tick") << "plus 1" << QStringList{"Fixture PLUS 1"};
         QTest::newRow("shown and other names")
-            << "fixture " << QStringList{"Fixture Kana", "Fixture Latin", "Fixture PLUS 1", "フィクスチャゴシック", "フィクスチャ明朝"};
+            << "fixture " << QStringList{"Fixture Kana", "Fixture Latin Light", "Fixture Latin", "Fixture Latin Bold",
+                                         "Fixture PLUS 1", "フィクスチャゴシック", "フィクスチャ明朝", "フィクスチャ明朝 Bold"};
         QTest::newRow("none") << "xyz" << QStringList{};
     }
 
@@ -256,6 +257,8 @@ private slots:
         QCOMPARE(w.text2->toolTip(), w.text2->font().family());
         QVERIFY(w.text2->font().family() != QStringLiteral("Fixture Kana"));
         QTest::keyClick(w.field, Qt::Key_Down);
+        QCOMPARE(w.CurrentText(), QStringLiteral("Fixture Latin Light"));
+        QTest::keyClick(w.field, Qt::Key_Down);
         QCOMPARE(w.CurrentText(), QStringLiteral("Fixture Latin"));
         QTest::keyClick(w.field, Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), w.list);
@@ -305,16 +308,16 @@ private slots:
         commit.setCommitString(QStringLiteral("明朝"));
         QApplication::sendEvent(QApplication::focusWidget(), &commit);
         QCOMPARE(w.field->text(), QStringLiteral("明朝"));
-        QCOMPARE(w.Visible(), QStringList{"フィクスチャ明朝"});
-        QCOMPARE(w.count->text(), QStringLiteral("1 / %1").arg(kFamilies));
+        QCOMPARE(w.Visible(), (QStringList{"フィクスチャ明朝", "フィクスチャ明朝 Bold"}));
+        QCOMPARE(w.count->text(), QStringLiteral("2 / %1").arg(kFamilies));
     }
 
     void japaneseOnly_data()
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QStringList>("visible");
-        QTest::newRow("alone") << "" << QStringList{"Fixture PLUS 1", "フィクスチャゴシック", "フィクスチャ明朝"};
-        QTest::newRow("with the filter") << "fixture m" << QStringList{"フィクスチャ明朝"};
+        QTest::newRow("alone") << "" << QStringList{"Fixture PLUS 1", "フィクスチャゴシック", "フィクスチャ明朝", "フィクスチャ明朝 Bold"};
+        QTest::newRow("with the filter") << "fixture m" << QStringList{"フィクスチャ明朝", "フィクスチャ明朝 Bold"};
     }
 
     void japaneseOnly()
@@ -346,7 +349,7 @@ private slots:
         if (!typed.isEmpty())
             QCOMPARE(w.count->text(), QStringLiteral("%1 / %2").arg(visible.size()).arg(kFamilies));
         only->trigger();
-        QCOMPARE(w.Visible().size(), typed.isEmpty() ? kFamilies : 1);
+        QCOMPARE(w.Visible().size(), typed.isEmpty() ? kFamilies : 2);
         QCOMPARE(w.Ticked(), QStringList());
         QCOMPARE(ReadAll(ComparisonPagePath(dir.path())), QByteArray());
     }
@@ -356,9 +359,9 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("japaneseOnly");
         QTest::addColumn<int>("shown");
-        QTest::newRow("typed, then Return") << "mincho" << false << 1;
-        QTest::newRow("Japanese only") << "" << true << 3;
-        QTest::newRow("both") << "fixture m" << true << 1;
+        QTest::newRow("typed, then Return") << "mincho" << false << 2;
+        QTest::newRow("Japanese only") << "" << true << 4;
+        QTest::newRow("both") << "fixture m" << true << 2;
     }
 
     void aFilterInForceIsShownAndEscapeInTheListLiftsIt()
@@ -442,7 +445,7 @@ private slots:
         QTest::keyClick(w.field, Qt::Key_Backspace);
         QTest::keyClick(w.field, Qt::Key_Backspace);
         QVERIFY(w.bar->isVisible());
-        QCOMPARE(w.count->text(), QStringLiteral("3 / %1").arg(kFamilies));
+        QCOMPARE(w.count->text(), QStringLiteral("4 / %1").arg(kFamilies));
         w.Action(w.list, "JapaneseOnly")->trigger();
         QVERIFY(!w.bar->isVisible());
         QCOMPARE(w.Visible().size(), kFamilies);
@@ -510,12 +513,12 @@ private slots:
         QTest::addColumn<QString>("kanaTip");
         QTest::newRow("plain text, given to the preview")
             << "あいう漢ABC" << false
-            << "Fixture Latin\nRegular, Light, Bold\nあ い う 漢 がありません" + LatinFaces()
+            << "Fixture Latin\nRegular のみ\nあ い う 漢 がありません" + LatinFaces()
             << "Fixture Kana\nRegular のみ\n漢 がありません" + KanaSize() + KanaFaces();
         QTest::newRow("markup not counted, references decoded, by redisplay")
-            << "<b title='漢'>AB</b>&#x3042;&lt;" << true << "Fixture Latin\nRegular, Light, Bold\nあ がありません" + LatinFaces()
+            << "<b title='漢'>AB</b>&#x3042;&lt;" << true << "Fixture Latin\nRegular のみ\nあ がありません" + LatinFaces()
             << "Fixture Kana\nRegular のみ" + KanaSize() + KanaFaces();
-        QTest::newRow("all there") << "<i>Abc</i> 123" << true << "Fixture Latin\nRegular, Light, Bold" + LatinFaces()
+        QTest::newRow("all there") << "<i>Abc</i> 123" << true << "Fixture Latin\nRegular のみ" + LatinFaces()
                                    << "Fixture Kana\nRegular のみ" + KanaSize() + KanaFaces();
     }
 
@@ -558,9 +561,12 @@ private slots:
         FixtureWindow w(dir.path());
         QVERIFY(w.ShowAndLoad());
         QCOMPARE(w.ToolTip(QStringLiteral("フィクスチャ明朝")),
-                 QStringLiteral("フィクスチャ明朝\nFixture Mincho\nRegular, Bold") + KanjiBlockLine()
-                     + QStringLiteral("\n字面 20.0 × 40.0%　かな 20.0 × 40.0%（送り 40.0%）") + FaceLine(QStringLiteral("Regular"), 400, 0, 0)
-                     + FaceLine(QStringLiteral("Bold"), 700, 0, 1));
+                 QStringLiteral("フィクスチャ明朝\nFixture Mincho\nRegular のみ") + KanjiBlockLine()
+                     + QStringLiteral("\n字面 20.0 × 40.0%　かな 20.0 × 40.0%（送り 40.0%）") + FaceLine(QStringLiteral("Regular"), 400, 0, 0));
+        // The style-linked Bold is a row of its own, by its full name.
+        QCOMPARE(w.ToolTip(QStringLiteral("フィクスチャ明朝 Bold")),
+                 QStringLiteral("フィクスチャ明朝 Bold\nFixture Mincho Bold\nBold のみ") + KanjiBlockLine()
+                     + QStringLiteral("\n字面 20.0 × 40.0%　かな 20.0 × 40.0%（送り 40.0%）") + FaceLine(QStringLiteral("Bold"), 700, 0, 1));
         QCOMPARE(w.ToolTip(QStringLiteral("Fixture PLUS 1")),
                  QStringLiteral("Fixture PLUS 1\nRegular のみ") + KanjiBlockLine()
                      + QStringLiteral("\n字面 44.0 × 56.0%　かな 44.0 × 56.0%（送り 64.0%）") + FaceLine(QStringLiteral("Regular"), 400, 4, 0));

@@ -32,8 +32,8 @@ QList<FixtureFamily> CatalogueFixtures()
     return families << maru << bitmap;
 }
 
-// fc-list's names of the installed outline families under the user's own configuration.
-QSet<QString> InstalledFamilyNames()
+// fc-list's names (family or fullname) of the installed outline faces under the user's own configuration.
+QSet<QString> InstalledNames(const QString &element)
 {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -41,11 +41,12 @@ QSet<QString> InstalledFamilyNames()
     if (!InstalledFontconfigFile().isEmpty())
         env.insert(QStringLiteral("FONTCONFIG_FILE"), QFile::decodeName(InstalledFontconfigFile()));
     process.setProcessEnvironment(env);
-    process.start(QStringLiteral("fc-list"), {QStringLiteral(":scalable=true"), QStringLiteral("family")});
+    process.start(QStringLiteral("fc-list"), {QStringLiteral(":scalable=true"), element});
     process.waitForFinished();
     QSet<QString> names;
-    for (const QString &line : QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-        for (QString family : line.split(QLatin1Char(','))) {
+    const QString prefix = QStringLiteral(":%1=").arg(element);  // fc-list names elements other than family
+    for (QString line : QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        for (QString family : (line.startsWith(prefix) ? line.mid(prefix.size()) : line).split(QLatin1Char(','))) {
             family.replace(QStringLiteral("\\-"), QStringLiteral("-"));
             names.insert(family);
         }
@@ -74,6 +75,8 @@ QStringList InstalledFamilies()
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(RowPlace)
 
 class FontCatalogueTest : public QObject
 {
@@ -113,30 +116,72 @@ private slots:
         QCOMPARE(ListInstalledFonts(ListFontSource(names)).size(), 40000);
     }
 
-    void familiesOnePerFamilyByTheirJapaneseNameOutlinesOnlyCollated()
+    void facesOneARowByTheirJapaneseNameOutlinesOnlyCollated()
     {
-        // Two faces of the Mincho and three of the Latin family; Maru has two Japanese names;
-        // the bitmap font is left out. Digits, then Latin, then kana, then kanji.
+        // Two faces of the Mincho and three of the Latin family, each a row, by weight; Maru has
+        // two Japanese names; the bitmap font is left out. Digits, then Latin, then kana, then kanji.
         QCOMPARE(FontconfigFamilies(),
-                 (QStringList{"07Script", "Fixture Kana", "Fixture Latin", "Fixture PLUS 1",
-                              "フィクスチャゴシック", "フィクスチャ丸", "フィクスチャ明朝"}));
+                 (QStringList{"07Script", "Fixture Kana", "Fixture Latin Light", "Fixture Latin", "Fixture Latin Bold",
+                              "Fixture PLUS 1", "フィクスチャゴシック", "フィクスチャ丸", "フィクスチャ明朝",
+                              "フィクスチャ明朝 Bold"}));
         QCOMPARE(FontconfigFamilies(), FontconfigFamilies());
     }
 
-    void installedFamiliesAreListedOnceInOrder()
+    void installedFacesAreListedOnceInOrder()
     {
-        // The user's own fonts, whatever they are: only what holds for any valid set.
-        const QStringList families = InstalledFamilies();
-        const QSet<QString> names = InstalledFamilyNames();
-        QCOMPARE(QSet<QString>(families.begin(), families.end()).size(), families.size());
-        for (const QString &family : families)
-            QVERIFY2(names.contains(family), qPrintable(family));
-        QCOMPARE(families.isEmpty(), names.isEmpty());
-        QVERIFY(families.size() <= names.size());
-        QCollator collator{QLocale(QLocale::Japanese, QLocale::Japan)};
-        for (int i = 1; i < families.size(); ++i)
-            QVERIFY2(collator.compare(families[i - 1], families[i]) <= 0,
-                     qPrintable(families[i - 1] + QStringLiteral(" > ") + families[i]));
+        // The user's own fonts, whatever they are: only what holds for any valid set. Every row is
+        // a family or a full name; a family's rows stand together, by weight.
+        const QStringList rows = InstalledFamilies();
+        const QSet<QString> names = InstalledNames(QStringLiteral("family")) + InstalledNames(QStringLiteral("fullname"));
+        QCOMPARE(QSet<QString>(rows.begin(), rows.end()).size(), rows.size());
+        const QSet<QString> families = InstalledNames(QStringLiteral("family"));
+        for (const QString &row : rows)
+            QVERIFY2(names.contains(row) || std::any_of(families.begin(), families.end(), [&](const QString &family) {
+                         return row.startsWith(family + QLatin1Char(' '));
+                     }), qPrintable(row));
+        QCOMPARE(rows.isEmpty(), names.isEmpty());
+    }
+
+    void aFamilysRowsStandTogetherByWeight_data()
+    {
+        QTest::addColumn<QList<RowPlace>>("places");
+        QTest::addColumn<QStringList>("order");
+        const auto place = [](const char *family, const char *row, int weight, int width = 100, int slant = 0) {
+            return RowPlace{QString::fromUtf8(family), QString::fromUtf8(row), weight, width, slant};
+        };
+        QTest::newRow("weights, not the names' letters")
+            << QList<RowPlace>{place("M PLUS 1", "M PLUS 1 Black", 900), place("M PLUS 1", "M PLUS 1 ExtraBold", 800),
+                               place("M PLUS 1", "M PLUS 1 ExtraLight", 200), place("M PLUS 1", "M PLUS 1", 400),
+                               place("M PLUS 1", "M PLUS 1 Thin", 100), place("M PLUS 1", "M PLUS 1 Bold", 700)}
+            << QStringList{"M PLUS 1 Thin", "M PLUS 1 ExtraLight", "M PLUS 1", "M PLUS 1 Bold", "M PLUS 1 ExtraBold", "M PLUS 1 Black"};
+        QTest::newRow("a family whose name goes on is not interleaved")
+            << QList<RowPlace>{place("M PLUS 1 Code", "M PLUS 1 Code Thin", 100), place("M PLUS 1", "M PLUS 1 Thin", 100),
+                               place("M PLUS 1 Code", "M PLUS 1 Code", 400), place("M PLUS 1", "M PLUS 1", 400),
+                               place("M PLUS 2", "M PLUS 2 Thin", 100)}
+            << QStringList{"M PLUS 1 Thin", "M PLUS 1", "M PLUS 1 Code Thin", "M PLUS 1 Code", "M PLUS 2 Thin"};
+        QTest::newRow("weight, then width, then slope")
+            << QList<RowPlace>{place("Sans", "Sans Condensed Bold", 700, 75), place("Sans", "Sans Italic", 400, 100, 100),
+                               place("Sans", "Sans Condensed", 400, 75), place("Sans", "Sans", 400),
+                               place("Sans", "Sans Oblique", 400, 100, 110), place("Sans", "Sans Bold", 700)}
+            << QStringList{"Sans Condensed", "Sans", "Sans Italic", "Sans Oblique", "Sans Condensed Bold", "Sans Bold"};
+        QTest::newRow("families in Japanese collation: digits, Latin, kana, kanji")
+            << QList<RowPlace>{place("明朝", "明朝", 400), place("ゴシック", "ゴシック", 400), place("Zen", "Zen", 400),
+                               place("07Script", "07Script", 400), place("abc", "abc", 400)}
+            << QStringList{"07Script", "abc", "Zen", "ゴシック", "明朝"};
+        QTest::newRow("faces alike in all: by their names")
+            << QList<RowPlace>{place("F", "F W2", 400), place("F", "F", 400), place("F", "F W10", 400)}
+            << QStringList{"F", "F W10", "F W2"};
+    }
+
+    void aFamilysRowsStandTogetherByWeight()
+    {
+        QFETCH(QList<RowPlace>, places);
+        QFETCH(QStringList, order);
+        const std::vector<RowPlace> given(places.begin(), places.end());
+        QStringList rows;
+        for (const std::size_t at : RowOrder(given))
+            rows << given[at].row;
+        QCOMPARE(rows, order);
     }
 
     void familyCovers_data()
@@ -190,7 +235,7 @@ private slots:
                              + u'|' + QString::number(details.japanese) + u'|'
                              + source.MissingCharacters(details.name, text);
                 for (const FaceFacts &face : source.Faces(details.name))
-                    lines << QStringList{face.file, QString::number(face.index), face.family, face.style,
+                    lines << QStringList{face.file, QString::number(face.index), face.family, face.legacyFamily, face.style,
                                          face.fullName, face.postscriptName, QString::number(face.weight),
                                          QString::number(face.width), QString::number(face.italic),
                                          face.format, face.version}.join(u'|');
@@ -201,7 +246,8 @@ private slots:
         ahead.ReadAhead();
         const FontconfigSource onUse;
         const QStringList expected = said(onUse);
-        QVERIFY(expected.size() > 2 * onUse.FontCount());
+        // A row a face.
+        QCOMPARE(expected.size(), 2 * onUse.FontCount());
         QCOMPARE(said(ahead), expected);
     }
 };

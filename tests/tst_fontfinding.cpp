@@ -144,19 +144,23 @@ private slots:
     void fontconfigSourceOffersWhatItKnows()
     {
         FontconfigSource source;
-        QCOMPARE(ListOf(source), (QStringList{"Fixture Faces", "Fixture Faces Black", "Fixture Faces Light",
-                                              "Fixture Kana", "Fixture Latin", "フィクスチャ明朝"}));
+        // Every face a row, a family's rows by weight.
+        QCOMPARE(ListOf(source), (QStringList{"Fixture Faces Light", "Fixture Faces", "Fixture Faces Bold", "Fixture Faces Black",
+                                              "Fixture Kana", "Fixture Latin", "Fixture Latin Bold",
+                                              "フィクスチャ明朝 Light", "フィクスチャ明朝", "フィクスチャ明朝 Bold"}));
 
         const FamilyDetails mincho = source.Details(QStringLiteral("フィクスチャ明朝"));
         QCOMPARE(mincho.name, QStringLiteral("フィクスチャ明朝"));
         QCOMPARE(mincho.otherNames, QStringList{"Fixture Mincho"});
-        QCOMPARE(mincho.styles, (QStringList{"Regular", "Light", "Bold"}));
+        QCOMPARE(mincho.styles, QStringList{"Regular"});
+        QCOMPARE(source.Details(QStringLiteral("フィクスチャ明朝 Bold")).styles, QStringList{"Bold"});
+        QVERIFY(source.Details(QStringLiteral("フィクスチャ明朝 Bold")).japanese);
         QVERIFY(mincho.japanese);
         QCOMPARE(source.Details(QStringLiteral("Fixture Mincho")).name, QStringLiteral("フィクスチャ明朝"));
 
         const FamilyDetails latin = source.Details(QStringLiteral("Fixture Latin"));
         QCOMPARE(latin.otherNames, QStringList());
-        QCOMPARE(latin.styles, (QStringList{"Regular", "Bold"}));
+        QCOMPARE(latin.styles, QStringList{"Regular"});
         QVERIFY(!latin.japanese);
         // Kana alone, with no name, code page or kanji that says Japan, is no Japanese font.
         QVERIFY(source.Details(QStringLiteral("Fixture Kana")).japanese);
@@ -174,7 +178,8 @@ private slots:
         QTest::addColumn<QString>("row");
         QTest::addColumn<QStringList>("styles");
         QTest::addColumn<QList<int>>("weights");
-        QTest::newRow("the four styles") << "Fixture Faces" << QStringList{"Regular", "Bold"} << QList<int>{400, 700};
+        QTest::newRow("the regular of the four styles") << "Fixture Faces" << QStringList{"Regular"} << QList<int>{400};
+        QTest::newRow("the bold of the four styles") << "Fixture Faces Bold" << QStringList{"Bold"} << QList<int>{700};
         QTest::newRow("light") << "Fixture Faces Light" << QStringList{"Light"} << QList<int>{300};
         QTest::newRow("black") << "Fixture Faces Black" << QStringList{"Black"} << QList<int>{900};
     }
@@ -204,8 +209,8 @@ private slots:
             QCOMPARE(face.format, QStringLiteral("TrueType"));
             QCOMPARE(face.version, QStringLiteral("1.000"));
         }
-        // The typographic family is one of its other names: typing it finds all three rows.
-        QVERIFY(row == QLatin1String("Fixture Faces") || details.otherNames.contains(QStringLiteral("Fixture Faces")));
+        // Typing the typographic family finds every row of it.
+        QVERIFY(FamilyShown(SearchEntry(details), SearchKey(QStringLiteral("Fixture Faces")), false));
         QVERIFY(FamilyShown(SearchEntry(details), SearchKey(QStringLiteral("faces")), false));
         QCOMPARE(FamilyShown(SearchEntry(details), SearchKey(QStringLiteral("Light")), false),
                  row.endsWith(QLatin1String("Light")));
@@ -239,9 +244,13 @@ private slots:
         FontconfigSource source;
         QCOMPARE(FaceRules(QStringLiteral("Fixture Faces"), source.Faces(QStringLiteral("Fixture Faces"))), QString());
         QCOMPARE(FaceRules(QStringLiteral("フィクスチャ明朝"), source.Faces(QStringLiteral("フィクスチャ明朝"))), QString());
+        // A row named by its face's family: the face's own weight asked for.
         QCOMPARE(FaceRules(QStringLiteral("Fixture Faces Light"), source.Faces(QStringLiteral("Fixture Faces Light"))),
-                 QStringLiteral("@font-face { font-family: \"Fixture Faces Light\"; src: local(\"Fixture Faces Light\"), "
-                                "local(\"FixtureFaces-Light\"); font-weight: 300; font-style: normal; font-stretch: 100%; }\n"));
+                 QStringLiteral("font[face=\"Fixture Faces Light\"] { font-weight: 300; font-style: normal; font-stretch: 100%; }\n"));
+        // A row named by a full name: the face by its names.
+        QCOMPARE(FaceRules(QStringLiteral("Fixture Faces Bold"), source.Faces(QStringLiteral("Fixture Faces Bold"))),
+                 QStringLiteral("@font-face { font-family: \"Fixture Faces Bold\"; src: local(\"Fixture Faces Bold\"), "
+                                "local(\"FixtureFaces-Bold\"); font-weight: 700; font-style: normal; font-stretch: 100%; }\n"));
         FaceFacts odd;
         odd.family = QStringLiteral("Odd");
         odd.fullName = QStringLiteral("Odd \"Face\"");
@@ -251,6 +260,29 @@ private slots:
         QCOMPARE(FaceRules(QStringLiteral("Odd\\Row"), {odd}),
                  QStringLiteral("@font-face { font-family: \"Odd\\\\Row\"; src: local(\"Odd \\\"Face\\\"\"); "
                                 "font-weight: 850; font-style: italic; font-stretch: 75%; }\n"));
+    }
+
+    void theToolkitIsAskedForTheRowsFace_data()
+    {
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<int>("weight");
+        QTest::newRow("named by its family") << "Fixture Faces Light" << "Fixture Faces Light" << 300;
+        QTest::newRow("the regular") << "Fixture Faces" << "Fixture Faces" << 400;
+        QTest::newRow("named by its full name: by its family") << "Fixture Faces Bold" << "Fixture Faces" << 700;
+        QTest::newRow("Japanese, by its full name") << "フィクスチャ明朝 Bold" << "フィクスチャ明朝" << 700;
+        QTest::newRow("not in the source") << "No Such" << "No Such" << 400;
+    }
+
+    void theToolkitIsAskedForTheRowsFace()
+    {
+        QFETCH(QString, row);
+        FontconfigSource source;
+        const ToolkitFace face = ToolkitFaceOf(row, source.Faces(row));
+        QTEST(face.family, "family");
+        QTEST(face.weight, "weight");
+        QVERIFY(!face.italic);
+        QCOMPARE(face.width, 100);
     }
 
     void missingCharacters_data()

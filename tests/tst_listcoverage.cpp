@@ -92,7 +92,8 @@ QList<FixtureFamily> Families()
     };
 }
 
-constexpr int kFamilies = 11;
+// A row a face: the Bold of Fixture Two Styles is a row of its own.
+constexpr int kFamilies = 12;
 
 // The installed fonts, counting how often the coverage of one family is asked for.
 class CountingSource : public FontconfigSource
@@ -368,14 +369,14 @@ private slots:
         QCOMPARE(open->text(), QStringLiteral("文字セット…"));
         QCOMPARE(w.list->actions().indexOf(open), w.list->actions().indexOf(w.Action("CoverageFilter")) + 1);
 
-        // Nothing ticked: every face of the current row.
-        w.SetCurrentRow(w.Row(QStringLiteral("Fixture Two Styles")));
+        // Nothing ticked: every face of the current row (a row is one face, the Bold a row of its own).
+        w.SetCurrentRow(w.Row(QStringLiteral("Fixture Two Styles Bold")));
         open->trigger();
         QList<CoverageWindow *> windows = w.window->findChildren<CoverageWindow *>();
         QCOMPARE(windows.size(), 1);
         auto *table = windows.front()->findChild<QTableView *>(QStringLiteral("CoverageTable"));
-        QCOMPARE(Headers(table), (QStringList{"Fixture Two Styles Regular", "Fixture Two Styles Bold"}));
-        QTRY_COMPARE(table->model()->index(kJoyoRow, 1).data().toString(), QStringLiteral("2,133 / 2,136"));
+        QCOMPARE(Headers(table), (QStringList{"Fixture Two Styles Bold"}));
+        QTRY_COMPARE(table->model()->index(kJoyoRow, 0).data().toString(), QStringLiteral("2,133 / 2,136"));
         QVERIFY(windows.front()->isVisible());
         windows.front()->close();
         QTRY_VERIFY(w.window->findChildren<CoverageWindow *>().isEmpty());

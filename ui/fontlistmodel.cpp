@@ -222,7 +222,7 @@ bool FontListModel::Japanese(int row) const
 {
     const Row &r = m_rows[std::size_t(row)];
     if (r.japanese == Mark::Unknown)
-        r.japanese = r.details.japanese && m_fonts.MeantForJapanese(r.details.name) ? Mark::Covered : Mark::Missing;
+        r.japanese = KeptAsJapanese(m_fonts, r.details) ? Mark::Covered : Mark::Missing;
     return r.japanese == Mark::Covered;
 }
 
@@ -237,7 +237,7 @@ void FontListModel::CheckAllJapanese() const
     }
     const FontSource &fonts = m_fonts;
     QtConcurrent::blockingMap(unknown, [&fonts](const Row *row) {
-        row->japanese = fonts.MeantForJapanese(row->details.name) ? Mark::Covered : Mark::Missing;
+        row->japanese = KeptAsJapanese(fonts, row->details) ? Mark::Covered : Mark::Missing;
     });
 }
 

@@ -687,11 +687,15 @@ void frmMain::List1_ItemCheck(int row, bool ticked)
 
 void frmMain::ShowPreviewFont(const QString &family)
 {
-    // A click on a new item comes both as a click and as a change of the current row.
-    if (Text2->font().family() == family)
-        return;
+    const ToolkitFace face = ToolkitFaceOf(family, m_fonts.Faces(family));
     QFont font = Text2->font();
-    font.setFamily(family);
+    font.setFamily(face.family);
+    font.setWeight(QFont::Weight(face.weight));
+    font.setItalic(face.italic);
+    font.setStretch(face.width == 100 ? int(QFont::AnyStretch) : face.width);
+    // A click on a new item comes both as a click and as a change of the current row.
+    if (font == Text2->font())
+        return;
     Text2->setFont(font);
     Text2->setToolTip(PreviewToolTip(family, m_pageOptions->Options()));
     m_fitter->Fit(Text2);
