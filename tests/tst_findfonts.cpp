@@ -566,7 +566,7 @@ private slots:
         // The style-linked Bold is a row of its own, by its full name.
         QCOMPARE(w.ToolTip(QStringLiteral("フィクスチャ明朝 Bold")),
                  QStringLiteral("フィクスチャ明朝 Bold\nFixture Mincho Bold\nBold のみ") + KanjiBlockLine()
-                     + QStringLiteral("\n字面 20.0 × 40.0%　かな 20.0 × 40.0%（送り 40.0%）") + FaceLine(QStringLiteral("Bold"), 700, 0, 1));
+                     + QStringLiteral("\n字面 35.0 × 40.0%　かな 35.0 × 40.0%（送り 55.0%）") + FaceLine(QStringLiteral("Bold"), 700, 0, 1));
         QCOMPARE(w.ToolTip(QStringLiteral("Fixture PLUS 1")),
                  QStringLiteral("Fixture PLUS 1\nRegular のみ") + KanjiBlockLine()
                      + QStringLiteral("\n字面 44.0 × 56.0%　かな 44.0 × 56.0%（送り 64.0%）") + FaceLine(QStringLiteral("Regular"), 400, 4, 0));
