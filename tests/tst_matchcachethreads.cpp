@@ -64,6 +64,9 @@ private slots:
         QVERIFY(KeptMatchAnswers() > 0);
         QVERIFY(MatchCacheActive());
     }
+
+    // Switched off, the cache lets go of what it kept: nothing of it is left at exit.
+    void cleanupTestCase() { SetMatchCache(false); }
 };
 
 GLYVANTA_TEST_MAIN(MatchCacheThreadsTest, QCoreApplication, UseFixtureFonts())

@@ -250,7 +250,6 @@ public:
 
     bool CheckAnother() { return m_checked++ < kChecked; }
 
-private:
     void Clear()
     {
         for (auto &kept : m_kept)
@@ -266,6 +265,7 @@ private:
         m_config = nullptr;
     }
 
+private:
     // A font of the sets by its file and index; none where two fonts share them.
     FcPattern *FontByFile(FcConfig *config, const std::string &key)
     {
@@ -398,6 +398,10 @@ bool MatchCacheActive()
 void SetMatchCache(bool on)
 {
     g_switch.store(on ? 1 : 0);
+    if (!on) {
+        const std::lock_guard<std::mutex> lock(g_mutex);
+        TheCache().Clear();
+    }
 }
 
 int EngineMatchQueries()
