@@ -14,7 +14,7 @@ source scripts/common.sh
 families=${1:-5000}
 runs=${2:-5}
 install_packages "${RUN_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${BENCH_PACKAGES[@]}"
-build build-bench -DBUILD_TESTING=OFF -DGLYVANTA_BENCH=ON
+build_preset bench
 start_xvfb
 
 work=$(mktemp -d)

@@ -68,6 +68,9 @@ def fresh_env(base, root):
                 NO_AT_BRIDGE="1", DBUS_SESSION_BUS_ADDRESS="disabled:", LC_ALL="C.UTF-8")
 
 
+UNFENCED = "Glyvanta, GLYVANTA_NO_INTERPOSE=1"
+
+
 class Bench:
     def __init__(self, build, work, before):
         self.build, self.work, self.before = build, work, before
@@ -88,7 +91,11 @@ class Bench:
                 shutil.copy(binary, os.path.join(folder, "glyvanta"))
                 return [os.path.join(folder, "glyvanta")]
             return start
+        # The program itself with every interposer switched off by the environment.
+        unfenced = copy(os.path.join(self.build, "app", "glyvanta"))
+        unfenced.env = {"GLYVANTA_NO_INTERPOSE": "1"}
         progs = [("Glyvanta", copy(os.path.join(self.build, "app", "glyvanta"))),
+                 (UNFENCED, unfenced),
                  ("Glyvanta without the cut", copy(os.path.join(self.build, "bench", "glyvanta_uncut"))),
                  ("Glyvanta without kept matches", copy(os.path.join(self.build, "bench", "glyvanta_unkept"))),
                  ("Glyvanta without asking ahead", copy(os.path.join(self.build, "bench", "glyvanta_unasked")))]
@@ -103,7 +110,7 @@ class Bench:
     def watch_run(self, args, start, env, prepare=None, keep_page=None):
         root = tempfile.mkdtemp(dir=self.work)
         try:
-            run_env = fresh_env(env, root)
+            run_env = dict(fresh_env(env, root), **getattr(start, "env", {}))
             command = start(root)
             if prepare:
                 prepare(os.path.dirname(command[0]))
@@ -117,10 +124,10 @@ class Bench:
         finally:
             shutil.rmtree(root, ignore_errors=True)
 
-    def in_process(self, binary, mode, number, env):
+    def in_process(self, binary, mode, number, env, extra=None):
         root = tempfile.mkdtemp(dir=self.work)
         try:
-            run_env = fresh_env(env, root)
+            run_env = dict(fresh_env(env, root), **(extra or {}))
             app_dir = os.path.join(root, "program")
             os.makedirs(app_dir)
             path = self.page if mode.startswith("bare") else app_dir
@@ -140,7 +147,7 @@ class Bench:
         """The programs' own builds: a new size and a used size after ticks (by the keyboard), then
         a start with the page those ticks left (the page a user finds at start)."""
         progs = [p for p in self.programs() if p[0] in ("Glyvanta", "Glyvanta without kept matches",
-                                                         "Glyvanta before")]
+                                                         "Glyvanta before", UNFENCED)]
         page = os.path.join(self.work, "full-page.html")
         resized = {label: [] for label, _ in progs}
         started = {label: [] for label, _ in progs}
@@ -206,13 +213,15 @@ class Bench:
             rows[label]["tick_rss"] = statistics.median(r["peak_rss_mib"] for r in results)
             rows[label]["tick_pss"] = statistics.median(r["peak_pss_mib"] for r in results)
 
-        previews = [("Glyvanta", os.path.join(self.build, "bench", "bench_window"))]
+        previews = [("Glyvanta", os.path.join(self.build, "bench", "bench_window"), None)]
         if "Glyvanta without the cut" not in self.skipped:
-            previews.append(("Glyvanta without the cut", plain))
+            previews.append(("Glyvanta without the cut", plain, None))
+        if UNFENCED not in self.skipped:
+            previews.append((UNFENCED, os.path.join(self.build, "bench", "bench_window"), {"GLYVANTA_NO_INTERPOSE": "1"}))
         if self.before:
-            previews.append(("Glyvanta before", os.path.join(self.before, "bench", "bench_window")))
-        for label, binary in previews:
-            result = self.in_process(binary, "app-preview", 9, env)
+            previews.append(("Glyvanta before", os.path.join(self.before, "bench", "bench_window"), None))
+        for label, binary, extra in previews:
+            result = self.in_process(binary, "app-preview", 9, env, extra)
             rows[label]["preview_covered"] = result.get("preview_covered_ms")
             rows[label]["preview_fallback"] = result.get("preview_fallback_ms")
         return rows
@@ -250,6 +259,22 @@ class Bench:
         progs = [p for p in self.programs() if p[0] in ("Glyvanta", "Glyvanta without kept matches")]
         return self.differing(env, progs, prepare)
 
+
+    def same_unfenced_screen(self, env):
+        """The program with its interposers and with GLYVANTA_NO_INTERPOSE=1, on the page of
+        fallbacks and on the page of sizes: the pixels that differ between their windows."""
+        progs = [p for p in self.programs() if p[0] in ("Glyvanta", UNFENCED)]
+        if len(progs) != 2:
+            return "-"
+        found = []
+        for page in (FALLBACK_PAGE, SIZED_PAGE):
+            def prepare(folder, page=page):
+                with open(os.path.join(folder, "url.html"), "w", encoding="utf-8") as f:
+                    f.write(page)
+                with open(os.path.join(folder, "set.ini"), "w", encoding="utf-8") as f:
+                    f.write("[TEXT]\nkey1=%s\n" % MIXED)
+            found.append(self.differing(env, progs, prepare))
+        return " / ".join(found)
 
     def same_start_screen(self, env):
         """The program with and without Qt's questions asked ahead at start, on the page of fallbacks
@@ -305,7 +330,7 @@ def main():
     for name, set_env in sets:
         count = count_families(set_env)
         speeds.append((name, count, bench.page_speed(set_env, runs, min(200, count)), bench.same_sized_screen(set_env)))
-        asked_screens.append((name, bench.same_start_screen(set_env)))
+        asked_screens.append((name, bench.same_start_screen(set_env), bench.same_unfenced_screen(set_env)))
         if os.environ.get("BENCH_PAGE_ONLY"):
             continue
         results.append((name, count, bench.measure(set_env, runs), bench.same_screen(set_env)))
@@ -327,9 +352,11 @@ def main():
     print()
     for name, _, _, differing in speeds:
         print("Pixels that differ between the windows with and without kept matches, %s: %s" % (name, differing))
-    for name, asked in asked_screens:
+    for name, asked, unfenced in asked_screens:
         print("Pixels that differ between the windows with and without Qt's questions asked ahead (page of "
               "fallbacks / page of sizes), %s: %s" % (name, asked))
+        print("Pixels that differ between the windows with the interposers and with GLYVANTA_NO_INTERPOSE=1 "
+              "(page of fallbacks / page of sizes), %s: %s" % (name, unfenced))
     if not results:
         return
 

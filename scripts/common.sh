@@ -61,15 +61,8 @@ install_packages() {
     fi
 }
 
-build() {
-    local dir=$1
-    shift
-    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" &&
-        cmake --build "$dir" -j"$(nproc)"
-}
-
-# A build kind of CMakePresets.json: program, test, asan, fuzz or bench. JOBS=N builds with N
-# jobs instead of one a core, on a shared machine.
+# A build kind of CMakePresets.json: program, test, asan, tsan, fuzz or bench, each in its own
+# folder. JOBS=N builds with N jobs instead of one a core, on a shared machine.
 build_preset() {
     local preset=$1
     shift

@@ -27,6 +27,13 @@ sanitized() {
     build_preset asan && ctest --preset asan -j"$(nproc)"
 }
 
+# The same libraries and the interposers' threads under ThreadSanitizer; every report fails
+# (tests/tsan.supp says why each suppression is there). A forked child may start threads
+# (die_after_fork=0): QProcess forks from a process with threads and execs at once.
+threads() {
+    build_preset tsan && ctest --preset tsan -j"$(nproc)"
+}
+
 # A bounded run of each fuzz target, side by side.
 fuzzed() {
     build_preset fuzz && ctest --preset fuzz -j2
@@ -51,6 +58,7 @@ licensed() {
 
 phase "licences" licensed
 phase "libraries under the sanitizers" sanitized
+phase "libraries under ThreadSanitizer" threads
 phase "fuzzers" fuzzed
 phase "whole program" whole
 phase "real Japanese fonts" realfonts

@@ -81,7 +81,7 @@ private slots:
         QVERIFY(w.ShowAndLoad());
         const int row = w.Row(shown);
         QVERIFY(row >= 0);
-        QCOMPARE(w.rows->index(row, 0).data(Qt::EditRole).toString(), name);
+        QCOMPARE(w.rows->index(row, 0).data(FontListModel::NameRole).toString(), name);
         QCOMPARE(w.source->Faces(name).size(), faces);
 
         const QString tip = w.rows->index(row, 0).data(Qt::ToolTipRole).toString();

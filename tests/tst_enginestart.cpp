@@ -8,10 +8,40 @@
 #include "ui/htmlview.h"
 
 #include <QApplication>
+#include <QProcess>
 #include <QWebEngineProfile>
+
+#include <cstdio>
 
 #include <future>
 #include <memory>
+
+namespace {
+
+// Each style hint's default family, as Qt resolves it through fontconfig's sorts.
+QStringList DefaultFamilies()
+{
+    QStringList families;
+    for (const QFont::StyleHint hint : EngineStyleHints()) {
+        ResolveDefaultFamily(hint);
+        QFont font;
+        font.setStyleHint(hint);
+        families << font.defaultFamily();
+    }
+    return families;
+}
+
+// "resolve": the default families, then what the interposers did, on standard output.
+int Resolve()
+{
+    const int before = QtFallbackQueries();
+    const QStringList families = DefaultFamilies();
+    std::printf("queries=%d cut=%d early=%d\n%s\n", QtFallbackQueries() - before, CutFallbackQueries(), EarlyAnswersTaken(),
+                families.join(u',').toUtf8().constData());
+    return 0;
+}
+
+} // namespace
 
 // The engine asks for its default families once a process, with the first profile: this test
 // must be the only one of its process that makes a profile.
@@ -36,7 +66,39 @@ private slots:
         const std::unique_ptr<QWebEngineProfile> profile(NewComparisonProfile());
         QCOMPARE(QtFallbackQueries() - before, 0);
     }
+
+    // Switched off, Qt still asks through the program's functions and gets fontconfig's own
+    // answers: nothing asked ahead, nothing cut, the same default families.
+    void switchedOffGivesFontconfigsAnswers()
+    {
+        const QStringList families = DefaultFamilies();
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("GLYVANTA_NO_INTERPOSE"), QStringLiteral("1"));
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("resolve")});
+        QVERIFY(child.waitForFinished(120000));
+        QCOMPARE(child.exitCode(), 0);
+        const QString said = QString::fromUtf8(child.readAllStandardError());
+        QVERIFY2(said.contains(QStringLiteral("Glyvanta: GLYVANTA_NO_INTERPOSE=1: fontconfig answers every call itself\n")),
+                 qPrintable(said));
+        const QStringList out = QString::fromUtf8(child.readAllStandardOutput()).split(u'\n');
+        QCOMPARE(out.value(0), QStringLiteral("queries=%1 cut=0 early=0").arg(EngineStyleHints().size()));
+        QCOMPARE(out.value(1), families.join(u','));
+    }
 };
 
-GLYVANTA_TEST_MAIN(EngineStartTest, QApplication, PrepareHtmlView(); UseFixtureFonts(); AskAheadForQt())
+int main(int argc, char *argv[])
+{
+    PrepareHtmlView();
+    if (!UseFixtureFonts())
+        return 1;
+    AskAheadForQt();
+    QStandardPaths::setTestModeEnabled(true);
+    QApplication app(argc, argv);
+    if (app.arguments().mid(1) == QStringList{QStringLiteral("resolve")})
+        return Resolve();
+    EngineStartTest test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_enginestart.moc"

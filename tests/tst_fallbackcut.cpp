@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "fonts/interpose/fallbackcut.h"
+#include "fonts/interpose/verified.h"
 #include "fixturefonts.h"
 #ifdef GLYVANTA_PROGRAM
 #include "programcopy.h"
@@ -292,18 +293,27 @@ private slots:
     void saysWhenItIsOff_data()
     {
         QTest::addColumn<QString>("qtVersion");
+        QTest::addColumn<int>("fontconfigVersion");
         QTest::addColumn<bool>("fontconfigFound");
         QTest::addColumn<QString>("said");  // empty: on, without a word
-        QTest::newRow("Qt 6") << "6.4.2" << true << "";
-        QTest::newRow("Qt 7") << "7.0.0" << true
-                              << "Glyvanta: the cut of Qt's fallback search is off: it was made for Qt 6, this is Qt 7.0.0\n";
-        QTest::newRow("no FcFontSort of fontconfig's") << "6.4.2" << false
+        QTest::newRow("the Qt and fontconfig it was verified with") << "6.4.2" << 21401 << true << "";
+        QTest::newRow("a later Qt 6") << "6.5.0" << 21401 << true
+                                      << "Glyvanta: the cut of Qt's fallback search is off: it was verified with Qt "
+                                         "6.4.2, this is Qt 6.5.0\n";
+        QTest::newRow("Qt 7") << "7.0.0" << 21401 << true
+                              << "Glyvanta: the cut of Qt's fallback search is off: it was verified with Qt 6.4.2, "
+                                 "this is Qt 7.0.0\n";
+        QTest::newRow("another fontconfig") << "6.4.2" << 21500 << true
+                                            << "Glyvanta: the cut of Qt's fallback search is off: it was verified with "
+                                               "fontconfig 2.14.1, this is fontconfig 2.15.0\n";
+        QTest::newRow("no FcFontSort of fontconfig's") << "6.4.2" << 21401 << false
             << "Glyvanta: the cut of Qt's fallback search is off: fontconfig's FcFontSort was not found\n";
     }
 
     void saysWhenItIsOff()
     {
         QFETCH(QString, qtVersion);
+        QFETCH(int, fontconfigVersion);
         QFETCH(bool, fontconfigFound);
         QFETCH(QString, said);
         QTemporaryFile captured;
@@ -311,7 +321,7 @@ private slots:
         std::fflush(stderr);
         const int saved = ::dup(STDERR_FILENO);
         ::dup2(captured.handle(), STDERR_FILENO);
-        const bool on = DecideFallbackCut(qtVersion.toLatin1().constData(), fontconfigFound);
+        const bool on = DecideFallbackCut(qtVersion.toLatin1().constData(), fontconfigVersion, fontconfigFound);
         std::fflush(stderr);
         ::dup2(saved, STDERR_FILENO);
         ::close(saved);
@@ -322,6 +332,19 @@ private slots:
         QFile file(captured.fileName());
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(QString::fromUtf8(file.readAll()), said);
+    }
+
+    // A Qt or fontconfig not on the list turns the interposers off: after an upgrade this says
+    // which checklist to go through rather than leaving the other tests to fail one by one.
+    void theseVersionsWereVerified()
+    {
+        QVERIFY2(QtVerified(qVersion()), qPrintable(QStringLiteral("Qt %1 is not in fonts/interpose/verified.h: see "
+                                                                   "the upgrade checklist in docs/DESIGN.md")
+                                                        .arg(QString::fromLatin1(qVersion()))));
+        QVERIFY2(FontconfigVerified(FcGetVersion()),
+                 qPrintable(QStringLiteral("fontconfig %1 is not in fonts/interpose/verified.h: see the upgrade "
+                                           "checklist in docs/DESIGN.md")
+                                .arg(QString::fromStdString(FontconfigVersionText(FcGetVersion())))));
     }
 
     // In the program itself, Qt's GUI library binds FcFontSort to the program's own.

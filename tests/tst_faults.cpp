@@ -45,6 +45,16 @@
 
 namespace {
 
+// The tests that mount a file system need root. The ctest entry tst_faults_as_root runs them
+// alone, where a skip is reported as skipped; the whole run leaves them to it.
+#define REQUIRE_ROOT_MOUNT()                                                                        \
+    do {                                                                                           \
+        if (qEnvironmentVariableIsSet("GLYVANTA_ROOT_TESTS_APART"))                                \
+            QSKIP("run apart, as tst_faults_as_root");                                             \
+        if (::geteuid() != 0)                                                                      \
+            QSKIP("needs root: the test mounts a file system of its own");                         \
+    } while (false)
+
 // A file system of the test's own: a small tmpfs, or a read-only view of a folder. Made with
 // mount, so it needs root, as CI has.
 class Mount
@@ -410,10 +420,11 @@ private slots:
 
     void diskThatFills()
     {
+        REQUIRE_ROOT_MOUNT();
         QTemporaryDir dir;
         Mount mount;
         if (!mount.Tmpfs(dir.path(), 64))
-            QSKIP("making a small file system needs root");
+            QSKIP("mount could not make a small file system, though root");
         const QString settings = QByteArrayLiteral("[TEXT]\r\nkey1=kept\r\n");
         QVERIFY(WriteAll(SettingsFilePath(dir.path()), settings.toUtf8()));
 
@@ -446,10 +457,11 @@ private slots:
 
     void saveOnAFullDiskIsSkipped()
     {
+        REQUIRE_ROOT_MOUNT();
         QTemporaryDir dir;
         Mount mount;
         if (!mount.Tmpfs(dir.path(), 64))
-            QSKIP("making a small file system needs root");
+            QSKIP("mount could not make a small file system, though root");
         const QByteArray settings("[TEXT]\r\nkey1=kept\r\n");
         QVERIFY(WriteAll(SettingsFilePath(dir.path()), settings));
         SaveSampleText(dir.path(), QStringLiteral("fits"));
@@ -463,10 +475,11 @@ private slots:
     // Any file the user names, a saved PDF say, is replaced whole or not at all.
     void replacementOnAFullDiskKeepsTheOldFile()
     {
+        REQUIRE_ROOT_MOUNT();
         QTemporaryDir dir;
         Mount mount;
         if (!mount.Tmpfs(dir.path(), 64))
-            QSKIP("making a small file system needs root");
+            QSKIP("mount could not make a small file system, though root");
         const QString path = QDir(dir.path()).filePath(QStringLiteral("saved.pdf"));
         const QByteArray old = "%PDF-1.4 old" + QByteArray(8192, 'o');
         WriteWholeFile(path, old);
@@ -576,6 +589,7 @@ private slots:
 
     void readOnlyProgramFolderUsesTheDataFolder()
     {
+        REQUIRE_ROOT_MOUNT();
         QTemporaryDir dir;
         const ProgramCopy copy(dir);
         QVERIFY(copy.copied);
@@ -583,7 +597,7 @@ private slots:
         const QString &program = copy.program;
         Mount mount;
         if (!mount.ReadOnly(folder))
-            QSKIP("a read-only mount needs root");
+            QSKIP("mount could not make a read-only view, though root");
 
         const QString data = QDir(dir.path()).filePath(QStringLiteral("data"));
         QProcess process;

@@ -37,6 +37,24 @@ Pattern Question(const QString &name, double points)
     return Pattern(pattern, &FcPatternDestroy);
 }
 
+// The family bound weakly or strongly, beside what else is asked ("lang=ja").
+Pattern BoundQuestion(const QString &family, bool strong, const QString &besides, double points)
+{
+    FcPattern *pattern = FcNameParse(reinterpret_cast<const FcChar8 *>((u':' + besides).toUtf8().constData()));
+    const QByteArray name = family.toUtf8();
+    FcValue value;
+    value.type = FcTypeString;
+    value.u.s = reinterpret_cast<const FcChar8 *>(name.constData());
+    if (strong)
+        FcPatternAdd(pattern, FC_FAMILY, value, FcTrue);
+    else
+        FcPatternAddWeak(pattern, FC_FAMILY, value, FcTrue);
+    FcPatternAddDouble(pattern, FC_SIZE, points);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    return Pattern(pattern, &FcPatternDestroy);
+}
+
 QString Text(const FcPattern *pattern)
 {
     if (!pattern)
@@ -163,6 +181,37 @@ private slots:
         QCOMPARE(KeptMatchAnswers(), kept + 1);
     }
 
+    void bindingsAreAskedApart_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<QString>("besides");
+        QTest::addColumn<bool>("strongFirst");
+        QTest::newRow("weak, then strong, before a language") << QStringLiteral("Fixture Latin") << QStringLiteral("lang=ja") << false;
+        QTest::newRow("strong, then weak, before a language") << QStringLiteral("Fixture Latin") << QStringLiteral("lang=ja") << true;
+        QTest::newRow("weak, then strong, before a PostScript name")
+            << QStringLiteral("Fixture Latin") << QStringLiteral("postscriptname=FixtureKana-Regular") << false;
+        QTest::newRow("strong, then weak, before a PostScript name")
+            << QStringLiteral("Fixture Latin") << QStringLiteral("postscriptname=FixtureKana-Regular") << true;
+    }
+
+    // The same question but for the family's binding, at the same size: fontconfig weighs a weak
+    // family after the language and the PostScript name, a strong one before them, and so must
+    // the cache.
+    void bindingsAreAskedApart()
+    {
+        QFETCH(QString, family);
+        QFETCH(QString, besides);
+        QFETCH(bool, strongFirst);
+        const Pattern first = BoundQuestion(family, strongFirst, besides, 12);
+        const Pattern second = BoundQuestion(family, !strongFirst, besides, 12);
+        FcResult result = FcResultNoMatch;
+        const QString firstFile = File(Pattern(FcFontMatch(nullptr, first.get(), &result), &FcPatternDestroy));
+        const QString secondFile = File(Pattern(FcFontMatch(nullptr, second.get(), &result), &FcPatternDestroy));
+        QVERIFY2(firstFile != secondFile, qPrintable(firstFile));  // the binding decides here
+        CompareWithFontconfig(first);
+        CompareWithFontconfig(second);
+    }
+
     // Bitmap strikes of one family: the pixel size chooses the face, and the cache follows it.
     void strikesAreChosenByTheirSize()
     {
@@ -203,26 +252,35 @@ private slots:
         const QStringList arguments{QStringLiteral("render"), QStringLiteral("9,13,27.5,40")};
         QTemporaryDir dir;
         QList<QList<QImage>> runs;
-        for (const QString &kept : {QStringLiteral("kept"), QStringLiteral("fontconfig")}) {
+        // The last with the cache asked for but every interposer switched off by the environment.
+        for (const QString &run : {QStringLiteral("kept"), QStringLiteral("fontconfig"), QStringLiteral("off")}) {
             QProcess child;
             child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            child.start(QCoreApplication::applicationFilePath(), arguments + QStringList{kept, dir.path() + u'/' + kept});
+            if (run == QStringLiteral("off")) {
+                QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+                env.insert(QStringLiteral("GLYVANTA_NO_INTERPOSE"), QStringLiteral("1"));
+                child.setProcessEnvironment(env);
+            }
+            const QString kept = run == QStringLiteral("off") ? QStringLiteral("kept") : run;
+            child.start(QCoreApplication::applicationFilePath(), arguments + QStringList{kept, dir.path() + u'/' + run});
             QVERIFY(child.waitForFinished(120000));
             QCOMPARE(child.exitCode(), 0);
             const QString out = QString::fromUtf8(child.readAllStandardOutput());
-            if (kept == QStringLiteral("kept"))
+            if (run == QStringLiteral("kept"))
                 QVERIFY2(QRegularExpression(QStringLiteral("kept=[1-9]")).match(out).hasMatch(), qPrintable(out));
-            else
-                QVERIFY2(out.contains(QStringLiteral("kept=0")), qPrintable(out));
+            else  // the engine still asks through the program's function, and fontconfig answers
+                QVERIFY2(QRegularExpression(QStringLiteral("queries=[1-9][0-9]* kept=0 narrowed=0")).match(out).hasMatch(),
+                         qPrintable(out));
             QList<QImage> pictures;
             for (int i = 1; i < 4; ++i)
-                pictures << QImage(dir.path() + QStringLiteral("/%1-%2.png").arg(kept).arg(i));
+                pictures << QImage(dir.path() + QStringLiteral("/%1-%2.png").arg(run).arg(i));
             runs << pictures;
         }
-        for (int i = 0; i < runs[0].size(); ++i) {
-            QVERIFY(!runs[0][i].isNull());
-            QVERIFY2(runs[0][i] == runs[1][i], qPrintable(QString::number(i)));
-        }
+        for (int run = 1; run < runs.size(); ++run)
+            for (int i = 0; i < runs[0].size(); ++i) {
+                QVERIFY(!runs[0][i].isNull());
+                QVERIFY2(runs[0][i] == runs[run][i], qPrintable(QStringLiteral("run %1, picture %2").arg(run).arg(i)));
+            }
     }
 
     // In the program itself, the engine's library binds FcFontMatch to the program's own.
@@ -247,7 +305,7 @@ int Render(const QStringList &arguments)
     for (int i = 1; i < pictures.size(); ++i)
         if (!pictures[i].save(arguments[3] + QStringLiteral("-%1.png").arg(i)))
             return 1;
-    std::printf("queries=%d kept=%d\n", EngineMatchQueries(), KeptMatchAnswers());
+    std::printf("queries=%d kept=%d narrowed=%d\n", EngineMatchQueries(), KeptMatchAnswers(), NarrowedMatches());
     return 0;
 }
 

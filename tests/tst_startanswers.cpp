@@ -10,6 +10,7 @@
 #include "testmain.h"
 
 #include <QGuiApplication>
+#include <QProcess>
 #include <QTemporaryFile>
 
 #include <algorithm>
@@ -270,6 +271,26 @@ private slots:
         ProgramCopy copy(dir);
         QVERIFY(copy.copied);
         QVERIFY(LibraryBindsToProgram(copy, dir, QStringLiteral("libQt6Gui.so.6"), symbol));
+    }
+
+    // The program exports the fontconfig functions of fonts/interpose/CMakeLists.txt's list, and
+    // no other: a function defined and not listed would be bound by no library, or by one by chance.
+    void programExportsTheListedSymbols()
+    {
+        QProcess nm;
+        nm.start(QStringLiteral("nm"), {QStringLiteral("-D"), QStringLiteral("--defined-only"), QStringLiteral(GLYVANTA_PROGRAM)});
+        QVERIFY(nm.waitForFinished(60000));
+        QCOMPARE(nm.exitCode(), 0);
+        QStringList exported;
+        for (const QString &line : QString::fromUtf8(nm.readAllStandardOutput()).split(u'\n')) {
+            const QString name = line.section(u' ', -1);
+            if (name.startsWith(QStringLiteral("Fc")))
+                exported << name;
+        }
+        exported.sort();
+        QStringList listed = QStringLiteral(GLYVANTA_EXPORTED_SYMBOLS).split(u',');
+        listed.sort();
+        QCOMPARE(exported, listed);
     }
 #endif
 };

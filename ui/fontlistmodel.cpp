@@ -12,6 +12,9 @@
 #include <QPainter>
 #include <QSet>
 
+#include <QApplication>
+#include <QBrush>
+#include <QGuiApplication>
 #include <QPalette>
 #include <QtConcurrent/QtConcurrentMap>
 
@@ -70,18 +73,24 @@ FontListModel::FontListModel(const FontSource &fonts, QObject *parent) : QAbstra
 {
 }
 
+FontListModel::Row FontListModel::MakeRow(const QString &name) const
+{
+    Row row;
+    row.details = m_fonts.Details(name);
+    row.details.name = name;
+    row.search = SearchEntry(row.details);
+    if (!row.details.japanese)
+        row.japanese = Mark::Missing;
+    return row;
+}
+
 void FontListModel::SetNames(const QStringList &names)
 {
     beginResetModel();
     m_rows.clear();
     m_rows.reserve(std::size_t(names.size()));
-    for (const QString &name : names) {
-        Row row;
-        row.details = m_fonts.Details(name);
-        row.details.name = name;
-        row.search = SearchEntry(row.details);
-        m_rows.push_back(std::move(row));
-    }
+    for (const QString &name : names)
+        m_rows.push_back(MakeRow(name));
     endResetModel();
 }
 
@@ -105,8 +114,13 @@ QVariant FontListModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole:
         return VisibleName(row.details.name);
-    case Qt::EditRole:
+    case NameRole:
         return row.details.name;
+    case Qt::ForegroundRole:
+        // Asked of the rows painted: the delegate sizes rows without it.
+        if (Missing(row))
+            return QBrush(QGuiApplication::palette().color(QPalette::Disabled, QPalette::Text));
+        return QVariant();
     case Qt::CheckStateRole:
         return row.ticked ? Qt::Checked : Qt::Unchecked;
     case Qt::ToolTipRole:
@@ -189,7 +203,7 @@ void FontListModel::SetSample(const QString &characters)
         row.toolTip = QString();
     }
     if (!m_rows.empty())
-        emit dataChanged(index(0), index(rowCount() - 1), {MissingRole, Qt::ToolTipRole});
+        emit dataChanged(index(0), index(rowCount() - 1), {MissingRole, Qt::ForegroundRole, Qt::ToolTipRole});
 }
 
 const FaceCoverage *FontListModel::Coverage(int row, bool withSequences) const
@@ -229,12 +243,9 @@ bool FontListModel::Japanese(int row) const
 void FontListModel::CheckAllJapanese() const
 {
     std::vector<const Row *> unknown;
-    for (const Row &row : m_rows) {
-        if (!row.details.japanese)
-            row.japanese = Mark::Missing;
-        else if (row.japanese == Mark::Unknown)
+    for (const Row &row : m_rows)
+        if (row.japanese == Mark::Unknown)
             unknown.push_back(&row);
-    }
     const FontSource &fonts = m_fonts;
     QtConcurrent::blockingMap(unknown, [&fonts](const Row *row) {
         row->japanese = KeptAsJapanese(fonts, row->details) ? Mark::Covered : Mark::Missing;
@@ -247,24 +258,30 @@ void FontListModel::InsertNames(const QStringList &names)
     for (const Row &row : m_rows)
         known.insert(row.details.name);
     std::size_t at = 0;
+    std::vector<Row> run;  // new rows that go in together before m_rows[at]
+    const auto insertRun = [&] {
+        if (run.empty())
+            return;
+        beginInsertRows(QModelIndex(), int(at), int(at + run.size() - 1));
+        m_rows.insert(m_rows.begin() + std::ptrdiff_t(at), std::make_move_iterator(run.begin()),
+                      std::make_move_iterator(run.end()));
+        endInsertRows();
+        at += run.size();
+        run.clear();
+    };
     for (const QString &name : names) {
         if (known.contains(name)) {
+            insertRun();
             while (at < m_rows.size() && m_rows[at].details.name != name)
                 ++at;
             if (at < m_rows.size())
                 ++at;
             continue;
         }
-        Row row;
-        row.details = m_fonts.Details(name);
-        row.details.name = name;
-        row.search = SearchEntry(row.details);
-        beginInsertRows(QModelIndex(), int(at), int(at));
-        m_rows.insert(m_rows.begin() + std::ptrdiff_t(at), std::move(row));
-        endInsertRows();
-        ++at;
+        run.push_back(MakeRow(name));
         known.insert(name);
     }
+    insertRun();
 }
 
 void FontListModel::Refresh(int row)
@@ -273,7 +290,7 @@ void FontListModel::Refresh(int row)
         return;
     m_rows[std::size_t(row)].mark = Mark::Unknown;
     m_rows[std::size_t(row)].toolTip = QString();
-    emit dataChanged(index(row), index(row), {MissingRole, NotInstalledRole, Qt::ToolTipRole});
+    emit dataChanged(index(row), index(row), {MissingRole, Qt::ForegroundRole, NotInstalledRole, Qt::ToolTipRole});
 }
 
 QStringList FontListModel::LackedPageFeatures(const Row &row) const
@@ -360,15 +377,26 @@ void PaintLackedFeaturesMark(QPainter *painter, const QStyleOptionViewItem &opti
 
 void FontListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    QStyleOptionViewItem marked(option);
-    if (index.data(FontListModel::MissingRole).toBool())
-        marked.palette.setColor(QPalette::Text, option.palette.color(QPalette::Disabled, QPalette::Text));
-    QStyledItemDelegate::paint(painter, marked, index);
+    QStyledItemDelegate::paint(painter, option, index);
     // The feature mark stands left of the not-installed one.
     const bool notInstalled = index.data(FontListModel::NotInstalledRole).toBool();
     if (notInstalled)
         PaintNotInstalledMark(painter, option.rect);
     PaintLackedFeaturesMark(painter, option, index, notInstalled ? qMax(4, option.rect.height() / 3) + 4 : 0);
+}
+
+QSize FontListDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    // As QStyledItemDelegate sizes a row, without asking its colour: rows that are not painted
+    // are sized too, and the colour needs the row's mark.
+    QStyleOptionViewItem sized(option);
+    sized.index = index;
+    sized.features = QStyleOptionViewItem::HasDisplay | QStyleOptionViewItem::HasCheckIndicator;
+    sized.text = displayText(index.data(Qt::DisplayRole), sized.locale);
+    sized.checkState = index.data(Qt::CheckStateRole).value<Qt::CheckState>();
+    const QWidget *widget = option.widget;
+    const QStyle *style = widget ? widget->style() : QApplication::style();
+    return style->sizeFromContents(QStyle::CT_ItemViewItem, &sized, QSize(), widget);
 }
 
 void FontListDelegate::PaintNotInstalledMark(QPainter *painter, const QRect &row)

@@ -24,15 +24,17 @@ bool MeetsNeed(const FaceCoverage &coverage, CoverageNeed need);
 // The tooltip with the coverage line put after the row's own lines, before its faces' lines.
 QString WithCoverageLine(const QString &toolTip, const QString &line, qsizetype faceLines);
 
-// The font list's rows: a name each (the font's own as EditRole, as shown as DisplayRole), its
-// facts, its tick. Marks and tooltips are made for the
-// rows that are asked about (the ones shown), and kept until the sample changes.
+// The font list's rows: a name each (the font's own as NameRole, as shown as DisplayRole), its
+// facts, its tick; a row whose face lacks characters of the sample has the muted text colour as
+// its ForegroundRole. Marks and tooltips are made for the rows that are asked about (the ones
+// shown), and kept until the sample changes.
 class FontListModel : public QAbstractListModel
 {
     Q_OBJECT
 public:
     enum Role {
-        MissingRole = Qt::UserRole + 1,  // bool: the sample has characters the row's face lacks
+        NameRole = Qt::UserRole,         // QString: the font's own name
+        MissingRole,                     // bool: the sample has characters the row's face lacks
         JapaneseRole,                    // bool: supports Japanese text and is meant for it
         OtherNamesRole,                  // QStringList
         StylesRole,                      // QStringList
@@ -86,11 +88,14 @@ private:
         bool ticked = false;
         mutable Mark mark = Mark::Unknown;
         mutable QString toolTip;
-        mutable Mark japanese = Mark::Unknown;  // Covered: meant for Japanese
+        // Covered: supports Japanese and is meant for it; the one place the model keeps it (a
+        // row that does not support it is Missing from the start).
+        mutable Mark japanese = Mark::Unknown;
         mutable bool coverageAsked = false;
         mutable bool sequencesCounted = false;  // the coverage has its variation sequences
         mutable std::unique_ptr<const FaceCoverage> coverage;
     };
+    Row MakeRow(const QString &name) const;
     bool Missing(const Row &row) const;
     QStringList LackedPageFeatures(const Row &row) const;
     QString WithLackedFeatures(const Row &row, const QString &toolTip) const;
@@ -128,14 +133,15 @@ private:
 // The colour of the dot on a ticked row whose face lacks features the page is set with.
 inline const QColor kLackedFeaturesMark(0xE0, 0x7A, 0x00);
 
-// Draws a row whose face lacks characters of the sample in the muted text colour, and that dot.
+// Draws the row (in its ForegroundRole's colour), and that dot.
 class FontListDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
-    // Asked for the mark only here: sizes are asked of rows that are not shown.
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    // Sized without the colour, so that the mark is asked only of the rows painted.
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     // A dot at the row's end for a font opened from a file and not installed.
     static void PaintNotInstalledMark(QPainter *painter, const QRect &row);
     static QColor NotInstalledMarkColor() { return QColor(0x1E, 0x70, 0xD8); }

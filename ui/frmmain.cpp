@@ -671,7 +671,7 @@ void frmMain::List1_Click()
 {
     Guarded([&] {
         if (const QModelIndex current = List1->currentIndex(); current.isValid())
-            ShowPreviewFont(current.data(Qt::EditRole).toString());
+            ShowPreviewFont(current.data(FontListModel::NameRole).toString());
     });
 }
 

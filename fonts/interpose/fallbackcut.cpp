@@ -4,6 +4,7 @@
 #include "fonts/interpose/fallbackcut.h"
 #include "fonts/interpose/interpose.h"
 #include "fonts/interpose/startanswers.h"
+#include "fonts/interpose/verified.h"
 
 #include <QFontDatabase>
 #include <QString>
@@ -123,15 +124,23 @@ FcFontSet *KeepCoveringFamilies(const FcFontSet *sorted, const std::unordered_se
     return KeepCoveringFamilies(GroupSortedFamilies(sorted), known);
 }
 
-bool DecideFallbackCut(const char *qtVersion, bool fontconfigFound)
+bool DecideFallbackCut(const char *qtVersion, int fontconfigVersion, bool fontconfigFound)
 {
-    const QVersionNumber version = QVersionNumber::fromString(QString::fromLatin1(qtVersion));
-    const bool on = fontconfigFound && version.majorVersion() == 6;
-    if (!fontconfigFound)
+    bool on = false;
+    if (InterposingSwitchedOff()) {
+        // said once by the switch itself
+    } else if (!fontconfigFound)
         std::fputs("Glyvanta: the cut of Qt's fallback search is off: fontconfig's FcFontSort was not found\n", stderr);
-    else if (!on)
-        std::fprintf(stderr, "Glyvanta: the cut of Qt's fallback search is off: it was made for Qt 6, this is Qt %s\n",
-                     qtVersion);
+    else if (!QtVerified(qtVersion))
+        std::fprintf(stderr, "Glyvanta: the cut of Qt's fallback search is off: it was verified with Qt %s, this is Qt %s\n",
+                     VerifiedList(kVerifiedQt).c_str(), qtVersion);
+    else if (!FontconfigVerified(fontconfigVersion))
+        std::fprintf(stderr,
+                     "Glyvanta: the cut of Qt's fallback search is off: it was verified with fontconfig %s, this is "
+                     "fontconfig %s\n",
+                     VerifiedList(kVerifiedFontconfig).c_str(), FontconfigVersionText(fontconfigVersion).c_str());
+    else
+        on = true;
     g_switch.store(on ? 1 : 0);
     return on;
 }
@@ -167,12 +176,17 @@ FcFontSort(FcConfig *config, FcPattern *pattern, FcBool trim, FcCharSet **csp, F
     if (fromQt && g_switch.load() < 0) {
         static std::atomic_flag decided = ATOMIC_FLAG_INIT;
         if (!decided.test_and_set())
-            DecideFallbackCut(qVersion(), fontconfigSort != nullptr);
+            DecideFallbackCut(qVersion(), FcGetVersion(), fontconfigSort != nullptr);
     }
     if (!fontconfigSort) {
         if (result)
             *result = FcResultNoMatch;
         return nullptr;
+    }
+    if (InterposingSwitchedOff()) {
+        if (fromQt)
+            ++g_queries;
+        return fontconfigSort(config, pattern, trim, csp, result);
     }
     std::shared_ptr<const SortedFamilies> grouped;
     FcFontSet *sorted = fromQt ? TakeEarlySort(config, pattern, trim, csp, result, &grouped) : nullptr;

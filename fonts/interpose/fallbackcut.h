@@ -42,10 +42,11 @@ SortedFamilies GroupSortedFamilies(const FcFontSet *sorted);
 FcFontSet *KeepCoveringFamilies(const FcFontSet *sorted, const std::unordered_set<std::string> &known);
 FcFontSet *KeepCoveringFamilies(const SortedFamilies &grouped, const std::unordered_set<std::string> &known);
 
-// Decided at the first query from Qt: on with Qt 6, whose fallback search this was measured
-// against, and fontconfig's own FcFontSort found; otherwise off, said in one line on standard
-// error. Returns whether it is on.
-bool DecideFallbackCut(const char *qtVersion, bool fontconfigFound);
+// Decided at the first query from Qt: on with a Qt and a fontconfig of fonts/interpose/verified.h,
+// whose fallback search and sort this was checked against, fontconfig's own FcFontSort found and
+// GLYVANTA_NO_INTERPOSE not set; otherwise off, said in one line on standard error. Returns
+// whether it is on.
+bool DecideFallbackCut(const char *qtVersion, int fontconfigVersion, bool fontconfigFound);
 bool FallbackCutActive();
 // For comparing against fontconfig's own list; the answers Qt has cached stay as they were.
 void SetFallbackCut(bool on);

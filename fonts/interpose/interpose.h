@@ -34,6 +34,46 @@ inline bool CalledFromQtGui(void *returnAddress)
     return CalledFrom(returnAddress, "libQt6Gui.so");
 }
 
+// Exactly the same question: every object with the same values and bindings in the same order.
+// fontconfig's own FcPatternEqual leaves the bindings out, and a weakly bound family is weighed
+// after the language where a strong one comes before it: the answers differ.
+inline bool SameQuestion(const FcPattern *a, const FcPattern *b)
+{
+    if (!a || !b || FcPatternObjectCount(a) != FcPatternObjectCount(b))
+        return false;
+    FcPatternIter in;
+    FcPatternIterStart(a, &in);
+    if (!FcPatternIterIsValid(a, &in))
+        return true;  // both empty
+    do {
+        FcPatternIter other;
+        const char *object = FcPatternIterGetObject(a, &in);
+        const int count = FcPatternIterValueCount(a, &in);
+        if (!FcPatternFindIter(b, &other, object) || FcPatternIterValueCount(b, &other) != count)
+            return false;
+        for (int i = 0; i < count; ++i) {
+            FcValue va;
+            FcValue vb;
+            FcValueBinding ba = FcValueBindingWeak;
+            FcValueBinding bb = FcValueBindingWeak;
+            if (FcPatternIterGetValue(a, &in, i, &va, &ba) != FcResultMatch
+                || FcPatternIterGetValue(b, &other, i, &vb, &bb) != FcResultMatch || ba != bb || !FcValueEqual(va, vb))
+                return false;
+        }
+    } while (FcPatternIterNext(a, &in));
+    return true;
+}
+
+// A hash for SameQuestion: questions that are the same have the same FcPatternHash.
+struct QuestionHash
+{
+    std::size_t operator()(const FcPattern *pattern) const { return FcPatternHash(pattern); }
+};
+struct QuestionEqual
+{
+    bool operator()(const FcPattern *a, const FcPattern *b) const { return SameQuestion(a, b); }
+};
+
 // What an answer kept from fontconfig was chosen from: a configuration and the fonts in its two
 // sets. An answer is given again only while these are the same.
 struct FontsSeen

@@ -3,6 +3,7 @@
 
 #include "fonts/interpose/matchcache.h"
 #include "fonts/interpose/interpose.h"
+#include "fonts/interpose/verified.h"
 
 #include <algorithm>
 #include <atomic>
@@ -34,15 +35,6 @@ void SwitchOff(const char *why)
     if (g_switch.exchange(0) != 0)
         std::fprintf(stderr, "glyvanta: fontconfig's font matches are no longer kept: %s\n", why);
 }
-
-struct PatternHash
-{
-    size_t operator()(FcPattern *pattern) const { return FcPatternHash(pattern); }
-};
-struct PatternEqual
-{
-    bool operator()(FcPattern *a, FcPattern *b) const { return FcPatternEqual(a, b) == FcTrue; }
-};
 
 struct Kept
 {
@@ -158,6 +150,7 @@ public:
         if (now == m_fonts)
             return;
         Clear();
+        m_config = FcConfigReference(config);
         m_fonts = now;
         m_sizeFree = true;
         for (FcFontSet *set : {Set(config, FcSetSystem), Set(config, FcSetApplication)})
@@ -257,7 +250,6 @@ public:
 
     bool CheckAnother() { return m_checked++ < kChecked; }
 
-private:
     void Clear()
     {
         for (auto &kept : m_kept)
@@ -268,8 +260,12 @@ private:
         m_unplain.clear();
         m_familiesIndexed = false;
         m_fonts = FontsSeen{};
+        if (m_config)
+            FcConfigDestroy(m_config);
+        m_config = nullptr;
     }
 
+private:
     // A font of the sets by its file and index; none where two fonts share them.
     FcPattern *FontByFile(FcConfig *config, const std::string &key)
     {
@@ -286,7 +282,11 @@ private:
 
     FontsSeen m_fonts;
     bool m_sizeFree = false;
-    std::unordered_map<FcPattern *, Kept, PatternHash, PatternEqual> m_kept;
+    // Held while anything of it is kept: its fonts are the kept ones, and no later configuration
+    // can be made at its address and taken for it.
+    FcConfig *m_config = nullptr;
+    // By the question with its bindings: a weak and a strong family are answered differently.
+    std::unordered_map<FcPattern *, Kept, QuestionHash, QuestionEqual> m_kept;
     std::unordered_map<std::string, FcPattern *> m_byFile;
     std::unordered_map<std::string, std::vector<Candidate>> m_families;
     std::vector<Candidate> m_unplain;
@@ -378,13 +378,17 @@ bool MatchCacheActive()
 {
     int on = g_switch.load();
     if (on < 0) {
-        const int version = FcGetVersion();
-        // Measured with 2.14: a match is the best font of the sets, then FcFontRenderPrepare.
-        if (version >= 21300 && version < 30000) {
+        // A match is the best font of the sets, then FcFontRenderPrepare: read and checked in the
+        // fontconfig versions of verified.h.
+        if (InterposingSwitchedOff()) {
+            g_switch.store(0);
+        } else if (FontconfigVerified(FcGetVersion())) {
             int undecided = -1;
             g_switch.compare_exchange_strong(undecided, 1);
         } else {
-            SwitchOff("this fontconfig is not the 2.x it was measured with");
+            SwitchOff(("it was verified with fontconfig " + VerifiedList(kVerifiedFontconfig) + ", this is fontconfig "
+                       + FontconfigVersionText(FcGetVersion()))
+                          .c_str());
         }
         on = g_switch.load();
     }
@@ -394,6 +398,10 @@ bool MatchCacheActive()
 void SetMatchCache(bool on)
 {
     g_switch.store(on ? 1 : 0);
+    if (!on) {
+        const std::lock_guard<std::mutex> lock(g_mutex);
+        TheCache().Clear();
+    }
 }
 
 int EngineMatchQueries()
@@ -425,7 +433,7 @@ FcFontMatch(FcConfig *config, FcPattern *pattern, FcResult *result)
     if (!CalledFrom(__builtin_return_address(0), "libQt6WebEngineCore.so"))
         return match(config, pattern, result);
     ++g_queries;
-    if (!MatchCacheActive())
+    if (InterposingSwitchedOff() || !MatchCacheActive())
         return match(config, pattern, result);
     return KeptFontMatch(config, pattern, result);
 }

@@ -21,6 +21,7 @@
 FcPattern *KeptFontMatch(FcConfig *config, FcPattern *pattern, FcResult *result);
 
 bool MatchCacheActive();
+// Off lets go of everything kept (and of the configuration held for it).
 void SetMatchCache(bool on);
 
 // Questions seen from the engine's library, and how many were answered from the cache.

@@ -4,6 +4,9 @@
 #include "fonts/interpose/startanswers.h"
 #include "fonts/interpose/fallbackcut.h"
 #include "fonts/interpose/interpose.h"
+#include "fonts/interpose/verified.h"
+
+#include <QtGlobal>
 
 #include <algorithm>
 #include <atomic>
@@ -254,35 +257,11 @@ std::vector<const char *> EngineDefaultGenerics()
     return {"serif", "sans-serif", "monospace", "cursive", "fantasy"};
 }
 
-bool SameQuestion(const FcPattern *a, const FcPattern *b)
-{
-    if (!a || !b || FcPatternObjectCount(a) != FcPatternObjectCount(b))
-        return false;
-    FcPatternIter in;
-    FcPatternIterStart(a, &in);
-    if (!FcPatternIterIsValid(a, &in))
-        return true;  // both empty
-    do {
-        FcPatternIter other;
-        const char *object = FcPatternIterGetObject(a, &in);
-        const int count = FcPatternIterValueCount(a, &in);
-        if (!FcPatternFindIter(b, &other, object) || FcPatternIterValueCount(b, &other) != count)
-            return false;
-        for (int i = 0; i < count; ++i) {
-            FcValue va;
-            FcValue vb;
-            FcValueBinding ba = FcValueBindingWeak;
-            FcValueBinding bb = FcValueBindingWeak;
-            if (FcPatternIterGetValue(a, &in, i, &va, &ba) != FcResultMatch
-                || FcPatternIterGetValue(b, &other, i, &vb, &bb) != FcResultMatch || ba != bb || !FcValueEqual(va, vb))
-                return false;
-        }
-    } while (FcPatternIterNext(a, &in));
-    return true;
-}
-
 void AskAheadForQt()
 {
+    // Only for the Qt and fontconfig whose questions were read and checked; said by the cut.
+    if (InterposingSwitchedOff() || !QtVerified(qVersion()) || !FontconfigVerified(FcGetVersion()))
+        return;
     Answers &early = Early();
     {
         const std::lock_guard<std::mutex> lock(early.mutex);
@@ -377,7 +356,7 @@ void DestroyFontSetLater(FcFontSet *set)
 extern "C" __attribute__((visibility("default"), noinline)) FcFontSet *
 FcFontList(FcConfig *config, FcPattern *pattern, FcObjectSet *objects)
 {
-    if (CalledFromQtGui(__builtin_return_address(0)))
+    if (!InterposingSwitchedOff() && CalledFromQtGui(__builtin_return_address(0)))
         if (FcFontSet *early = TakeEarlyList(config, pattern, objects))
             return early;
     return FontconfigList() ? FontconfigList()(config, pattern, objects) : nullptr;
@@ -385,7 +364,7 @@ FcFontList(FcConfig *config, FcPattern *pattern, FcObjectSet *objects)
 
 extern "C" __attribute__((visibility("default"), noinline)) void FcFontSetDestroy(FcFontSet *set)
 {
-    if (set && set->nfont >= kLargeSet && CalledFromQtGui(__builtin_return_address(0)))
+    if (set && set->nfont >= kLargeSet && !InterposingSwitchedOff() && CalledFromQtGui(__builtin_return_address(0)))
         DestroyFontSetLater(set);
     else if (FontconfigDestroy())
         FontconfigDestroy()(set);

@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "fonts/interpose/interpose.h"
+
 #include <fontconfig/fontconfig.h>
 
 #include <memory>
@@ -37,9 +39,6 @@ FcFontSet *TakeEarlyList(FcConfig *config, const FcPattern *pattern, const FcObj
 FcFontSet *TakeEarlySort(FcConfig *config, const FcPattern *pattern, FcBool trim, FcCharSet **csp,
                          FcResult *result, std::shared_ptr<const SortedFamilies> *grouped);
 int EarlyAnswersTaken();
-
-// Exactly the same question: every object with the same values and bindings in the same order.
-bool SameQuestion(const FcPattern *a, const FcPattern *b);
 
 // Destroyed on a thread of its own when it is large; before the program ends in any case.
 void DestroyFontSetLater(FcFontSet *set);
