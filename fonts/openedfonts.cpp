@@ -44,6 +44,11 @@ FaceFacts FactsOf(const FontFileFace &face, const QString &row, bool renamed)
     return facts;
 }
 
+bool SameStyle(const FontFileFace &a, const FontFileFace &b)
+{
+    return a.weight == b.weight && a.italic == b.italic && a.width == b.width;
+}
+
 bool IsRegular(const FontFileFace &face)
 {
     return face.weight == 400 && !face.italic;
@@ -51,14 +56,39 @@ bool IsRegular(const FontFileFace &face)
 
 } // namespace
 
-OpenedFontSource::OpenedFontSource(const FontSource &installed)
-    : m_installed(installed), m_collator(QLocale(QLocale::Japanese, QLocale::Japan))
+OpenedFontSource::OpenedFontSource(const FontSource &installed, RenamedCopyBounds bounds)
+    : m_installed(installed), m_bounds(bounds), m_collator(QLocale(QLocale::Japanese, QLocale::Japan))
 {
 }
 
 bool OpenedFontSource::Taken(const QString &name) const
 {
     return m_installedSet.contains(name) || m_byName.contains(name);
+}
+
+bool OpenedFontSource::IsInstalledFile(const QString &path)
+{
+    if (!m_filesIndexed) {
+        m_filesIndexed = true;
+        QSet<QString> files;
+        for (const QString &name : std::as_const(m_installedNames))
+            for (const FaceFacts &face : m_installed.Faces(name))
+                files.insert(face.file);
+        for (const QString &file : std::as_const(files)) {
+            const std::optional<FileIdentity> id = IdentityOf(file);
+            if (!id)
+                continue;
+            m_installedFiles.insert({id->device, id->inode});
+            m_installedBySize.insert(id->size, file);
+        }
+    }
+    const std::optional<FileIdentity> id = IdentityOf(path);
+    if (!id)
+        return false;
+    if (m_installedFiles.contains({id->device, id->inode}))
+        return true;
+    const auto same = m_installedBySize.equal_range(id->size);
+    return std::any_of(same.first, same.second, [&](const QString &file) { return SameFileBytes(path, file); });
 }
 
 OpenedFontSource::Added OpenedFontSource::Add(const QList<FontFileFace> &faces)
@@ -75,28 +105,47 @@ OpenedFontSource::Added OpenedFontSource::Add(const QList<FontFileFace> &faces)
             for (const QString &other : m_installed.Details(name).otherNames)
                 m_installedSet.insert(other);
     }
-    // Faces of one family in the files opened together make one row.
-    QStringList families;
-    QHash<QString, QList<FontFileFace>> byFamily;
+    // Faces of one family in the files opened together make one row; a face of a style the row
+    // has already (another version of the font) starts another row, numbered in the files' order.
+    struct Group
+    {
+        QString family;
+        QList<FontFileFace> faces;
+    };
+    std::vector<Group> groups;
+    QHash<QString, std::vector<std::size_t>> byFamily;
     for (const FontFileFace &face : faces) {
         const QString key = face.path + QLatin1Char('#') + QString::number(face.index);
         if (m_openedFaces.contains(key) || RowName(face).isEmpty())
             continue;
         m_openedFaces.insert(key);
-        if (!byFamily.contains(RowName(face)))
-            families.append(RowName(face));
-        byFamily[RowName(face)].append(face);
+        if (IsInstalledFile(face.path))
+            continue;  // the installed row is this font already
+        std::vector<std::size_t> &same = byFamily[RowName(face)];
+        const auto fits = std::find_if(same.begin(), same.end(), [&](std::size_t at) {
+            return std::none_of(groups[at].faces.begin(), groups[at].faces.end(),
+                                [&](const FontFileFace &other) { return SameStyle(face, other); });
+        });
+        if (fits != same.end()) {
+            groups[*fits].faces.append(face);
+        } else {
+            same.push_back(groups.size());
+            groups.push_back({RowName(face), {face}});
+        }
     }
     Added added;
-    for (const QString &family : std::as_const(families)) {
-        QList<FontFileFace> rowFaces = byFamily.value(family);
+    for (Group &group : groups) {
+        const QString &family = group.family;
+        QList<FontFileFace> rowFaces = std::move(group.faces);
         std::stable_sort(rowFaces.begin(), rowFaces.end(), [](const FontFileFace &a, const FontFileFace &b) {
             return std::make_tuple(a.italic, std::abs(a.weight - 400), a.width != 5)
                    < std::make_tuple(b.italic, std::abs(b.weight - 400), b.width != 5);
         });
+        // Numbered only when a row has the name, or an installed font answers to one of the
+        // face's names and would be drawn instead.
         bool clash = Taken(family);
         for (const FontFileFace &face : std::as_const(rowFaces))
-            clash = clash || Taken(face.family) || Taken(face.legacyFamily);
+            clash = clash || m_installedSet.contains(face.family) || m_installedSet.contains(face.legacyFamily);
         Row row;
         row.details.name = family;
         QStringList usable;
@@ -106,13 +155,23 @@ OpenedFontSource::Added OpenedFontSource::Add(const QList<FontFileFace> &faces)
                 ++number;
             row.details.name = family + QStringLiteral(" #%1").arg(number);
             row.renamed = true;
+            QList<FontFileFace> copied;
             for (const FontFileFace &face : std::as_const(rowFaces)) {
-                const QString copy = FaceUnderOtherName(face, row.details.name);
-                if (!copy.isEmpty())
-                    usable.append(copy);
+                const RenamedFace copy = m_copies < m_bounds.faces
+                                             ? FaceUnderOtherName(face, row.details.name, m_bounds.bytes - m_copyBytes)
+                                             : RenamedFace{{}, 0, true};
+                if (copy.overLimit && !added.overLimit.contains(face.path))
+                    added.overLimit.append(face.path);
+                if (copy.path.isEmpty())
+                    continue;
+                ++m_copies;
+                m_copyBytes += copy.bytes;
+                usable.append(copy.path);
+                copied.append(face);
             }
+            rowFaces = copied;
             if (usable.isEmpty())
-                continue;  // the file is gone or changed since it was read
+                continue;  // the file is gone or changed since it was read, or over the bound
         } else {
             for (const FontFileFace &face : std::as_const(rowFaces))
                 if (!usable.contains(face.path))

@@ -13,20 +13,32 @@
 
 #include <vector>
 
+// How many renamed copies, and of how many bytes, the process keeps at most: each is a
+// descriptor and memory of its own for the life of the process.
+struct RenamedCopyBounds
+{
+    int faces = 512;
+    qint64 bytes = 512LL << 20;
+};
+
 // The installed fonts and the font files opened in this run, as one source: each opened family a
 // row of its own among the installed ones, in the same collation.
 class OpenedFontSource : public FontSource
 {
 public:
-    explicit OpenedFontSource(const FontSource &installed);
+    explicit OpenedFontSource(const FontSource &installed, RenamedCopyBounds bounds = {});
 
     struct Added
     {
         QStringList rows;    // the new rows' names
         QStringList usable;  // the files (or renamed copies) to make known to the process
+        QStringList overLimit;  // files of faces left out: their renamed copies would pass the bound
     };
-    // Joins the faces as rows. A family whose name is taken already gets a numbered name ("Name
-    // #2") and its faces are given under it by renamed copies; a face opened before is left out.
+    // Joins the faces as rows, in their order. A family whose name a row has already, or one of
+    // whose names an installed font answers to, gets a numbered name ("Name #2") and its faces
+    // are given under it by renamed copies; so does a second face of one style (another version
+    // of the font). A face opened before, or whose file is an installed font (the same file or
+    // the same bytes), is left out.
     Added Add(const QList<FontFileFace> &faces);
     // The faces in parts of about `size` faces each, the faces of one family in the same part.
     static QList<QList<FontFileFace>> Parts(const QList<FontFileFace> &faces, qsizetype size);
@@ -60,6 +72,7 @@ private:
     const Row *Find(const QString &family) const;
     const FontFileFace &Regular(const Row &row) const;
     bool Taken(const QString &name) const;
+    bool IsInstalledFile(const QString &path);
     void Order();
 
     const FontSource &m_installed;
@@ -69,6 +82,12 @@ private:
     std::vector<Row> m_rows;
     QHash<QString, std::size_t> m_byName;
     QSet<QString> m_openedFaces;  // "path#index"
+    bool m_filesIndexed = false;
+    QSet<QPair<quint64, quint64>> m_installedFiles;  // device and inode
+    QMultiHash<qint64, QString> m_installedBySize;
+    RenamedCopyBounds m_bounds;
+    int m_copies = 0;
+    qint64 m_copyBytes = 0;
     QStringList m_order;
     QCollator m_collator;
 };

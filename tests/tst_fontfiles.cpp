@@ -354,7 +354,7 @@ private slots:
         const FontFileReading original = ReadOne(Fixture(file));
         QVERIFY(original.faces.size() > index);
         const FontFileFace &face = original.faces.at(index);
-        const QString copyPath = FaceUnderOtherName(face, QStringLiteral("Other Name #2"));
+        const QString copyPath = FaceUnderOtherName(face, QStringLiteral("Other Name #2")).path;
         QVERIFY(copyPath.startsWith(QStringLiteral("/proc/")));
         const FontFileReading copied = ReadOne(copyPath);
         QCOMPARE(copied.unopened, QList<UnopenedPath>());
