@@ -4,6 +4,7 @@
 #include "fonts/openedfonts.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cstdlib>
@@ -47,6 +48,14 @@ FaceFacts FactsOf(const FontFileFace &face, const QString &row, bool renamed)
 bool SameStyle(const FontFileFace &a, const FontFileFace &b)
 {
     return a.weight == b.weight && a.italic == b.italic && a.width == b.width;
+}
+
+// "Version 2.500; ttfautohint" as fontconfig gives the head table's revision, "2.500".
+QString VersionNumber(const QString &version)
+{
+    static const QRegularExpression number(QStringLiteral("(\\d+(?:\\.\\d+)?)"));
+    const QRegularExpressionMatch match = number.match(version);
+    return match.hasMatch() ? QString::number(match.captured(1).toDouble(), 'f', 3) : QString();
 }
 
 bool IsRegular(const FontFileFace &face)
@@ -245,6 +254,32 @@ void OpenedFontSource::SetInstalled(const QString &row, const QHash<QString, QSt
     found.installed = true;
     for (FaceFacts &facts : found.facts)
         facts.file = copies.value(facts.file, facts.file);
+}
+
+QHash<QString, QString> OpenedFontSource::InstalledAlready(const QString &rowName) const
+{
+    const Row *row = Find(rowName);
+    if (!row || row->installed)
+        return {};
+    QHash<QString, QString> files;
+    for (const FontFileFace &face : row->faces) {
+        const QString version = VersionNumber(face.version);
+        QString found;
+        for (const QString &name : {face.legacyFamily, face.family, face.japaneseFamily}) {
+            if (name.isEmpty() || !m_installedSet.contains(name) || !found.isEmpty())
+                continue;
+            for (const FaceFacts &installed : m_installed.Faces(name))
+                if (!version.isEmpty() && installed.version == version && installed.weight == face.weight
+                    && installed.italic == face.italic && installed.width == CssWidth(face.width)) {
+                    found = installed.file;
+                    break;
+                }
+        }
+        if (found.isEmpty())
+            return {};
+        files.insert(face.path, found);
+    }
+    return files;
 }
 
 const OpenedFontSource::Row *OpenedFontSource::Find(const QString &family) const

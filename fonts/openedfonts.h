@@ -44,6 +44,9 @@ public:
     static QList<QList<FontFileFace>> Parts(const QList<FontFileFace> &faces, qsizetype size);
     // The row's files are in the user's font folder now, at these paths (by the opened path).
     void SetInstalled(const QString &row, const QHash<QString, QString> &copies);
+    // The installed files of the row's files when every face of the row is installed already as
+    // the same family, style and version; empty otherwise.
+    QHash<QString, QString> InstalledAlready(const QString &row) const;
     int OpenedCount() const { return static_cast<int>(m_rows.size()); }
 
     int FontCount() const override;

@@ -326,8 +326,9 @@ private slots:
         QCOMPARE(w.list->actions(),
                  (QList<QAction *>{only, w.Action(w.list, "CoverageFilter"), w.Action(w.list, "CoverageWindow"),
                                    w.Action(w.list, "OpenFontFiles"), w.Action(w.list, "OpenFontFolder"),
-                                   w.Action(w.list, "InstallFonts")}));
+                                   w.Action(w.list, "InstallFonts"), w.Action(w.list, "InstallTickedFonts")}));
         QVERIFY(!w.Action(w.list, "InstallFonts")->isVisible());
+        QVERIFY(!w.Action(w.list, "InstallTickedFonts")->isVisible());
         QCOMPARE(only->text(), QStringLiteral("日本語フォントのみ"));
         QVERIFY(only->isCheckable());
         QVERIFY(!only->isChecked());

@@ -163,6 +163,24 @@ private slots:
         QCOMPARE(source.OpenedCount(), 1);
     }
 
+    void theSameFamilyAndVersionIsInstalledAlready()
+    {
+        FontconfigSource installed;
+        OpenedFontSource source(installed);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        // Other bytes (a few more at the end), the same font: version 2.0 of HB Good.
+        QFile copy(dir.filePath(QStringLiteral("good2.ttf")));
+        QVERIFY(QFile::copy(Installed("fixture004-0.ttf"), copy.fileName()));
+        QVERIFY(copy.open(QIODevice::Append) && copy.write("\0\0\0\0", 4) == 4);
+        copy.close();
+        QVERIFY(QFile::copy(FixtureFilesDirectory() + "/fixture002-0.ttf", dir.filePath(QStringLiteral("beta.ttf"))));
+        QCOMPARE(source.Add(ReadFontPaths({dir.path()}).faces).rows, (QStringList{"Beta", "HB Good #2"}));
+        QCOMPARE(source.InstalledAlready(QStringLiteral("HB Good #2")),
+                 (QHash<QString, QString>{{copy.fileName(), Installed("fixture004-0.ttf")}}));
+        QCOMPARE(source.InstalledAlready(QStringLiteral("Beta")), (QHash<QString, QString>{}));
+    }
+
     void renamedCopiesAreBounded_data()
     {
         QTest::addColumn<int>("faces");

@@ -321,19 +321,29 @@ private slots:
             auto *install = w.list->findChild<QAction *>(QStringLiteral("InstallFonts"));
             QVERIFY(install);
 
-            // The list's menu offers it on a row not installed, not on an installed one.
-            for (const int row : {plain, w.Row(QStringLiteral("Fixture Latin"))}) {
-                w.SetCurrentRow(row);
-                bool offered = false;
+            auto *installTicked = w.list->findChild<QAction *>(QStringLiteral("InstallTickedFonts"));
+            QVERIFY(installTicked);
+            // The items the list's menu shows when it is asked on a row.
+            const auto menuOn = [&](int row) {
+                QStringList shown;
                 WhenMenuShown([&](QMenu *menu) {
-                    offered = menu->actions().contains(install) && install->isVisible();
+                    for (QAction *action : {install, installTicked})
+                        if (menu->actions().contains(action) && action->isVisible())
+                            shown.append(action->text());
                     menu->close();
                 });
                 QContextMenuEvent menu(QContextMenuEvent::Mouse, w.RowRect(row).center(),
                                        w.list->viewport()->mapToGlobal(w.RowRect(row).center()));
                 QApplication::sendEvent(w.list->viewport(), &menu);
-                QCOMPARE(offered, row == plain);
-            }
+                return shown;
+            };
+
+            // The list's menu offers it on a row not installed, not on an installed one, whichever
+            // row is the current one.
+            w.SetCurrentRow(w.Row(QStringLiteral("Fixture Latin")));
+            QCOMPARE(menuOn(plain), QStringList{QStringLiteral("「Open Plain」をインストール")});
+            w.SetCurrentRow(plain);
+            QCOMPARE(menuOn(w.Row(QStringLiteral("Fixture Latin"))), QStringList());
 
             // The restricted one asks first; refused, nothing is written.
             w.SetCurrentRow(restricted);
@@ -347,11 +357,21 @@ private slots:
             QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/fixture004-0.ttf")));
             QVERIFY(NotInstalled(w, restricted));
 
-            // Both ticked, both installed at once, the restricted one after the question.
-            QVERIFY(w.AndReload([&] { w.SetCheckState(plain, Qt::Checked); }));
+            // With the restricted one ticked, the menu asked on the plain one installs the plain one.
             QVERIFY(w.AndReload([&] { w.SetCheckState(restricted, Qt::Checked); }));
-            WhenShown<QMessageBox>([](QMessageBox *box) { box->button(QMessageBox::Yes)->click(); });
+            QCOMPARE(menuOn(plain), (QStringList{QStringLiteral("「Open Plain」をインストール"),
+                                                 QStringLiteral("チェックした 1 個をインストール")}));
             install->trigger();
+            QCOMPARE(ReadAll(folder + QStringLiteral("/fixture%1-0.ttf").arg(kPlain, 3, 10, QLatin1Char('0'))), ReadAll(File(kPlain)));
+            QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/fixture004-0.ttf")));
+            QVERIFY(!NotInstalled(w, plain));
+            QVERIFY(NotInstalled(w, restricted));
+
+            // Both ticked: the ticked one not installed yet is, after the question.
+            QVERIFY(w.AndReload([&] { w.SetCheckState(plain, Qt::Checked); }));
+            QCOMPARE(menuOn(plain), QStringList{QStringLiteral("チェックした 1 個をインストール")});
+            WhenShown<QMessageBox>([](QMessageBox *box) { box->button(QMessageBox::Yes)->click(); });
+            installTicked->trigger();
             for (const int index : {kPlain, kRestricted}) {
                 const QString copy = folder + QStringLiteral("/fixture%1-0.ttf").arg(index, 3, 10, QLatin1Char('0'));
                 QCOMPARE(ReadAll(copy), ReadAll(File(index)));
@@ -363,6 +383,26 @@ private slots:
             QCOMPARE(w.window->findChild<QLabel *>(QStringLiteral("Label1_0"))->text(), QStringLiteral("インストールフォント　4　個"));
             QCOMPARE(MarkPixels(w, plain), 0);
             QVERIFY(!w.rows->index(plain, 0).data(Qt::ToolTipRole).toString().contains(QStringLiteral("インストールされていません")));
+
+            // The same bytes again, from elsewhere: not copied, and said so.
+            QTemporaryDir other;
+            const QString again = other.filePath(QFileInfo(File(kPlain)).fileName());
+            QVERIFY(QFile::copy(File(kPlain), again));
+            w.window->OpenFontPaths({again});
+            QTRY_VERIFY(w.Row(QStringLiteral("Open Plain #2")) >= 0);
+            const int second = w.Row(QStringLiteral("Open Plain #2"));
+            QVERIFY(NotInstalled(w, second));
+            QString said;
+            WhenShown<QMessageBox>([&](QMessageBox *box) {
+                said = box->objectName() + QLatin1Char('|') + box->text();
+                box->accept();
+            });
+            w.SetCurrentRow(second);
+            install->trigger();
+            QTRY_COMPARE(said, QStringLiteral("AlreadyInstalledBox|次のフォントは同じものがインストールされているため、コピーしませんでした。\n"
+                                              "「Open Plain #2」: ") + folder + QStringLiteral("/fixture%1-0.ttf").arg(kPlain, 3, 10, QLatin1Char('0')));
+            QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 2);
+            QVERIFY(!NotInstalled(w, second));
         }
         // A fresh start lists them as installed.
         FcConfig *fresh = FcInitLoadConfigAndFonts();

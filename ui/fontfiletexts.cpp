@@ -102,3 +102,14 @@ QString ReadingFontFilesTitle(const QString &title, int filesRead)
 {
     return QStringLiteral("%1 — フォントファイルを読んでいます… %2 個").arg(title).arg(filesRead);
 }
+
+QString AlreadyInstalledLine(const QString &row, const QString &installed)
+{
+    return QStringLiteral("「%1」: %2").arg(row, installed);
+}
+
+QString AlreadyInstalledText(const QStringList &lines)
+{
+    return QStringLiteral("次のフォントは同じものがインストールされているため、コピーしませんでした。\n")
+           + lines.join(QLatin1Char('\n'));
+}

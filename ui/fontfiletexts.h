@@ -20,6 +20,9 @@ QString RestrictedInstallQuestion(const QString &fileName);
 // The line a restricted font's tooltip adds.
 QString RestrictedInstallNote();
 QString InstallErrorText(const FontInstallError &error);
+// A row not copied because the font is installed already, at `installed`.
+QString AlreadyInstalledLine(const QString &row, const QString &installed);
+QString AlreadyInstalledText(const QStringList &lines);
 
 // The tooltip line of a font opened from a file and not installed.
 QString NotInstalledNote(bool restricted);

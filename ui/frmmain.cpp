@@ -16,6 +16,7 @@
 #include "ui/desktop.h"
 #include "fonts/fontinstall.h"
 #include "ui/fontfileopening.h"
+#include "ui/fontinstallactions.h"
 #include "ui/fontfiletexts.h"
 #include "ui/fontfileuse.h"
 #include "ui/fittedtext.h"
@@ -674,12 +675,8 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
         if (FontFileDrop(event))
             return true;
     }
-    if (watched == List1->viewport() && event->type() == QEvent::ContextMenu && m_installFonts) {
-        bool any = false;
-        for (int row = 0; row < m_rows->rowCount() && !any; ++row)
-            any = m_rows->IsTicked(row) && m_rows->index(row).data(FontListModel::NotInstalledRole).toBool();
-        m_installFonts->setVisible(any || List1->currentIndex().data(FontListModel::NotInstalledRole).toBool());
-    }
+    if (watched == List1->viewport() && event->type() == QEvent::ContextMenu && m_installActions)
+        PrepareInstallActions(static_cast<QContextMenuEvent *>(event)->pos());
     if (watched == List1->viewport() && event->type() == QEvent::ToolTip) {
         ShowItemToolTip(static_cast<QHelpEvent *>(event));
         return true;
@@ -765,14 +762,18 @@ void frmMain::CreateFontFileActions()
     auto *openFolder = new QAction(QStringLiteral("フォルダーを開く…"), List1);
     openFolder->setObjectName(QStringLiteral("OpenFontFolder"));
     openFolder->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
-    m_installFonts = new QAction(QStringLiteral("インストール"), List1);
-    m_installFonts->setObjectName(QStringLiteral("InstallFonts"));
-    m_installFonts->setVisible(false);
-    List1->addActions({open, openFolder, m_installFonts});
+    m_installActions = new FontInstallActions(List1);
+    List1->addActions({open, openFolder, m_installActions->RowAction(), m_installActions->TickedAction()});
     addActions({open, openFolder});
     connect(open, &QAction::triggered, this, [this] { OpenFontFilesDialog(false); });
     connect(openFolder, &QAction::triggered, this, [this] { OpenFontFilesDialog(true); });
-    connect(m_installFonts, &QAction::triggered, this, [this] { Guarded([&] { InstallChosenFonts(); }); });
+    connect(m_installActions, &FontInstallActions::InstallRow, this, [this](int row) {
+        if (row < 0)
+            row = m_shown->mapToSource(List1->currentIndex()).row();
+        Guarded([&] { InstallChosenFonts({row}); });
+    });
+    connect(m_installActions, &FontInstallActions::InstallTicked, this,
+            [this] { Guarded([&] { InstallChosenFonts(TickedNotInstalled()); }); });
     setAcceptDrops(true);
     WebBrowser1->installEventFilter(this);
     for (QWidget *child : WebBrowser1->findChildren<QWidget *>())
@@ -891,21 +892,38 @@ void frmMain::ShowUnopened(const QString &summary)
     box->open();
 }
 
-void frmMain::InstallChosenFonts()
+QList<int> frmMain::TickedNotInstalled() const
 {
-    const auto notInstalled = [this](int row) {
-        return row >= 0 && m_rows->index(row).data(FontListModel::NotInstalledRole).toBool();
-    };
     QList<int> rows;
     for (int row = 0; row < m_rows->rowCount(); ++row)
-        if (m_rows->IsTicked(row) && notInstalled(row))
+        if (m_rows->IsTicked(row) && m_rows->index(row).data(FontListModel::NotInstalledRole).toBool())
             rows.append(row);
-    if (rows.isEmpty() && notInstalled(m_shown->mapToSource(List1->currentIndex()).row()))
-        rows.append(m_shown->mapToSource(List1->currentIndex()).row());
+    return rows;
+}
+
+void frmMain::PrepareInstallActions(const QPoint &at)
+{
+    const int row = m_shown->mapToSource(List1->indexAt(at)).row();
+    const bool notInstalled = row >= 0 && m_rows->index(row).data(FontListModel::NotInstalledRole).toBool();
+    m_installActions->Prepare(row, row >= 0 ? m_rows->Name(row) : QString(), notInstalled,
+                              int(TickedNotInstalled().size()));
+}
+
+void frmMain::InstallChosenFonts(const QList<int> &chosen)
+{
     QStringList problems;
-    for (const int row : std::as_const(rows)) {
+    QStringList already;
+    for (const int row : chosen) {
+        if (row < 0 || !m_rows->index(row).data(FontListModel::NotInstalledRole).toBool())
+            continue;
         const QString name = m_rows->Name(row);
         const QStringList files = m_fonts.FilesNotInstalled(name);
+        if (const QHash<QString, QString> installed = m_opened->InstalledAlready(name); !installed.isEmpty()) {
+            already.append(AlreadyInstalledLine(name, installed.value(files.value(0))));
+            m_opened->SetInstalled(name, installed);
+            m_rows->Refresh(row);
+            continue;
+        }
         bool allowed = false;
         if (m_fonts.InstallRestricted(name)) {
             QMessageBox question(QMessageBox::Question, QStringLiteral("Glyvanta"),
@@ -924,6 +942,8 @@ void frmMain::InstallChosenFonts()
                 const Installation done = InstallFontFile(file, UserFontFolder(), allowed);
                 if (done.outcome != InstallOutcome::NeedsLeave)
                     copies.insert(file, done.path);
+                if (done.outcome == InstallOutcome::AlreadyInstalled)
+                    already.append(AlreadyInstalledLine(name, done.path));
             } catch (const FontInstallError &error) {
                 problems.append(InstallErrorText(error));
             }
@@ -936,6 +956,17 @@ void frmMain::InstallChosenFonts()
     UpdateFontCount();  // an installed row counts among the installed now
     if (!problems.isEmpty())
         SayItFailed(QStringLiteral("インストールできなかったフォントがあります。"), problems.join(QLatin1Char('\n')));
+    if (!already.isEmpty())
+        ShowNote(QStringLiteral("AlreadyInstalledBox"), AlreadyInstalledText(already));
+}
+
+void frmMain::ShowNote(const QString &name, const QString &text)
+{
+    auto *box = new QMessageBox(QMessageBox::Information, QStringLiteral("Glyvanta"), text, QMessageBox::Ok, this);
+    box->setObjectName(name);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    m_fitter->Fit(box);
+    box->open();
 }
 
 bool frmMain::FontFileDrop(QEvent *event)

@@ -19,6 +19,7 @@
 class ComparisonPageView;
 class FontFitter;
 class FontFileOpening;
+class FontInstallActions;
 class QAction;
 class QTimer;
 class FontSource;
@@ -109,7 +110,10 @@ private:
     void UpdateFontCount();
     // Whether the page file names one of the families.
     bool PageNamesAnyOf(const QStringList &families) const;
-    void InstallChosenFonts();
+    void InstallChosenFonts(const QList<int> &rows);
+    QList<int> TickedNotInstalled() const;
+    void PrepareInstallActions(const QPoint &at);
+    void ShowNote(const QString &name, const QString &text);
     bool FontFileDrop(QEvent *event);
 
     template <typename Handler> void Guarded(Handler handler);
@@ -139,7 +143,7 @@ private:
     QList<FontFileOpening *> m_openings;
     QStringList m_openedPaths;
     QTimer *m_readingProgress = nullptr;
-    QAction *m_installFonts = nullptr;
+    FontInstallActions *m_installActions = nullptr;
 
     std::array<QLabel *, 5> Label1{};
     QListView *List1 = nullptr;
