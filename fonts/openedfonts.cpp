@@ -282,6 +282,83 @@ QHash<QString, QString> OpenedFontSource::InstalledAlready(const QString &rowNam
     return files;
 }
 
+bool OpenedFontSource::Unchanged(const Row &row) const
+{
+    if (row.lost)
+        return false;
+    if (row.installed)
+        return true;
+    QSet<QString> seen;
+    for (const FontFileFace &face : row.faces) {
+        if (seen.contains(face.path))
+            continue;
+        seen.insert(face.path);
+        const std::optional<FileIdentity> now = IdentityOf(face.path);
+        if (!now || *now != face.file)
+            return false;
+    }
+    return true;
+}
+
+OpenedFontSource::Rechecked OpenedFontSource::Recheck(const QString &name)
+{
+    Rechecked result;
+    const auto at = m_byName.constFind(name);
+    if (at == m_byName.constEnd())
+        return result;
+    const std::size_t index = *at;
+    if (Unchanged(m_rows[index]))
+        return result;
+    result.usable = false;
+    if (m_rows[index].lost)
+        return result;
+    result.changed = true;
+    QStringList paths;
+    for (const FontFileFace &face : m_rows[index].faces)
+        if (!paths.contains(face.path))
+            paths.append(face.path);
+    FontFileReading reading;
+    const FontFileReader reader;
+    for (const QString &path : std::as_const(paths))
+        reader.Read(path, reading);
+    Row &row = m_rows[index];
+    // The same family in the same styles, in files read under the row's own names: the row is
+    // the file's new state.
+    const auto sameRow = [&] {
+        if (row.renamed || !reading.unopened.isEmpty() || reading.faces.size() != row.faces.size())
+            return false;
+        for (const FontFileFace &face : std::as_const(reading.faces))
+            if (RowName(face) != row.details.name
+                || std::none_of(row.faces.begin(), row.faces.end(),
+                                [&](const FontFileFace &old) { return SameStyle(face, old) && old.path == face.path; }))
+                return false;
+        return true;
+    };
+    if (sameRow()) {
+        for (FontFileFace &old : row.faces)
+            for (const FontFileFace &face : std::as_const(reading.faces))
+                if (face.path == old.path && SameStyle(face, old))
+                    old = face;
+        row.facts.clear();
+        for (const FontFileFace &face : std::as_const(row.faces))
+            row.facts.append(FactsOf(face, row.details.name, row.renamed));
+        result.usable = true;
+        result.added.usable = paths;
+        return result;
+    }
+    row.lost = LostFile{paths.value(0), !reading.faces.isEmpty()};
+    for (const FontFileFace &face : std::as_const(row.faces))
+        m_openedFaces.remove(face.path + QLatin1Char('#') + QString::number(face.index));
+    result.added = Add(reading.faces);
+    return result;
+}
+
+std::optional<FontSource::LostFile> OpenedFontSource::Lost(const QString &family) const
+{
+    const Row *row = Find(family);
+    return row ? row->lost : m_installed.Lost(family);
+}
+
 const OpenedFontSource::Row *OpenedFontSource::Find(const QString &family) const
 {
     const auto at = m_byName.constFind(family);
@@ -319,12 +396,16 @@ QList<FaceFacts> OpenedFontSource::Faces(const QString &family) const
 QString OpenedFontSource::MissingCharacters(const QString &family, const QString &text) const
 {
     const Row *row = Find(family);
+    if (row && !Unchanged(*row))
+        return CharactersWithout(text, [](char32_t) { return false; });
     return row ? Regular(*row).MissingCharacters(text) : m_installed.MissingCharacters(family, text);
 }
 
 bool OpenedFontSource::HasAllCharacters(const QString &family, const QString &text) const
 {
     const Row *row = Find(family);
+    if (row && !Unchanged(*row))
+        return text.isEmpty();
     return row ? Regular(*row).MissingCharacters(text).isEmpty() : m_installed.HasAllCharacters(family, text);
 }
 
@@ -340,12 +421,18 @@ QStringList OpenedFontSource::LayoutFeatures(const QString &family) const
 
 std::optional<FaceCoverage> OpenedFontSource::Coverage(const QString &family) const
 {
-    return Find(family) ? FontSource::Coverage(family) : m_installed.Coverage(family);
+    const Row *row = Find(family);
+    if (row && !Unchanged(*row))
+        return std::nullopt;
+    return row ? FontSource::Coverage(family) : m_installed.Coverage(family);
 }
 
 std::optional<FaceCoverage> OpenedFontSource::SetCoverage(const QString &family) const
 {
-    return Find(family) ? FontSource::SetCoverage(family) : m_installed.SetCoverage(family);
+    const Row *row = Find(family);
+    if (row && !Unchanged(*row))
+        return std::nullopt;
+    return row ? FontSource::SetCoverage(family) : m_installed.SetCoverage(family);
 }
 
 bool OpenedFontSource::MeantForJapanese(const QString &family) const

@@ -47,6 +47,18 @@ public:
     // The installed files of the row's files when every face of the row is installed already as
     // the same family, style and version; empty otherwise.
     QHash<QString, QString> InstalledAlready(const QString &row) const;
+    // Before a row is drawn, installed or counted: whether its files still hold what was read
+    // (size, time, the same file). A changed file is read again: the row takes its faces when they
+    // are the row's family, else the row is lost and the faces are added as rows of their own.
+    // A row whose file went is lost. usable says whether the row may be used now.
+    struct Rechecked
+    {
+        bool usable = true;
+        bool changed = false;  // the row or the list changed: show it again
+        Added added;
+    };
+    Rechecked Recheck(const QString &row);
+    RenamedCopyBounds Bounds() const { return m_bounds; }
     int OpenedCount() const { return static_cast<int>(m_rows.size()); }
 
     int FontCount() const override;
@@ -62,6 +74,7 @@ public:
     bool MeantForJapanese(const QString &family) const override;
     QStringList FilesNotInstalled(const QString &family) const override;
     bool InstallRestricted(const QString &family) const override;
+    std::optional<LostFile> Lost(const QString &family) const override;
 
 private:
     struct Row
@@ -71,7 +84,10 @@ private:
         QList<FaceFacts> facts;
         bool renamed = false;
         bool installed = false;
+        std::optional<LostFile> lost;
     };
+    // Whether the row's files are as they were read; a row lost already is not.
+    bool Unchanged(const Row &row) const;
     const Row *Find(const QString &family) const;
     const FontFileFace &Regular(const Row &row) const;
     bool Taken(const QString &name) const;

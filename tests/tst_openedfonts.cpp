@@ -10,6 +10,7 @@
 #include "fonts/fontconfigsource.h"
 
 #include <QCoreApplication>
+#include <sys/stat.h>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -179,6 +180,61 @@ private slots:
         QCOMPARE(source.InstalledAlready(QStringLiteral("HB Good #2")),
                  (QHash<QString, QString>{{copy.fileName(), Installed("fixture004-0.ttf")}}));
         QCOMPARE(source.InstalledAlready(QStringLiteral("Beta")), (QHash<QString, QString>{}));
+    }
+
+    void aFileChangedOrGoneIsCheckedAgain_data()
+    {
+        QTest::addColumn<QString>("now");  // what the file is replaced by
+        QTest::addColumn<bool>("usable");
+        QTest::addColumn<bool>("changed");
+        QTest::addColumn<QStringList>("added");
+        QTest::newRow("unchanged") << "" << true << false << QStringList();
+        QTest::newRow("the same family, another version") << "fixture004-0.ttf" << true << true << QStringList();
+        QTest::newRow("another family") << "fixture005-1.ttf" << false << true << QStringList{"Typo Faces"};
+        QTest::newRow("removed") << "removed" << false << true << QStringList();
+        QTest::newRow("a FIFO") << "fifo" << false << true << QStringList();
+    }
+
+    void aFileChangedOrGoneIsCheckedAgain()
+    {
+        QFETCH(QString, now);
+        QFETCH(bool, usable);
+        QFETCH(bool, changed);
+        ListFontSource installed(QStringList{"Alpha"});
+        OpenedFontSource source(installed);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("good.ttf"));
+        QVERIFY(QFile::copy(Installed("fixture003-0.ttf"), path));
+        QCOMPARE(source.Add(ReadFontPaths({path}).faces).rows, QStringList{"HB Good"});
+        const QString version = source.Faces(QStringLiteral("HB Good")).value(0).version;
+        if (!now.isEmpty()) {
+            QVERIFY(QFile::remove(path));
+            if (now == QLatin1String("fifo"))
+                QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+            else if (now != QLatin1String("removed"))
+                QVERIFY(QFile::copy(Installed(qPrintable(now)), path));
+        }
+        const OpenedFontSource::Rechecked rechecked = source.Recheck(QStringLiteral("HB Good"));
+        QCOMPARE(rechecked.usable, usable);
+        QCOMPARE(rechecked.changed, changed);
+        QTEST(rechecked.added.rows, "added");
+        // Nothing of a lost row is counted or drawn, and the row stays, with what became of it.
+        QCOMPARE(source.HasAllCharacters(QStringLiteral("HB Good"), QStringLiteral("A")), usable);
+        QCOMPARE(source.Coverage(QStringLiteral("HB Good")).has_value(), usable);
+        QVERIFY(Names(source).contains(QStringLiteral("HB Good")));
+        const std::optional<FontSource::LostFile> lost = source.Lost(QStringLiteral("HB Good"));
+        QCOMPARE(lost.has_value(), !usable);
+        if (lost) {
+            QCOMPARE(lost->path, path);
+            QCOMPARE(lost->changed, !rechecked.added.rows.isEmpty());
+        }
+        if (usable && changed)
+            QCOMPARE(source.Faces(QStringLiteral("HB Good")).value(0).version, QStringLiteral("Version 2.000"));
+        else
+            QCOMPARE(source.Faces(QStringLiteral("HB Good")).value(0).version, version);
+        // Asked again: nothing more happens.
+        QCOMPARE(source.Recheck(QStringLiteral("HB Good")).changed, false);
     }
 
     void renamedCopiesAreBounded_data()

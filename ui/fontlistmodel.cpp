@@ -118,6 +118,8 @@ QVariant FontListModel::data(const QModelIndex &index, int role) const
                 row.toolTip = WithCoverageLine(row.toolTip, CoverageLine(*coverage), faces.size());
             if (!m_fonts.FilesNotInstalled(row.details.name).isEmpty())
                 row.toolTip += QLatin1Char('\n') + NotInstalledNote(m_fonts.InstallRestricted(row.details.name));
+            if (const std::optional<FontSource::LostFile> lost = m_fonts.Lost(row.details.name))
+                row.toolTip += QLatin1Char('\n') + LostFileNote(*lost);
         }
         return WithLackedFeatures(row, row.toolTip);
     case MissingRole:

@@ -487,6 +487,7 @@ void frmMain::LayOutWindow()
 
 void frmMain::Redisplay()
 {
+    UntickLostRows();
     WriteComparisonPage(m_directory, SelectedFonts, Combo1->currentText(), Text1->text());
     ApplyPageOptions();
     WebBrowser1->Refresh();
@@ -646,6 +647,10 @@ void frmMain::List1_ItemCheck(int row, bool ticked)
 {
     Guarded([&] {
         const QString name = m_rows->Name(row);
+        if (ticked && !OpenedRowUsable(name)) {
+            m_rows->setData(m_rows->index(row), Qt::Unchecked, Qt::CheckStateRole);
+            return;
+        }
         ShowPreviewFont(name);
         ApplyListTick(SelectedFonts, m_heldByClear, name, ticked);
         Redisplay();
@@ -655,7 +660,7 @@ void frmMain::List1_ItemCheck(int row, bool ticked)
 void frmMain::ShowPreviewFont(const QString &family)
 {
     // A click on a new item comes both as a click and as a change of the current row.
-    if (Text2->font().family() == family)
+    if (Text2->font().family() == family || !OpenedRowUsable(family))
         return;
     QFont font = Text2->font();
     font.setFamily(family);
@@ -836,20 +841,19 @@ void frmMain::JoinFontFiles(QList<QList<FontFileFace>> parts, QList<UnopenedPath
     Guarded([&] {
         if (!parts.isEmpty()) {
             const OpenedFontSource::Added added = m_opened->Add(parts.takeFirst());
-            for (const QString &path : added.usable)
-                if (!UseFontFile(path))
-                    unopened.append({path, FontFileProblem::Damaged, {}});
-            if (!added.rows.isEmpty()) {
-                m_rows->InsertNames(ListInstalledFonts(m_fonts));
-                UpdateFontCount();
-            }
+            UseAddedFonts(added, unopened);
+            m_overLimit += added.overLimit;
             // A page shown before its fonts were opened (the one a new start shows again) is
             // drawn in them now.
             if (!added.usable.isEmpty() && PageNamesAnyOf(added.rows))
                 WebBrowser1->ReloadForNewFonts();
         }
         if (parts.isEmpty()) {
-            ShowUnopened(UnopenedSummary(unopened));
+            QString summary = UnopenedSummary(unopened);
+            if (!m_overLimit.isEmpty())
+                summary += (summary.isEmpty() ? QString() : QStringLiteral("\n\n"))
+                           + RenamedOverLimitText(std::exchange(m_overLimit, {}), m_opened->Bounds());
+            ShowUnopened(summary);
             return;
         }
         QTimer::singleShot(0, this, [this, parts, unopened] { JoinFontFiles(parts, unopened); });
@@ -864,6 +868,38 @@ bool frmMain::PageNamesAnyOf(const QStringList &families) const
         return false;
     const QString page = FromNarrow(*bytes);
     return std::any_of(families.begin(), families.end(), [&](const QString &family) { return page.contains(family); });
+}
+
+void frmMain::UseAddedFonts(const OpenedFontSource::Added &added, QList<UnopenedPath> &unopened)
+{
+    for (const QString &path : added.usable)
+        if (!UseFontFile(path))
+            unopened.append({path, FontFileProblem::Damaged, {}});
+    if (!added.rows.isEmpty()) {
+        m_rows->InsertNames(ListInstalledFonts(m_fonts));
+        UpdateFontCount();
+    }
+}
+
+bool frmMain::OpenedRowUsable(const QString &name)
+{
+    const OpenedFontSource::Rechecked rechecked = m_opened->Recheck(name);
+    if (!rechecked.changed)
+        return rechecked.usable;
+    QList<UnopenedPath> unopened;
+    UseAddedFonts(rechecked.added, unopened);
+    for (int row = 0; row < m_rows->rowCount(); ++row)
+        if (m_rows->Name(row) == name)
+            m_rows->Refresh(row);
+    ShowUnopened(UnopenedSummary(unopened));
+    return rechecked.usable;
+}
+
+void frmMain::UntickLostRows()
+{
+    for (int row = 0; row < m_rows->rowCount(); ++row)
+        if (m_rows->IsTicked(row) && !OpenedRowUsable(m_rows->Name(row)))
+            m_rows->setData(m_rows->index(row), Qt::Unchecked, Qt::CheckStateRole);
 }
 
 void frmMain::UpdateFontCount()
@@ -917,6 +953,10 @@ void frmMain::InstallChosenFonts(const QList<int> &chosen)
         if (row < 0 || !m_rows->index(row).data(FontListModel::NotInstalledRole).toBool())
             continue;
         const QString name = m_rows->Name(row);
+        if (!OpenedRowUsable(name)) {
+            problems.append(LostFileText(name, *m_fonts.Lost(name)));
+            continue;
+        }
         const QStringList files = m_fonts.FilesNotInstalled(name);
         if (const QHash<QString, QString> installed = m_opened->InstalledAlready(name); !installed.isEmpty()) {
             already.append(AlreadyInstalledLine(name, installed.value(files.value(0))));

@@ -114,6 +114,10 @@ private:
     QList<int> TickedNotInstalled() const;
     void PrepareInstallActions(const QPoint &at);
     void ShowNote(const QString &name, const QString &text);
+    void UseAddedFonts(const OpenedFontSource::Added &added, QList<UnopenedPath> &unopened);
+    // Whether an opened row may be drawn or installed now: its file read again where it changed.
+    bool OpenedRowUsable(const QString &name);
+    void UntickLostRows();
     bool FontFileDrop(QEvent *event);
 
     template <typename Handler> void Guarded(Handler handler);
@@ -142,6 +146,7 @@ private:
     bool m_painted = false;
     QList<FontFileOpening *> m_openings;
     QStringList m_openedPaths;
+    QStringList m_overLimit;  // files whose renamed copies passed the bound, said once read
     QTimer *m_readingProgress = nullptr;
     FontInstallActions *m_installActions = nullptr;
 
