@@ -304,6 +304,45 @@ private slots:
         QTRY_COMPARE(UnopenedBox(w), nullptr);
     }
 
+    void aFileThatChangedOrWentIsNotUsed_data()
+    {
+        QTest::addColumn<QString>("now");
+        QTest::addColumn<QString>("newRow");
+        QTest::newRow("another font") << "another" << "Fixture Latin #2";
+        QTest::newRow("removed") << "removed" << "";
+        QTest::newRow("a FIFO") << "fifo" << "";
+    }
+
+    void aFileThatChangedOrWentIsNotUsed()
+    {
+        QFETCH(QString, now);
+        QFETCH(QString, newRow);
+        QTemporaryDir dir, files;
+        const QString path = files.filePath(QStringLiteral("plain.ttf"));
+        QVERIFY(QFile::copy(File(kPlain), path));
+        Window w(dir.path(), std::make_unique<FontconfigSource>());
+        w.window->OpenFontPaths({path});
+        QTRY_VERIFY(w.Row(QStringLiteral("Open Plain")) >= 0);
+        QVERIFY(w.ShowAndLoad());
+        QVERIFY(QFile::remove(path));
+        if (now == QLatin1String("fifo"))
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        else if (now == QLatin1String("another"))
+            QVERIFY(QFile::copy(File(kSameName), path));
+        // Neither the click nor the tick opens it, and the row stays, greyed, unticked.
+        int row = w.Row(QStringLiteral("Open Plain"));
+        w.SetCurrentRow(row);
+        w.ClickCheckBox(w.Row(QStringLiteral("Open Plain")));
+        row = w.Row(QStringLiteral("Open Plain"));
+        QTRY_COMPARE(w.CheckState(row), Qt::Unchecked);
+        QVERIFY(w.Marked(row));
+        QVERIFY(w.rows->index(row, 0).data(Qt::ToolTipRole).toString().endsWith(
+            QLatin1Char('\n') + LostFileNote({path, !newRow.isEmpty()})));
+        if (!newRow.isEmpty())
+            QVERIFY(w.Row(newRow) >= 0);
+        QCOMPARE(Rows(w).size(), newRow.isEmpty() ? 3 : 4);
+    }
+
     // Last: it changes the process's font configuration.
     void installedRowsLoseTheirMark()
     {
