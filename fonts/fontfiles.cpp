@@ -3,6 +3,7 @@
 
 #include "fonts/fontfiles.h"
 
+#include "core/nativepath.h"
 #include "fonts/coverageblanks.h"
 #include "fonts/fontregion.h"
 #include "fonts/namedecoding.h"
@@ -11,6 +12,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <atomic>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -42,7 +46,7 @@ QString SystemReason(int error)
 
 QByteArray Native(const QString &path)
 {
-    return QFile::encodeName(path);
+    return NativePath(path);
 }
 
 // A problem of what stands at a path, from stat's answer; nothing when it is a regular file.
@@ -342,7 +346,7 @@ FontFileReader::~FontFileReader()
 
 void FontFileReader::Read(const QString &given, FontFileReading &reading) const
 {
-    const QString path = QFileInfo(given).absoluteFilePath();
+    const QString path = AbsolutePath(given);
     const QByteArray native = Native(path);
     struct stat info {};
     if (::stat(native.constData(), &info) != 0) {
@@ -456,7 +460,7 @@ bool FontPathWalker::Enter(const QString &path, std::size_t given)
     while (const dirent *entry = ::readdir(dir)) {
         const char *name = entry->d_name;
         if (std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0)
-            folder.entries.append(QFile::decodeName(name));
+            folder.entries.append(PathFromNative(QByteArray(name)));
     }
     ::closedir(dir);
     std::sort(folder.entries.begin(), folder.entries.end());
@@ -507,7 +511,7 @@ std::optional<QString> FontPathWalker::Next()
         }
         if (m_nextPath == m_paths.size())
             return std::nullopt;
-        const QString path = QFileInfo(m_paths.at(m_nextPath++)).absoluteFilePath();
+        const QString path = AbsolutePath(m_paths.at(m_nextPath++));
         struct stat info {};
         if (::stat(Native(path).constData(), &info) != 0) {
             m_unopened.append(StatProblem(path, errno));
@@ -557,6 +561,21 @@ FontFileReading ReadFontPaths(const QStringList &paths, const FontReadingProgres
 bool EmbeddingRestricted(int fsType)
 {
     return (fsType & 0x0002) != 0 && (fsType & 0x000C) == 0;
+}
+
+QString PathForQt(const QString &path)
+{
+    if (!HasNativeBytes(path))
+        return path;
+    static QTemporaryDir links(QDir::tempPath() + QStringLiteral("/glyvanta-names-XXXXXX"));
+    static std::atomic<int> next{0};
+    if (!links.isValid())
+        return {};
+    const QString suffix = path.mid(path.lastIndexOf(QLatin1Char('.')));
+    const QString link = links.filePath(QString::number(next++) + (HasNativeBytes(suffix) ? QString() : suffix));
+    if (::symlink(Native(path).constData(), Native(link).constData()) != 0)
+        return {};
+    return link;
 }
 
 bool UseFontFileInProcess(const QString &path)

@@ -168,5 +168,9 @@ struct RenamedFace
 RenamedFace FaceUnderOtherName(const FontFileFace &face, const QString &family,
                                qint64 room = kMaxFontFileBytes);
 
+// A path Qt can open for the file: the path itself, or, for a name that is not UTF-8 (which Qt's
+// file names cannot hold), a link to it with a name of ours, kept while the process runs.
+QString PathForQt(const QString &path);
+
 // The file's fonts are usable in this process (Qt and the HTML view) from now on, by their names.
 bool UseFontFileInProcess(const QString &path);

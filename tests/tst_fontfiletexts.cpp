@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Glyvanta developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "core/nativepath.h"
 #include "ui/fontfiletexts.h"
 
 #include "testmain.h"
@@ -41,6 +42,8 @@ private slots:
                                                      << "/f/two\u240Alines\u2409.ttf: 空のファイルです";
         QTest::newRow("signs in the name") << "/f/#1 100% \"why?\".ttf" << P::Empty << ""
                                            << "/f/#1 100% \"why?\".ttf: 空のファイルです";
+        QTest::newRow("a name in CP932") << PathFromNative("/f/sj\x83t\x83H.ttf") << P::Empty << ""
+                                         << "/f/sjフォ.ttf: 空のファイルです";
     }
 
     void pathLine()

@@ -3,6 +3,8 @@
 
 #include "ui/fontfiletexts.h"
 
+#include "core/nativepath.h"
+
 #include <QDir>
 
 namespace {
@@ -11,7 +13,7 @@ namespace {
 // message keeps one line per path.
 QString Shown(const QString &path)
 {
-    QString shown = QDir::toNativeSeparators(path);
+    QString shown = QDir::toNativeSeparators(PathForPeople(path));
     for (QChar &c : shown) {
         if (c.unicode() < 0x20)
             c = QChar(static_cast<char16_t>(0x2400 + c.unicode()));

@@ -3,6 +3,8 @@
 
 #include "ui/listtexts.h"
 
+#include "core/nativepath.h"
+
 #include "fonts/variationsequences.h"
 #include "ui/coveragetext.h"
 
@@ -109,7 +111,8 @@ QString FaceText(const FaceFacts &face)
         parts.append(QStringLiteral("斜体"));
     if (const QString format = QStringList{face.format, face.version}.join(QLatin1Char(' ')).trimmed(); !format.isEmpty())
         parts.append(format);
-    parts.append(face.index > 0 ? QStringLiteral("%1 #%2").arg(face.file).arg(face.index) : face.file);
+    const QString file = PathForPeople(face.file);
+    parts.append(face.index > 0 ? QStringLiteral("%1 #%2").arg(file).arg(face.index) : file);
     return parts.join(QChar(0x3000));
 }
 
