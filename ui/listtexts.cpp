@@ -93,6 +93,9 @@ QString StylesText(const QStringList &styles)
         return QString();
     if (styles.size() == 1)
         return styles.front() + QStringLiteral(" のみ");
+    if (styles.size() > kShownFaces)
+        return QStringList(styles.mid(0, kShownFaces)).join(QStringLiteral(", "))
+               + QStringLiteral(" … ほか %1 種").arg(styles.size() - kShownFaces);
     return styles.join(QStringLiteral(", "));
 }
 
@@ -125,9 +128,16 @@ QString FamilyToolTip(const FamilyDetails &details, const QString &missing, cons
         lines.append(styles);
     if (const QString lacks = MissingCharactersText(missing); !lacks.isEmpty())
         lines.append(lacks);
-    for (const FaceFacts &face : faces)
-        lines.append(FaceText(face));
+    for (qsizetype i = 0; i < faces.size() && i < kShownFaces; ++i)
+        lines.append(FaceText(faces.at(i)));
+    if (faces.size() > kShownFaces)
+        lines.append(QStringLiteral("… ほか %1 書体").arg(faces.size() - kShownFaces));
     return lines.join(QLatin1Char('\n'));
+}
+
+qsizetype FaceLineCount(qsizetype faces)
+{
+    return faces > kShownFaces ? kShownFaces + 1 : faces;
 }
 
 QString LackedFeaturesText(const QStringList &features)
