@@ -753,8 +753,11 @@ RenamedFace FaceUnderOtherName(const FontFileFace &face, const QString &family, 
         return renamed;
     }
     const int fd = ::memfd_create("glyvanta-font", MFD_CLOEXEC);
-    if (fd < 0)
+    if (fd < 0) {
+        // Out of descriptors: the same bound as the caller's, met earlier.
+        renamed.overLimit = errno == EMFILE || errno == ENFILE;
         return renamed;
+    }
     qsizetype done = 0;
     while (done < font.size()) {
         const ssize_t put = ::write(fd, font.constData() + done, static_cast<std::size_t>(font.size() - done));

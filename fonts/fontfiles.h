@@ -159,7 +159,7 @@ struct RenamedFace
 {
     QString path;        // reads the copy while the process runs ("/proc/PID/fd/N"); empty: none
     qint64 bytes = 0;    // the copy's size, made or not
-    bool overLimit = false;  // larger than the room left: not made
+    bool overLimit = false;  // larger than the room left, or no descriptor left: not made
 };
 
 // A copy of the face that gives the family name `family` and no name of its own, for a file whose

@@ -17,7 +17,7 @@
 // descriptor and memory of its own for the life of the process.
 struct RenamedCopyBounds
 {
-    int faces = 512;
+    int faces = 256;
     qint64 bytes = 512LL << 20;
 };
 

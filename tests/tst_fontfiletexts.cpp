@@ -94,6 +94,26 @@ private slots:
         QTEST(InstallErrorText(FontInstallError(step, QStringLiteral("/p/a.ttf"), QStringLiteral("Reason"))), "text");
     }
 
+    void overTheBound()
+    {
+        QStringList files;
+        for (int i = 0; i < 3; ++i)
+            files.append(QStringLiteral("/f/%1.ttc").arg(i));
+        QCOMPARE(RenamedOverLimitText(files, {256, 512LL << 20}, 2),
+                 QStringLiteral("番号付きの名前で開くフォントは 256 個、512 MB までです。次のファイルは開きませんでした:\n"
+                                "/f/0.ttc\n/f/1.ttc\nほか 1 個"));
+    }
+
+    void lostFiles()
+    {
+        QCOMPARE(LostFileText(QStringLiteral("HB Good"), {QStringLiteral("/f/a.ttf"), false}),
+                 QStringLiteral("「HB Good」: 開いたあとでファイルがなくなったか、フォントファイルでなくなりました: /f/a.ttf"));
+        QCOMPARE(LostFileNote({QStringLiteral("/f/a.ttf"), true}),
+                 QStringLiteral("開いたあとでファイルが別のフォントに変わりました (いまの内容は別の行です): /f/a.ttf"));
+        QCOMPARE(AlreadyInstalledText({AlreadyInstalledLine(QStringLiteral("A #2"), QStringLiteral("/u/a.ttf"))}),
+                 QStringLiteral("次のフォントは同じものがインストールされているため、コピーしませんでした。\n「A #2」: /u/a.ttf"));
+    }
+
     void restrictedQuestion()
     {
         QCOMPARE(RestrictedInstallQuestion(QStringLiteral("Some Font.ttf")),
