@@ -184,10 +184,10 @@ private slots:
         }
         const QStringList lines = FamilyToolTip(details, {}, faces).split(QLatin1Char('\n'));
         QCOMPARE(lines.size(), 2 + kShownFaces + 1);
-        QCOMPARE(lines.at(1), QStringLiteral("S0, S1, S2, S3, S4, S5, S6, S7, S8, S9, S10, S11 … ほか 19988 種"));
+        QCOMPARE(lines.at(1), QStringLiteral("S0, S1, S2, S3, S4, S5, S6, S7, S8, S9, S10, S11, S12, S13, S14, S15, S16, S17, S18, S19 … ほか 19980 種"));
         QCOMPARE(lines.at(2), QStringLiteral("S0　400 Regular　幅 100%　/fonts/many.ttc"));
-        QCOMPARE(lines.at(1 + kShownFaces), QStringLiteral("S11　400 Regular　幅 100%　/fonts/many.ttc #11"));
-        QCOMPARE(lines.back(), QStringLiteral("… ほか 19988 書体"));
+        QCOMPARE(lines.at(1 + kShownFaces), QStringLiteral("S19　400 Regular　幅 100%　/fonts/many.ttc #19"));
+        QCOMPARE(lines.back(), QStringLiteral("… ほか 19980 書体"));
         QCOMPARE(FaceLineCount(faces.size()), kShownFaces + 1);
         QCOMPARE(FaceLineCount(3), 3);
     }

@@ -42,7 +42,7 @@ QString FaceText(const FaceFacts &face);
 // for each of its faces. A tooltip stays on the screen: the first kShownFaces faces and styles
 // are listed, and the rest counted ("… ほか N 書体").
 QString FamilyToolTip(const FamilyDetails &details, const QString &missing, const QList<FaceFacts> &faces = {});
-inline constexpr qsizetype kShownFaces = 12;
+inline constexpr qsizetype kShownFaces = 20;
 // How many lines the faces take in the tooltip.
 qsizetype FaceLineCount(qsizetype faces);
 
