@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "core/comparisonpage.h"
+#include "core/nativepath.h"
 #include "fixturefonts.h"
 #include "fonts/fontconfigsource.h"
 #include "modaldialog.h"
@@ -302,6 +303,34 @@ private slots:
         QVERIFY(w.Row(QStringLiteral("Open Plain")) >= 0);
         UnopenedBox(w)->accept();
         QTRY_COMPARE(UnopenedBox(w), nullptr);
+    }
+
+    // A folder and a file named in CP932, as a Japanese Windows archive gives them.
+    void aNameThatIsNotUtf8OpensAndDraws()
+    {
+        QTemporaryDir dir, files;
+        const QByteArray folder = QFile::encodeName(files.path()) + "/\x83t\x83H\x83\x93\x83g";
+        QCOMPARE(::mkdir(folder.constData(), 0700), 0);
+        const QByteArray file = folder + "/sj\x83t\x83H.ttf";
+        QVERIFY(QFile::copy(File(kPlain), files.filePath(QStringLiteral("plain.ttf"))));
+        QCOMPARE(::rename(QFile::encodeName(files.filePath(QStringLiteral("plain.ttf"))).constData(), file.constData()), 0);
+        Window w(dir.path(), std::make_unique<FontconfigSource>());
+        w.window->OpenFontPaths({PathFromNative(folder)});
+        QTRY_VERIFY(w.Row(QStringLiteral("Open Plain")) >= 0);
+        QCOMPARE(UnopenedBox(w), nullptr);
+        const int row = w.Row(QStringLiteral("Open Plain"));
+        const QString tip = w.rows->index(row, 0).data(Qt::ToolTipRole).toString();
+        QVERIFY2(tip.contains(files.path() + QStringLiteral("/フォント/sjフォ.ttf")), qPrintable(tip));
+        QVERIFY(w.ShowAndLoad());
+        w.text1->setText(QStringLiteral("AAAA"));
+        w.combo->setEditText(QStringLiteral("60"));
+        QVERIFY(w.FocusList());
+        QVERIFY(w.AndReload([&] { w.ClickCheckBox(row); }));
+        QTRY_VERIFY2_WITH_TIMEOUT(qAbs(FirstGlyph(w.Shot(w.view), 1).width() - SquareWidth(kPlain, 80)) <= 2,
+                                  qPrintable(QStringLiteral("%1 for %2").arg(FirstGlyph(w.Shot(w.view), 1).width()).arg(SquareWidth(kPlain, 80))),
+                                  kViewTimeout);
+        w.text2->setText(QStringLiteral("AAAA"));
+        QTRY_VERIFY(qAbs(FirstGlyph(w.Shot(w.text2), 0).width() - SquareWidth(kPlain, 29)) <= 1);
     }
 
     void aFileThatChangedOrWentIsNotUsed_data()
