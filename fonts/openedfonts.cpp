@@ -58,6 +58,11 @@ QString VersionNumber(const QString &version)
     return match.hasMatch() ? QString::number(match.captured(1).toDouble(), 'f', 3) : QString();
 }
 
+QString StyleKey(const FontFileFace &face)
+{
+    return QStringLiteral("%1/%2/%3").arg(face.weight).arg(face.width).arg(face.italic ? 1 : 0);
+}
+
 bool IsRegular(const FontFileFace &face)
 {
     return face.weight == 400 && !face.italic;
@@ -123,20 +128,24 @@ OpenedFontSource::Added OpenedFontSource::Add(const QList<FontFileFace> &faces)
     };
     std::vector<Group> groups;
     QHash<QString, std::vector<std::size_t>> byFamily;
+    QHash<QString, bool> installedFiles;
+    QHash<QPair<QString, QString>, int> styleCount;
     for (const FontFileFace &face : faces) {
         const QString key = face.path + QLatin1Char('#') + QString::number(face.index);
         if (m_openedFaces.contains(key) || RowName(face).isEmpty())
             continue;
         m_openedFaces.insert(key);
-        if (IsInstalledFile(face.path))
+        // Asked once a file: a collection's faces share it.
+        auto installed = installedFiles.constFind(face.path);
+        if (installed == installedFiles.constEnd())
+            installed = installedFiles.insert(face.path, IsInstalledFile(face.path));
+        if (*installed)
             continue;  // the installed row is this font already
+        // The n-th face of a style goes to the family's n-th group: the first without that style.
         std::vector<std::size_t> &same = byFamily[RowName(face)];
-        const auto fits = std::find_if(same.begin(), same.end(), [&](std::size_t at) {
-            return std::none_of(groups[at].faces.begin(), groups[at].faces.end(),
-                                [&](const FontFileFace &other) { return SameStyle(face, other); });
-        });
-        if (fits != same.end()) {
-            groups[*fits].faces.append(face);
+        const std::size_t nth = std::size_t(styleCount[{RowName(face), StyleKey(face)}]++);
+        if (nth < same.size()) {
+            groups[same[nth]].faces.append(face);
         } else {
             same.push_back(groups.size());
             groups.push_back({RowName(face), {face}});
@@ -159,7 +168,8 @@ OpenedFontSource::Added OpenedFontSource::Add(const QList<FontFileFace> &faces)
         row.details.name = family;
         QStringList usable;
         if (clash) {
-            int number = 2;
+            int &number = m_nextNumber[family];
+            number = std::max(number, 2);
             while (Taken(family + QStringLiteral(" #%1").arg(number)))
                 ++number;
             row.details.name = family + QStringLiteral(" #%1").arg(number);

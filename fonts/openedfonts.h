@@ -105,6 +105,7 @@ private:
     QSet<QPair<quint64, quint64>> m_installedFiles;  // device and inode
     QMultiHash<qint64, QString> m_installedBySize;
     RenamedCopyBounds m_bounds;
+    QHash<QString, int> m_nextNumber;  // where to look for a free "Name #N"
     int m_copies = 0;
     qint64 m_copyBytes = 0;
     QStringList m_order;
