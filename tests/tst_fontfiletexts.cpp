@@ -100,7 +100,7 @@ private slots:
         for (int i = 0; i < 3; ++i)
             files.append(QStringLiteral("/f/%1.ttc").arg(i));
         QCOMPARE(RenamedOverLimitText(files, {256, 512LL << 20}, 2),
-                 QStringLiteral("番号付きの名前で開くフォントは 256 個、512 MB までです。次のファイルは開きませんでした:\n"
+                 QStringLiteral("番号付きの名前で開くフォントは 256 個、512 MB までです。次のファイルの書体は、それを超えた分を開きませんでした:\n"
                                 "/f/0.ttc\n/f/1.ttc\nほか 1 個"));
     }
 

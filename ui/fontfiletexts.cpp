@@ -129,7 +129,7 @@ QString LostFileText(const QString &row, const FontSource::LostFile &lost)
 
 QString RenamedOverLimitText(const QStringList &files, const RenamedCopyBounds &bounds, int shown)
 {
-    QStringList lines{QStringLiteral("番号付きの名前で開くフォントは %1 個、%2 MB までです。次のファイルは開きませんでした:")
+    QStringList lines{QStringLiteral("番号付きの名前で開くフォントは %1 個、%2 MB までです。次のファイルの書体は、それを超えた分を開きませんでした:")
                           .arg(bounds.faces)
                           .arg(bounds.bytes >> 20)};
     for (qsizetype i = 0; i < files.size() && i < shown; ++i)
