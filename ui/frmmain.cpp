@@ -648,7 +648,8 @@ void frmMain::List1_ItemCheck(int row, bool ticked)
     Guarded([&] {
         const QString name = m_rows->Name(row);
         if (ticked && !OpenedRowUsable(name)) {
-            m_rows->setData(m_rows->index(row), Qt::Unchecked, Qt::CheckStateRole);
+            // Read again, the file may have given rows before this one.
+            m_rows->setData(m_rows->index(RowOf(name)), Qt::Unchecked, Qt::CheckStateRole);
             return;
         }
         ShowPreviewFont(name);
@@ -888,18 +889,28 @@ bool frmMain::OpenedRowUsable(const QString &name)
         return rechecked.usable;
     QList<UnopenedPath> unopened;
     UseAddedFonts(rechecked.added, unopened);
-    for (int row = 0; row < m_rows->rowCount(); ++row)
-        if (m_rows->Name(row) == name)
-            m_rows->Refresh(row);
+    m_rows->Refresh(RowOf(name));
     ShowUnopened(UnopenedSummary(unopened));
     return rechecked.usable;
 }
 
-void frmMain::UntickLostRows()
+int frmMain::RowOf(const QString &name) const
 {
     for (int row = 0; row < m_rows->rowCount(); ++row)
-        if (m_rows->IsTicked(row) && !OpenedRowUsable(m_rows->Name(row)))
-            m_rows->setData(m_rows->index(row), Qt::Unchecked, Qt::CheckStateRole);
+        if (m_rows->Name(row) == name)
+            return row;
+    return -1;
+}
+
+void frmMain::UntickLostRows()
+{
+    QStringList ticked;
+    for (int row = 0; row < m_rows->rowCount(); ++row)
+        if (m_rows->IsTicked(row))
+            ticked.append(m_rows->Name(row));
+    for (const QString &name : std::as_const(ticked))
+        if (!OpenedRowUsable(name))
+            m_rows->setData(m_rows->index(RowOf(name)), Qt::Unchecked, Qt::CheckStateRole);
 }
 
 void frmMain::UpdateFontCount()
@@ -949,14 +960,17 @@ void frmMain::InstallChosenFonts(const QList<int> &chosen)
 {
     QStringList problems;
     QStringList already;
-    for (const int row : chosen) {
-        if (row < 0 || !m_rows->index(row).data(FontListModel::NotInstalledRole).toBool())
-            continue;
-        const QString name = m_rows->Name(row);
+    // By name: a file read again may add rows and move the others.
+    QStringList names;
+    for (const int row : chosen)
+        if (row >= 0 && m_rows->index(row).data(FontListModel::NotInstalledRole).toBool())
+            names.append(m_rows->Name(row));
+    for (const QString &name : std::as_const(names)) {
         if (!OpenedRowUsable(name)) {
-            problems.append(LostFileText(name, *m_fonts.Lost(name)));
+            problems.append(LostFileText(name, m_opened->Lost(name).value_or(FontSource::LostFile{})));
             continue;
         }
+        const int row = RowOf(name);
         const QStringList files = m_fonts.FilesNotInstalled(name);
         if (const QHash<QString, QString> installed = m_opened->InstalledAlready(name); !installed.isEmpty()) {
             already.append(AlreadyInstalledLine(name, installed.value(files.value(0))));

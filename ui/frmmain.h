@@ -118,6 +118,7 @@ private:
     // Whether an opened row may be drawn or installed now: its file read again where it changed.
     bool OpenedRowUsable(const QString &name);
     void UntickLostRows();
+    int RowOf(const QString &name) const;
     bool FontFileDrop(QEvent *event);
 
     template <typename Handler> void Guarded(Handler handler);
