@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QStringList>
+#include <QUrl>
 
 #include <algorithm>
 #include <cstdlib>
@@ -74,6 +75,11 @@ QString PathFromNative(const QByteArray &bytes)
         at += length;
     }
     return path;
+}
+
+QString PathFromFileUrl(const QUrl &url)
+{
+    return PathFromNative(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()));
 }
 
 QByteArray NativePath(const QString &path)

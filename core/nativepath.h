@@ -6,12 +6,16 @@
 #include <QByteArray>
 #include <QString>
 
+class QUrl;
+
 // File names are bytes. A name that is not UTF-8 (as archives from Japanese Windows give,
 // "sj\x83t\x83H.ttf") is kept in a QString whole: each byte of what does not decode as UTF-8 is
 // the lone surrogate U+DC00 + byte, so that the name gives back its own bytes to open().
 
 // The bytes of a name from argv or readdir, as a QString that keeps them.
 QString PathFromNative(const QByteArray &bytes);
+// The path of a file: URL (a drop's), its percent-encoded bytes kept.
+QString PathFromFileUrl(const QUrl &url);
 // The bytes to hand to the system.
 QByteArray NativePath(const QString &path);
 // Whether the name holds bytes that are not UTF-8.

@@ -123,12 +123,9 @@ QMessageBox *UnopenedBox(const Window &w)
     return box && box->isVisible() ? box : nullptr;
 }
 
-void Drop(QWidget *target, const QStringList &paths)
+void DropUrls(QWidget *target, const QList<QUrl> &urls)
 {
     QMimeData data;
-    QList<QUrl> urls;
-    for (const QString &path : paths)
-        urls << QUrl::fromLocalFile(path);
     data.setUrls(urls);
     const QPointF at(target->width() / 2.0, target->height() / 2.0);
     QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
@@ -137,6 +134,14 @@ void Drop(QWidget *target, const QStringList &paths)
     QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(target, &drop);
     QVERIFY(drop.isAccepted());
+}
+
+void Drop(QWidget *target, const QStringList &paths)
+{
+    QList<QUrl> urls;
+    for (const QString &path : paths)
+        urls << QUrl::fromLocalFile(path);
+    DropUrls(target, urls);
 }
 
 } // namespace
@@ -306,8 +311,16 @@ private slots:
     }
 
     // A folder and a file named in CP932, as a Japanese Windows archive gives them.
+    void aNameThatIsNotUtf8OpensAndDraws_data()
+    {
+        QTest::addColumn<bool>("dropped");
+        QTest::newRow("named") << false;
+        QTest::newRow("dropped") << true;
+    }
+
     void aNameThatIsNotUtf8OpensAndDraws()
     {
+        QFETCH(bool, dropped);
         QTemporaryDir dir, files;
         const QByteArray folder = QFile::encodeName(files.path()) + "/\x83t\x83H\x83\x93\x83g";
         QCOMPARE(::mkdir(folder.constData(), 0700), 0);
@@ -315,13 +328,20 @@ private slots:
         QVERIFY(QFile::copy(File(kPlain), files.filePath(QStringLiteral("plain.ttf"))));
         QCOMPARE(::rename(QFile::encodeName(files.filePath(QStringLiteral("plain.ttf"))).constData(), file.constData()), 0);
         Window w(dir.path(), std::make_unique<FontconfigSource>());
-        w.window->OpenFontPaths({PathFromNative(folder)});
+        if (dropped) {
+            // As a file manager gives it: the name's bytes percent-encoded.
+            QVERIFY(w.ShowAndLoad());
+            DropUrls(w.window.get(), {QUrl::fromEncoded("file://" + folder.toPercentEncoding("/"))});
+        } else {
+            w.window->OpenFontPaths({PathFromNative(folder)});
+        }
         QTRY_VERIFY(w.Row(QStringLiteral("Open Plain")) >= 0);
         QCOMPARE(UnopenedBox(w), nullptr);
         const int row = w.Row(QStringLiteral("Open Plain"));
         const QString tip = w.rows->index(row, 0).data(Qt::ToolTipRole).toString();
         QVERIFY2(tip.contains(files.path() + QStringLiteral("/フォント/sjフォ.ttf")), qPrintable(tip));
-        QVERIFY(w.ShowAndLoad());
+        if (!dropped)
+            QVERIFY(w.ShowAndLoad());
         w.text1->setText(QStringLiteral("AAAA"));
         w.combo->setEditText(QStringLiteral("60"));
         QVERIFY(w.FocusList());

@@ -17,6 +17,7 @@
 #include "fonts/fontinstall.h"
 #include "ui/fontfileopening.h"
 #include "ui/fontinstallactions.h"
+#include "core/nativepath.h"
 #include "ui/fontfiletexts.h"
 #include "ui/fontfileuse.h"
 #include "ui/fittedtext.h"
@@ -1033,7 +1034,7 @@ bool frmMain::FontFileDrop(QEvent *event)
     if (drop->mimeData())
         for (const QUrl &url : drop->mimeData()->urls())
             if (url.isLocalFile())
-                paths.append(url.toLocalFile());
+                paths.append(PathFromFileUrl(url));
     if (paths.isEmpty() || m_ended)
         return false;
     drop->acceptProposedAction();
