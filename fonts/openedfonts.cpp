@@ -406,8 +406,9 @@ QList<FaceFacts> OpenedFontSource::Faces(const QString &family) const
 QString OpenedFontSource::MissingCharacters(const QString &family, const QString &text) const
 {
     const Row *row = Find(family);
+    // Greyed by HasAllCharacters; what it lacks is not known, its note says why.
     if (row && !Unchanged(*row))
-        return CharactersWithout(text, [](char32_t) { return false; });
+        return QString();
     return row ? Regular(*row).MissingCharacters(text) : m_installed.MissingCharacters(family, text);
 }
 

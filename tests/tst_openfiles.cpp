@@ -390,6 +390,18 @@ private slots:
         if (!newRow.isEmpty())
             QVERIFY(w.Row(newRow) >= 0);
         QCOMPARE(Rows(w).size(), newRow.isEmpty() ? 3 : 4);
+        // Nothing to install from it: the menu does not offer it.
+        auto *install = w.list->findChild<QAction *>(QStringLiteral("InstallFonts"));
+        QVERIFY(install);
+        bool offered = true;
+        WhenMenuShown([&](QMenu *menu) {
+            offered = install->isVisible();
+            menu->close();
+        });
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, w.RowRect(row).center(),
+                               w.list->viewport()->mapToGlobal(w.RowRect(row).center()));
+        QApplication::sendEvent(w.list->viewport(), &menu);
+        QVERIFY(!offered);
     }
 
     // Last: it changes the process's font configuration.

@@ -944,7 +944,8 @@ QList<int> frmMain::TickedNotInstalled() const
 {
     QList<int> rows;
     for (int row = 0; row < m_rows->rowCount(); ++row)
-        if (m_rows->IsTicked(row) && m_rows->index(row).data(FontListModel::NotInstalledRole).toBool())
+        if (m_rows->IsTicked(row) && m_rows->index(row).data(FontListModel::NotInstalledRole).toBool()
+            && !m_opened->Lost(m_rows->Name(row)))
             rows.append(row);
     return rows;
 }
@@ -952,7 +953,8 @@ QList<int> frmMain::TickedNotInstalled() const
 void frmMain::PrepareInstallActions(const QPoint &at)
 {
     const int row = m_shown->mapToSource(List1->indexAt(at)).row();
-    const bool notInstalled = row >= 0 && m_rows->index(row).data(FontListModel::NotInstalledRole).toBool();
+    const bool notInstalled = row >= 0 && m_rows->index(row).data(FontListModel::NotInstalledRole).toBool()
+                              && !m_opened->Lost(m_rows->Name(row));
     m_installActions->Prepare(row, row >= 0 ? m_rows->Name(row) : QString(), notInstalled,
                               int(TickedNotInstalled().size()));
 }
