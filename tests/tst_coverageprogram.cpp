@@ -126,6 +126,13 @@ private slots:
         QCOMPARE(run.errors, QByteArray());
         QCOMPARE(run.output, Lines(QStringLiteral("Fixture Sequences Regular"), kCovered, 2));
         QCOMPARE(run.code, 0);
+        // A name that names nothing is said as it was given, byte for byte.
+        const SeparateRunResult missing = RunSeparately(
+            QStringLiteral("/bin/sh"),
+            {QStringLiteral("-c"), QStringLiteral("cd \"$1\" && exec \"$0\" --coverage \"$(printf 'no\\203t.ttf')\""),
+             QStringLiteral(GLYVANTA_PROGRAM), dir.path()},
+            WithoutDisplay());
+        QCOMPARE(missing.errors, QByteArray("glyvanta: no\x83t.ttf: neither a font file nor an installed family\n"));
     }
 
     void coverageOfFamily()
