@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "core/commandline.h"
+#include "core/nativepath.h"
 #include "fonts/coveragereport.h"
 #include "fonts/facelist.h"
 #include "fonts/fontconfigsource.h"
@@ -26,7 +27,7 @@ int main(int argc, char *argv[])
     // Answered before anything of the window exists: no display is needed for them.
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
-        arguments.append(QFile::decodeName(argv[i]));
+        arguments.append(PathFromNative(QByteArray(argv[i])));
     const CommandLine command = ParseCommandLine(arguments);
     switch (command.action) {
     case CommandLine::Action::Help:

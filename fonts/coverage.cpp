@@ -3,6 +3,7 @@
 
 #include "fonts/coverage.h"
 
+#include "core/nativepath.h"
 #include "fonts/charsets.h"
 #include "fonts/coverageblanks.h"
 #include "fonts/fontregion.h"
@@ -116,10 +117,10 @@ private:
 Pattern PatternOf(const FaceFile &face)
 {
     static InstalledFaces installed;
-    const QByteArray file = QFile::encodeName(face.file);
+    const QByteArray file = NativePath(face.file);
     if (Pattern pattern = installed.Find(file, face.index))
         return pattern;
-    if (!QFileInfo(face.file).isFile())
+    if (!IsRegularFile(face.file))
         return nullptr;
     int count = 0;
     return Pattern(FcFreeTypeQuery(Bytes(file), static_cast<unsigned int>(face.index), nullptr, &count));
@@ -310,9 +311,9 @@ QList<char32_t> MissingFromSet(const FaceFile &face, const QString &setId)
 QList<FaceFile> FacesOfFile(const QString &path)
 {
     QList<FaceFile> faces;
-    if (!QFileInfo(path).isFile())
+    if (!IsRegularFile(path))
         return faces;
-    const QByteArray file = QFile::encodeName(path);
+    const QByteArray file = NativePath(path);
     int count = 0;
     const Pattern first(FcFreeTypeQuery(Bytes(file), 0, nullptr, &count));
     if (!first)

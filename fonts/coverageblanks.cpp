@@ -3,6 +3,8 @@
 
 #include "fonts/coverageblanks.h"
 
+#include "core/nativepath.h"
+
 #include "fonts/freetypeface.h"
 
 #include <QChar>
@@ -237,7 +239,7 @@ std::shared_ptr<const std::vector<char32_t>> BlankCharacters(const FaceFile &fac
     static QHash<QPair<QString, int>, Kept> kept;
     // stat itself: QFileInfo's times take the time zone's lock, which thousands of faces queue on.
     struct stat status;
-    if (::stat(QFile::encodeName(face.file).constData(), &status) != 0 || !S_ISREG(status.st_mode))
+    if (::stat(NativePath(face.file).constData(), &status) != 0 || !S_ISREG(status.st_mode))
         return nullptr;
     const qint64 size = status.st_size;
     const qint64 modified = qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;

@@ -3,6 +3,7 @@
 
 #include "fonts/coveragereport.h"
 
+#include "core/nativepath.h"
 #include "fonts/coverage.h"
 #include "fonts/fontfiles.h"
 
@@ -26,7 +27,7 @@ QString Field(QString name)
 bool AnythingAt(const QString &name)
 {
     struct stat info {};
-    return ::lstat(QFile::encodeName(name).constData(), &info) == 0;
+    return ::lstat(NativePath(name).constData(), &info) == 0;
 }
 
 // The window's reasons, in the words of the command line.
@@ -53,7 +54,8 @@ QString Reason(const UnopenedPath &unopened)
 
 QByteArray ErrorLine(const QString &name, const QString &reason)
 {
-    return QStringLiteral("glyvanta: %1: %2\n").arg(name, reason).toUtf8();
+    // The name as it was given, byte for byte, whether or not it is UTF-8.
+    return "glyvanta: " + NativePath(name) + ": " + reason.toUtf8() + "\n";
 }
 
 } // namespace

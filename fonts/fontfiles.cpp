@@ -3,6 +3,7 @@
 
 #include "fonts/fontfiles.h"
 
+#include "core/nativepath.h"
 #include "fonts/coverageblanks.h"
 #include "fonts/fontregion.h"
 #include "fonts/namedecoding.h"
@@ -11,6 +12,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <atomic>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -42,7 +46,7 @@ QString SystemReason(int error)
 
 QByteArray Native(const QString &path)
 {
-    return QFile::encodeName(path);
+    return NativePath(path);
 }
 
 // A problem of what stands at a path, from stat's answer; nothing when it is a regular file.
@@ -267,7 +271,51 @@ void Describe(FT_Face face, FontFileFace &out)
     }
 }
 
+FileIdentity IdentityFrom(const struct stat &info)
+{
+    return {quint64(info.st_dev), quint64(info.st_ino), qint64(info.st_size),
+            qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
+}
+
+int OpenRegular(const QByteArray &native, struct stat &info)
+{
+    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd >= 0 && (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 } // namespace
+
+std::optional<FileIdentity> IdentityOf(const QString &path)
+{
+    struct stat info {};
+    if (::stat(Native(path).constData(), &info) != 0 || !S_ISREG(info.st_mode))
+        return std::nullopt;
+    return IdentityFrom(info);
+}
+
+bool SameFileBytes(const QString &a, const QString &b)
+{
+    struct stat infoA {}, infoB {};
+    OpenFile fileA(OpenRegular(Native(a), infoA));
+    OpenFile fileB(OpenRegular(Native(b), infoB));
+    if (fileA.fd() < 0 || fileB.fd() < 0 || infoA.st_size != infoB.st_size)
+        return false;
+    if (infoA.st_dev == infoB.st_dev && infoA.st_ino == infoB.st_ino)
+        return true;
+    std::vector<unsigned char> bufferA(1 << 16), bufferB(1 << 16);
+    for (unsigned long long at = 0; at < static_cast<unsigned long long>(infoA.st_size);) {
+        const std::size_t count = std::size_t(std::min<unsigned long long>(bufferA.size(), static_cast<unsigned long long>(infoA.st_size) - at));
+        if (!ReadAt(fileA.fd(), at, bufferA.data(), count) || !ReadAt(fileB.fd(), at, bufferB.data(), count)
+            || std::memcmp(bufferA.data(), bufferB.data(), count) != 0)
+            return false;
+        at += count;
+    }
+    return true;
+}
 
 bool FontFileFace::HasCharacter(char32_t c) const
 {
@@ -298,7 +346,7 @@ FontFileReader::~FontFileReader()
 
 void FontFileReader::Read(const QString &given, FontFileReading &reading) const
 {
-    const QString path = QFileInfo(given).absoluteFilePath();
+    const QString path = AbsolutePath(given);
     const QByteArray native = Native(path);
     struct stat info {};
     if (::stat(native.constData(), &info) != 0) {
@@ -374,6 +422,7 @@ void FontFileReader::Read(const QString &given, FontFileReading &reading) const
         count = std::max<long>(1, face->num_faces);
         FontFileFace out;
         out.path = path;
+        out.file = IdentityFrom(info);
         out.index = static_cast<int>(index);
         out.faceCount = static_cast<int>(count);
         out.format = *container.format;
@@ -411,7 +460,7 @@ bool FontPathWalker::Enter(const QString &path, std::size_t given)
     while (const dirent *entry = ::readdir(dir)) {
         const char *name = entry->d_name;
         if (std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0)
-            folder.entries.append(QFile::decodeName(name));
+            folder.entries.append(PathFromNative(QByteArray(name)));
     }
     ::closedir(dir);
     std::sort(folder.entries.begin(), folder.entries.end());
@@ -462,7 +511,7 @@ std::optional<QString> FontPathWalker::Next()
         }
         if (m_nextPath == m_paths.size())
             return std::nullopt;
-        const QString path = QFileInfo(m_paths.at(m_nextPath++)).absoluteFilePath();
+        const QString path = AbsolutePath(m_paths.at(m_nextPath++));
         struct stat info {};
         if (::stat(Native(path).constData(), &info) != 0) {
             m_unopened.append(StatProblem(path, errno));
@@ -512,6 +561,21 @@ FontFileReading ReadFontPaths(const QStringList &paths, const FontReadingProgres
 bool EmbeddingRestricted(int fsType)
 {
     return (fsType & 0x0002) != 0 && (fsType & 0x000C) == 0;
+}
+
+QString PathForQt(const QString &path)
+{
+    if (!HasNativeBytes(path))
+        return path;
+    static QTemporaryDir links(QDir::tempPath() + QStringLiteral("/glyvanta-names-XXXXXX"));
+    static std::atomic<int> next{0};
+    if (!links.isValid())
+        return {};
+    const QString suffix = path.mid(path.lastIndexOf(QLatin1Char('.')));
+    const QString link = links.filePath(QString::number(next++) + (HasNativeBytes(suffix) ? QString() : suffix));
+    if (::symlink(Native(path).constData(), Native(link).constData()) != 0)
+        return {};
+    return link;
 }
 
 bool UseFontFileInProcess(const QString &path)
@@ -655,8 +719,9 @@ QByteArray SingleFaceFont(FT_Face face, const QString &family, const QString &st
 
 } // namespace
 
-QString FaceUnderOtherName(const FontFileFace &face, const QString &family)
+RenamedFace FaceUnderOtherName(const FontFileFace &face, const QString &family, qint64 room)
 {
+    RenamedFace renamed;
     FT_Library library = nullptr;
     if (FT_Init_FreeType(&library) != 0)
         return {};
@@ -681,10 +746,18 @@ QString FaceUnderOtherName(const FontFileFace &face, const QString &family)
     }
     FT_Done_FreeType(library);
     if (font.isEmpty())
-        return {};
+        return renamed;
+    renamed.bytes = font.size();
+    if (font.size() > room) {
+        renamed.overLimit = true;
+        return renamed;
+    }
     const int fd = ::memfd_create("glyvanta-font", MFD_CLOEXEC);
-    if (fd < 0)
-        return {};
+    if (fd < 0) {
+        // Out of descriptors: the same bound as the caller's, met earlier.
+        renamed.overLimit = errno == EMFILE || errno == ENFILE;
+        return renamed;
+    }
     qsizetype done = 0;
     while (done < font.size()) {
         const ssize_t put = ::write(fd, font.constData() + done, static_cast<std::size_t>(font.size() - done));
@@ -692,10 +765,11 @@ QString FaceUnderOtherName(const FontFileFace &face, const QString &family)
             continue;
         if (put <= 0) {
             ::close(fd);
-            return {};
+            return renamed;
         }
         done += put;
     }
     // Kept open for the life of the process: the path is how Qt and the engine read it.
-    return QStringLiteral("/proc/%1/fd/%2").arg(::getpid()).arg(fd);
+    renamed.path = QStringLiteral("/proc/%1/fd/%2").arg(::getpid()).arg(fd);
+    return renamed;
 }

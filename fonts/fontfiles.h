@@ -18,10 +18,30 @@ struct _FcCharSet;
 
 enum class FontFileFormat { TrueType, OpenType, Collection, Woff, Woff2 };
 
+// What tells one state of a file from another: it was changed or replaced when any differs.
+struct FileIdentity
+{
+    quint64 device = 0;
+    quint64 inode = 0;
+    qint64 size = 0;
+    qint64 modified = 0;  // ns since the epoch
+    bool operator==(const FileIdentity &o) const
+    {
+        return device == o.device && inode == o.inode && size == o.size && modified == o.modified;
+    }
+    bool operator!=(const FileIdentity &o) const { return !(*this == o); }
+};
+
+// The regular file at the path now, links followed; none for anything else or nothing.
+std::optional<FileIdentity> IdentityOf(const QString &path);
+// Whether both paths are regular files of the same bytes. Never blocks on a FIFO or device.
+bool SameFileBytes(const QString &a, const QString &b);
+
 // One face of a font file, as the file's own tables give it.
 struct FontFileFace
 {
     QString path;   // absolute
+    FileIdentity file;  // as it was read
     int index = 0;  // in the file: a collection has several faces
     int faceCount = 1;
     FontFileFormat format = FontFileFormat::TrueType;
@@ -135,10 +155,22 @@ FontFileReading ReadFontPaths(const QStringList &paths, const FontReadingProgres
 // licence, and no bit that allows more.
 bool EmbeddingRestricted(int fsType);
 
+struct RenamedFace
+{
+    QString path;        // reads the copy while the process runs ("/proc/PID/fd/N"); empty: none
+    qint64 bytes = 0;    // the copy's size, made or not
+    bool overLimit = false;  // larger than the room left, or no descriptor left: not made
+};
+
 // A copy of the face that gives the family name `family` and no name of its own, for a file whose
-// font has the name of one already known: made in memory, nothing written to disk. Returns a
-// path that reads it while the process runs ("/proc/PID/fd/N"), or empty when it cannot be made.
-QString FaceUnderOtherName(const FontFileFace &face, const QString &family);
+// font has the name of one already known: made in memory, nothing written to disk, when it takes
+// no more than `room` bytes. Its path is empty when it cannot be made or is over the room.
+RenamedFace FaceUnderOtherName(const FontFileFace &face, const QString &family,
+                               qint64 room = kMaxFontFileBytes);
+
+// A path Qt can open for the file: the path itself, or, for a name that is not UTF-8 (which Qt's
+// file names cannot hold), a link to it with a name of ours, kept while the process runs.
+QString PathForQt(const QString &path);
 
 // The file's fonts are usable in this process (Qt and the HTML view) from now on, by their names.
 bool UseFontFileInProcess(const QString &path);

@@ -3,6 +3,7 @@
 
 #include "fonts/fontinstall.h"
 
+#include "core/nativepath.h"
 #include "fonts/fontfiles.h"
 
 #include <QDir>
@@ -72,7 +73,7 @@ bool WriteAll(int fd, const char *bytes, std::size_t count)
 // Whether the file at path holds exactly the source's bytes.
 bool SameBytes(int source, off_t size, const QString &path)
 {
-    Descriptor other(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    Descriptor other(::open(NativePath(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     struct stat info {};
     if (other.get() < 0 || ::fstat(other.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size != size)
         return false;
@@ -108,7 +109,7 @@ struct Unnamed
 
 void MakeUnnamed(Unnamed &out, const QString &folder, int source, off_t size)
 {
-    const QByteArray native = QFile::encodeName(folder);
+    const QByteArray native = NativePath(folder);
     out.fd = ::open(native.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0644);
     if (out.fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
         QByteArray name = native + "/.glyvanta-install-XXXXXX";
@@ -139,7 +140,7 @@ void MakeUnnamed(Unnamed &out, const QString &folder, int source, off_t size)
 // Gives the unnamed file the name unless something stands there. Returns false on EEXIST.
 bool Name(const Unnamed &file, const QString &path)
 {
-    const QByteArray target = QFile::encodeName(path);
+    const QByteArray target = NativePath(path);
     int result = 0;
     if (file.hiddenName.isEmpty()) {
         const QByteArray self = "/proc/self/fd/" + QByteArray::number(file.fd);
@@ -166,7 +167,7 @@ QString Numbered(const QString &name, int number)
 } // namespace
 
 FontInstallError::FontInstallError(Step s, const QString &p, const QString &r)
-    : std::runtime_error(QFile::encodeName(p).toStdString() + ": " + r.toStdString()), step(s), path(p), reason(r)
+    : std::runtime_error(NativePath(p).toStdString() + ": " + r.toStdString()), step(s), path(p), reason(r)
 {
 }
 
@@ -195,24 +196,24 @@ Installation InstallFontFile(const QString &sourcePath, const QString &folder, b
     if (restricted && !restrictedAllowed)
         return {InstallOutcome::NeedsLeave, {}};
 
-    Descriptor source(::open(QFile::encodeName(sourcePath).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    Descriptor source(::open(NativePath(sourcePath).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     struct stat info {};
     if (source.get() < 0 || ::fstat(source.get(), &info) != 0)
         Fail(FontInstallError::Step::ReadSource, sourcePath, errno);
     if (!S_ISREG(info.st_mode))
         throw FontInstallError(FontInstallError::Step::NotAFont, sourcePath, {});
     if (!QDir().mkpath(folder)) {
-        const int error = ::mkdir(QFile::encodeName(folder).constData(), 0755) == 0 ? 0 : errno;
+        const int error = ::mkdir(NativePath(folder).constData(), 0755) == 0 ? 0 : errno;
         if (error != 0)
             Fail(FontInstallError::Step::MakeFolder, folder, error == EEXIST ? ENOTDIR : error);
     }
 
-    const QString name = QFileInfo(sourcePath).fileName();
+    const QString name = sourcePath.mid(sourcePath.lastIndexOf(QLatin1Char('/')) + 1);
     Unnamed copy;
     for (int number = 1; number < 1000; ++number) {
         const QString path = QDir(folder).filePath(Numbered(name, number));
         struct stat there {};
-        if (::lstat(QFile::encodeName(path).constData(), &there) == 0) {
+        if (::lstat(NativePath(path).constData(), &there) == 0) {
             if (SameBytes(source.get(), info.st_size, path))
                 return {InstallOutcome::AlreadyInstalled, path};
             continue;
@@ -221,7 +222,7 @@ Installation InstallFontFile(const QString &sourcePath, const QString &folder, b
             MakeUnnamed(copy, folder, source.get(), info.st_size);
         if (!Name(copy, path))
             continue;  // taken a moment ago
-        Descriptor directory(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        Descriptor directory(::open(NativePath(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         if (directory.get() >= 0)
             ::fsync(directory.get());
         UseFontFileInProcess(path);

@@ -92,6 +92,18 @@ public:
         (void)family;
         return false;
     }
+    // A row opened from a file that went, or holds another font, since it was read: nothing of
+    // it is drawn, counted or installed.
+    struct LostFile
+    {
+        QString path;
+        bool changed = false;  // the file is there, with other fonts (rows of their own)
+    };
+    virtual std::optional<LostFile> Lost(const QString &family) const
+    {
+        (void)family;
+        return std::nullopt;
+    }
 };
 
 // Whether 日本語フォントのみ keeps the row: the one rule, for the list and for --list alike.

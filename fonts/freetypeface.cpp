@@ -3,6 +3,8 @@
 
 #include "fonts/freetypeface.h"
 
+#include "core/nativepath.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -40,7 +42,7 @@ FreeTypeFace::FreeTypeFace(const QString &file, int index)
     thread_local ThreadLibrary thread;
     if (!thread.library)
         return;
-    const QByteArray path = QFile::encodeName(file);
+    const QByteArray path = NativePath(file);
     const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return;

@@ -4,6 +4,7 @@
 #include "fonts/openedfonts.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cstdlib>
@@ -44,6 +45,24 @@ FaceFacts FactsOf(const FontFileFace &face, const QString &row, bool renamed)
     return facts;
 }
 
+bool SameStyle(const FontFileFace &a, const FontFileFace &b)
+{
+    return a.weight == b.weight && a.italic == b.italic && a.width == b.width;
+}
+
+// "Version 2.500; ttfautohint" as fontconfig gives the head table's revision, "2.500".
+QString VersionNumber(const QString &version)
+{
+    static const QRegularExpression number(QStringLiteral("(\\d+(?:\\.\\d+)?)"));
+    const QRegularExpressionMatch match = number.match(version);
+    return match.hasMatch() ? QString::number(match.captured(1).toDouble(), 'f', 3) : QString();
+}
+
+QString StyleKey(const FontFileFace &face)
+{
+    return QStringLiteral("%1/%2/%3").arg(face.weight).arg(face.width).arg(face.italic ? 1 : 0);
+}
+
 bool IsRegular(const FontFileFace &face)
 {
     return face.weight == 400 && !face.italic;
@@ -51,14 +70,39 @@ bool IsRegular(const FontFileFace &face)
 
 } // namespace
 
-OpenedFontSource::OpenedFontSource(const FontSource &installed)
-    : m_installed(installed), m_collator(QLocale(QLocale::Japanese, QLocale::Japan))
+OpenedFontSource::OpenedFontSource(const FontSource &installed, RenamedCopyBounds bounds)
+    : m_installed(installed), m_bounds(bounds), m_collator(QLocale(QLocale::Japanese, QLocale::Japan))
 {
 }
 
 bool OpenedFontSource::Taken(const QString &name) const
 {
     return m_installedSet.contains(name) || m_byName.contains(name);
+}
+
+bool OpenedFontSource::IsInstalledFile(const QString &path)
+{
+    if (!m_filesIndexed) {
+        m_filesIndexed = true;
+        QSet<QString> files;
+        for (const QString &name : std::as_const(m_installedNames))
+            for (const FaceFacts &face : m_installed.Faces(name))
+                files.insert(face.file);
+        for (const QString &file : std::as_const(files)) {
+            const std::optional<FileIdentity> id = IdentityOf(file);
+            if (!id)
+                continue;
+            m_installedFiles.insert({id->device, id->inode});
+            m_installedBySize.insert(id->size, file);
+        }
+    }
+    const std::optional<FileIdentity> id = IdentityOf(path);
+    if (!id)
+        return false;
+    if (m_installedFiles.contains({id->device, id->inode}))
+        return true;
+    const auto same = m_installedBySize.equal_range(id->size);
+    return std::any_of(same.first, same.second, [&](const QString &file) { return SameFileBytes(path, file); });
 }
 
 OpenedFontSource::Added OpenedFontSource::Add(const QList<FontFileFace> &faces)
@@ -75,44 +119,78 @@ OpenedFontSource::Added OpenedFontSource::Add(const QList<FontFileFace> &faces)
             for (const QString &other : m_installed.Details(name).otherNames)
                 m_installedSet.insert(other);
     }
-    // Faces of one family in the files opened together make one row.
-    QStringList families;
-    QHash<QString, QList<FontFileFace>> byFamily;
+    // Faces of one family in the files opened together make one row; a face of a style the row
+    // has already (another version of the font) starts another row, numbered in the files' order.
+    struct Group
+    {
+        QString family;
+        QList<FontFileFace> faces;
+    };
+    std::vector<Group> groups;
+    QHash<QString, std::vector<std::size_t>> byFamily;
+    QHash<QString, bool> installedFiles;
+    QHash<QPair<QString, QString>, int> styleCount;
     for (const FontFileFace &face : faces) {
         const QString key = face.path + QLatin1Char('#') + QString::number(face.index);
         if (m_openedFaces.contains(key) || RowName(face).isEmpty())
             continue;
         m_openedFaces.insert(key);
-        if (!byFamily.contains(RowName(face)))
-            families.append(RowName(face));
-        byFamily[RowName(face)].append(face);
+        // Asked once a file: a collection's faces share it.
+        auto installed = installedFiles.constFind(face.path);
+        if (installed == installedFiles.constEnd())
+            installed = installedFiles.insert(face.path, IsInstalledFile(face.path));
+        if (*installed)
+            continue;  // the installed row is this font already
+        // The n-th face of a style goes to the family's n-th group: the first without that style.
+        std::vector<std::size_t> &same = byFamily[RowName(face)];
+        const std::size_t nth = std::size_t(styleCount[{RowName(face), StyleKey(face)}]++);
+        if (nth < same.size()) {
+            groups[same[nth]].faces.append(face);
+        } else {
+            same.push_back(groups.size());
+            groups.push_back({RowName(face), {face}});
+        }
     }
     Added added;
-    for (const QString &family : std::as_const(families)) {
-        QList<FontFileFace> rowFaces = byFamily.value(family);
+    for (Group &group : groups) {
+        const QString &family = group.family;
+        QList<FontFileFace> rowFaces = std::move(group.faces);
         std::stable_sort(rowFaces.begin(), rowFaces.end(), [](const FontFileFace &a, const FontFileFace &b) {
             return std::make_tuple(a.italic, std::abs(a.weight - 400), a.width != 5)
                    < std::make_tuple(b.italic, std::abs(b.weight - 400), b.width != 5);
         });
+        // Numbered only when a row has the name, or an installed font answers to one of the
+        // face's names and would be drawn instead.
         bool clash = Taken(family);
         for (const FontFileFace &face : std::as_const(rowFaces))
-            clash = clash || Taken(face.family) || Taken(face.legacyFamily);
+            clash = clash || m_installedSet.contains(face.family) || m_installedSet.contains(face.legacyFamily);
         Row row;
         row.details.name = family;
         QStringList usable;
         if (clash) {
-            int number = 2;
+            int &number = m_nextNumber[family];
+            number = std::max(number, 2);
             while (Taken(family + QStringLiteral(" #%1").arg(number)))
                 ++number;
             row.details.name = family + QStringLiteral(" #%1").arg(number);
             row.renamed = true;
+            QList<FontFileFace> copied;
             for (const FontFileFace &face : std::as_const(rowFaces)) {
-                const QString copy = FaceUnderOtherName(face, row.details.name);
-                if (!copy.isEmpty())
-                    usable.append(copy);
+                const RenamedFace copy = m_copies < m_bounds.faces
+                                             ? FaceUnderOtherName(face, row.details.name, m_bounds.bytes - m_copyBytes)
+                                             : RenamedFace{{}, 0, true};
+                if (copy.overLimit && !added.overLimit.contains(face.path))
+                    added.overLimit.append(face.path);
+                if (copy.path.isEmpty())
+                    continue;
+                ++m_copies;
+                m_copyBytes += copy.bytes;
+                usable.append(copy.path);
+                copied.append(face);
             }
+            rowFaces = copied;
             if (usable.isEmpty())
-                continue;  // the file is gone or changed since it was read
+                continue;  // the file is gone or changed since it was read, or over the bound
         } else {
             for (const FontFileFace &face : std::as_const(rowFaces))
                 if (!usable.contains(face.path))
@@ -188,6 +266,109 @@ void OpenedFontSource::SetInstalled(const QString &row, const QHash<QString, QSt
         facts.file = copies.value(facts.file, facts.file);
 }
 
+QHash<QString, QString> OpenedFontSource::InstalledAlready(const QString &rowName) const
+{
+    const Row *row = Find(rowName);
+    if (!row || row->installed)
+        return {};
+    QHash<QString, QString> files;
+    for (const FontFileFace &face : row->faces) {
+        const QString version = VersionNumber(face.version);
+        QString found;
+        for (const QString &name : {face.legacyFamily, face.family, face.japaneseFamily}) {
+            if (name.isEmpty() || !m_installedSet.contains(name) || !found.isEmpty())
+                continue;
+            for (const FaceFacts &installed : m_installed.Faces(name))
+                if (!version.isEmpty() && installed.version == version && installed.weight == face.weight
+                    && installed.italic == face.italic && installed.width == CssWidth(face.width)) {
+                    found = installed.file;
+                    break;
+                }
+        }
+        if (found.isEmpty())
+            return {};
+        files.insert(face.path, found);
+    }
+    return files;
+}
+
+bool OpenedFontSource::Unchanged(const Row &row) const
+{
+    if (row.lost)
+        return false;
+    if (row.installed)
+        return true;
+    QSet<QString> seen;
+    for (const FontFileFace &face : row.faces) {
+        if (seen.contains(face.path))
+            continue;
+        seen.insert(face.path);
+        const std::optional<FileIdentity> now = IdentityOf(face.path);
+        if (!now || *now != face.file)
+            return false;
+    }
+    return true;
+}
+
+OpenedFontSource::Rechecked OpenedFontSource::Recheck(const QString &name)
+{
+    Rechecked result;
+    const auto at = m_byName.constFind(name);
+    if (at == m_byName.constEnd())
+        return result;
+    const std::size_t index = *at;
+    if (Unchanged(m_rows[index]))
+        return result;
+    result.usable = false;
+    if (m_rows[index].lost)
+        return result;
+    result.changed = true;
+    QStringList paths;
+    for (const FontFileFace &face : m_rows[index].faces)
+        if (!paths.contains(face.path))
+            paths.append(face.path);
+    FontFileReading reading;
+    const FontFileReader reader;
+    for (const QString &path : std::as_const(paths))
+        reader.Read(path, reading);
+    Row &row = m_rows[index];
+    // The same family in the same styles, in files read under the row's own names: the row is
+    // the file's new state.
+    const auto sameRow = [&] {
+        if (row.renamed || !reading.unopened.isEmpty() || reading.faces.size() != row.faces.size())
+            return false;
+        for (const FontFileFace &face : std::as_const(reading.faces))
+            if (RowName(face) != row.details.name
+                || std::none_of(row.faces.begin(), row.faces.end(),
+                                [&](const FontFileFace &old) { return SameStyle(face, old) && old.path == face.path; }))
+                return false;
+        return true;
+    };
+    if (sameRow()) {
+        for (FontFileFace &old : row.faces)
+            for (const FontFileFace &face : std::as_const(reading.faces))
+                if (face.path == old.path && SameStyle(face, old))
+                    old = face;
+        row.facts.clear();
+        for (const FontFileFace &face : std::as_const(row.faces))
+            row.facts.append(FactsOf(face, row.details.name, row.renamed));
+        result.usable = true;
+        result.added.usable = paths;
+        return result;
+    }
+    row.lost = LostFile{paths.value(0), !reading.faces.isEmpty()};
+    for (const FontFileFace &face : std::as_const(row.faces))
+        m_openedFaces.remove(face.path + QLatin1Char('#') + QString::number(face.index));
+    result.added = Add(reading.faces);
+    return result;
+}
+
+std::optional<FontSource::LostFile> OpenedFontSource::Lost(const QString &family) const
+{
+    const Row *row = Find(family);
+    return row ? row->lost : m_installed.Lost(family);
+}
+
 const OpenedFontSource::Row *OpenedFontSource::Find(const QString &family) const
 {
     const auto at = m_byName.constFind(family);
@@ -225,12 +406,17 @@ QList<FaceFacts> OpenedFontSource::Faces(const QString &family) const
 QString OpenedFontSource::MissingCharacters(const QString &family, const QString &text) const
 {
     const Row *row = Find(family);
+    // Greyed by HasAllCharacters; what it lacks is not known, its note says why.
+    if (row && !Unchanged(*row))
+        return QString();
     return row ? Regular(*row).MissingCharacters(text) : m_installed.MissingCharacters(family, text);
 }
 
 bool OpenedFontSource::HasAllCharacters(const QString &family, const QString &text) const
 {
     const Row *row = Find(family);
+    if (row && !Unchanged(*row))
+        return text.isEmpty();
     return row ? Regular(*row).MissingCharacters(text).isEmpty() : m_installed.HasAllCharacters(family, text);
 }
 
@@ -246,12 +432,18 @@ QStringList OpenedFontSource::LayoutFeatures(const QString &family) const
 
 std::optional<FaceCoverage> OpenedFontSource::Coverage(const QString &family) const
 {
-    return Find(family) ? FontSource::Coverage(family) : m_installed.Coverage(family);
+    const Row *row = Find(family);
+    if (row && !Unchanged(*row))
+        return std::nullopt;
+    return row ? FontSource::Coverage(family) : m_installed.Coverage(family);
 }
 
 std::optional<FaceCoverage> OpenedFontSource::SetCoverage(const QString &family) const
 {
-    return Find(family) ? FontSource::SetCoverage(family) : m_installed.SetCoverage(family);
+    const Row *row = Find(family);
+    if (row && !Unchanged(*row))
+        return std::nullopt;
+    return row ? FontSource::SetCoverage(family) : m_installed.SetCoverage(family);
 }
 
 bool OpenedFontSource::MeantForJapanese(const QString &family) const

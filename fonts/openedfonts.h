@@ -13,25 +13,52 @@
 
 #include <vector>
 
+// How many renamed copies, and of how many bytes, the process keeps at most: each is a
+// descriptor and memory of its own for the life of the process.
+struct RenamedCopyBounds
+{
+    int faces = 256;
+    qint64 bytes = 512LL << 20;
+};
+
 // The installed fonts and the font files opened in this run, as one source: each opened family a
 // row of its own among the installed ones, in the same collation.
 class OpenedFontSource : public FontSource
 {
 public:
-    explicit OpenedFontSource(const FontSource &installed);
+    explicit OpenedFontSource(const FontSource &installed, RenamedCopyBounds bounds = {});
 
     struct Added
     {
         QStringList rows;    // the new rows' names
         QStringList usable;  // the files (or renamed copies) to make known to the process
+        QStringList overLimit;  // files of faces left out: their renamed copies would pass the bound
     };
-    // Joins the faces as rows. A family whose name is taken already gets a numbered name ("Name
-    // #2") and its faces are given under it by renamed copies; a face opened before is left out.
+    // Joins the faces as rows, in their order. A family whose name a row has already, or one of
+    // whose names an installed font answers to, gets a numbered name ("Name #2") and its faces
+    // are given under it by renamed copies; so does a second face of one style (another version
+    // of the font). A face opened before, or whose file is an installed font (the same file or
+    // the same bytes), is left out.
     Added Add(const QList<FontFileFace> &faces);
     // The faces in parts of about `size` faces each, the faces of one family in the same part.
     static QList<QList<FontFileFace>> Parts(const QList<FontFileFace> &faces, qsizetype size);
     // The row's files are in the user's font folder now, at these paths (by the opened path).
     void SetInstalled(const QString &row, const QHash<QString, QString> &copies);
+    // The installed files of the row's files when every face of the row is installed already as
+    // the same family, style and version; empty otherwise.
+    QHash<QString, QString> InstalledAlready(const QString &row) const;
+    // Before a row is drawn, installed or counted: whether its files still hold what was read
+    // (size, time, the same file). A changed file is read again: the row takes its faces when they
+    // are the row's family, else the row is lost and the faces are added as rows of their own.
+    // A row whose file went is lost. usable says whether the row may be used now.
+    struct Rechecked
+    {
+        bool usable = true;
+        bool changed = false;  // the row or the list changed: show it again
+        Added added;
+    };
+    Rechecked Recheck(const QString &row);
+    RenamedCopyBounds Bounds() const { return m_bounds; }
     int OpenedCount() const { return static_cast<int>(m_rows.size()); }
 
     int FontCount() const override;
@@ -47,6 +74,7 @@ public:
     bool MeantForJapanese(const QString &family) const override;
     QStringList FilesNotInstalled(const QString &family) const override;
     bool InstallRestricted(const QString &family) const override;
+    std::optional<LostFile> Lost(const QString &family) const override;
 
 private:
     struct Row
@@ -56,10 +84,14 @@ private:
         QList<FaceFacts> facts;
         bool renamed = false;
         bool installed = false;
+        std::optional<LostFile> lost;
     };
+    // Whether the row's files are as they were read; a row lost already is not.
+    bool Unchanged(const Row &row) const;
     const Row *Find(const QString &family) const;
     const FontFileFace &Regular(const Row &row) const;
     bool Taken(const QString &name) const;
+    bool IsInstalledFile(const QString &path);
     void Order();
 
     const FontSource &m_installed;
@@ -69,6 +101,13 @@ private:
     std::vector<Row> m_rows;
     QHash<QString, std::size_t> m_byName;
     QSet<QString> m_openedFaces;  // "path#index"
+    bool m_filesIndexed = false;
+    QSet<QPair<quint64, quint64>> m_installedFiles;  // device and inode
+    QMultiHash<qint64, QString> m_installedBySize;
+    RenamedCopyBounds m_bounds;
+    QHash<QString, int> m_nextNumber;  // where to look for a free "Name #N"
+    int m_copies = 0;
+    qint64 m_copyBytes = 0;
     QStringList m_order;
     QCollator m_collator;
 };

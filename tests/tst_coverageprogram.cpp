@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <cstdio>
 #include <sys/stat.h>
 
 namespace {
@@ -107,6 +108,31 @@ private slots:
         QCOMPARE(run.output, Lines(QStringLiteral("Fixture Sequences Regular"), kCovered, 2)
                                  + Lines(QStringLiteral("Fixture Sequences Bold"), kCovered, 2));
         QCOMPARE(run.code, 0);
+    }
+
+    void coverageOfAFileNamedInBytesThatAreNotUtf8()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QByteArray file = QFile::encodeName(dir.path()) + "/sj\x83t\x83H.ttf";
+        QVERIFY(QFile::copy(Fixture(0), dir.filePath(QStringLiteral("copy.ttf"))));
+        QCOMPARE(::rename(QFile::encodeName(dir.filePath(QStringLiteral("copy.ttf"))).constData(), file.constData()), 0);
+        // The shell hands the program the name's own bytes, which a QString argument would not.
+        const SeparateRunResult run = RunSeparately(
+            QStringLiteral("/bin/sh"),
+            {QStringLiteral("-c"), QStringLiteral("cd \"$1\" && exec \"$0\" --coverage \"$(printf 'sj\\203t\\203H.ttf')\""),
+             QStringLiteral(GLYVANTA_PROGRAM), dir.path()},
+            WithoutDisplay());
+        QCOMPARE(run.errors, QByteArray());
+        QCOMPARE(run.output, Lines(QStringLiteral("Fixture Sequences Regular"), kCovered, 2));
+        QCOMPARE(run.code, 0);
+        // A name that names nothing is said as it was given, byte for byte.
+        const SeparateRunResult missing = RunSeparately(
+            QStringLiteral("/bin/sh"),
+            {QStringLiteral("-c"), QStringLiteral("cd \"$1\" && exec \"$0\" --coverage \"$(printf 'no\\203t.ttf')\""),
+             QStringLiteral(GLYVANTA_PROGRAM), dir.path()},
+            WithoutDisplay());
+        QCOMPARE(missing.errors, QByteArray("glyvanta: no\x83t.ttf: neither a font file nor an installed family\n"));
     }
 
     void coverageOfFamily()

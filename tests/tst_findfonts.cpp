@@ -335,8 +335,10 @@ private slots:
         QCOMPARE(w.list->actions(),
                  (QList<QAction *>{only, w.Action(w.list, "CoverageFilter"), w.Action(w.list, "CoverageWindow"),
                                    w.Action(w.list, "OpenFontFiles"), w.Action(w.list, "OpenFontFolder"),
-                                   w.Action(w.list, "InstallFonts"), w.Action(w.list, "GlyphWindow")}));
+                                   w.Action(w.list, "InstallFonts"), w.Action(w.list, "InstallTickedFonts"),
+                                   w.Action(w.list, "GlyphWindow")}));
         QVERIFY(!w.Action(w.list, "InstallFonts")->isVisible());
+        QVERIFY(!w.Action(w.list, "InstallTickedFonts")->isVisible());
         QCOMPARE(only->text(), QStringLiteral("日本語フォントのみ"));
         QVERIFY(only->isCheckable());
         QVERIFY(!only->isChecked());

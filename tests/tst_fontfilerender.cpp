@@ -95,7 +95,7 @@ private slots:
         const FontFileReading sameName = ReadFontPaths({FixtureFilesDirectory() + QStringLiteral("/fixture002-0.ttf")});
         QCOMPARE(sameName.faces.size(), 1);
         QCOMPARE(sameName.faces.at(0).family, QStringLiteral("Fixture Latin"));
-        const QString renamed = FaceUnderOtherName(sameName.faces.at(0), QStringLiteral("Fixture Latin #2"));
+        const QString renamed = FaceUnderOtherName(sameName.faces.at(0), QStringLiteral("Fixture Latin #2")).path;
         QVERIFY(renamed.startsWith(QStringLiteral("/proc/")));
         QVERIFY(UseFontFile(renamed));
         const FontFileReading copy = ReadFontPaths({renamed});

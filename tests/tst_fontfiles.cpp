@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Glyvanta developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "core/nativepath.h"
 #include "fonts/fontfiles.h"
 
 #include "fixturefonts.h"
@@ -290,6 +291,33 @@ private slots:
         QCOMPARE(reading.unopened, QList<UnopenedPath>());
     }
 
+    // Names in bytes that are not UTF-8, as archives from Japanese Windows give them: the file
+    // named itself, and in a folder so named.
+    void namesThatAreNotUtf8()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QByteArray folder = QFile::encodeName(dir.path()) + "/\x83t\x83H\x83\x93\x83g";
+        QCOMPARE(::mkdir(folder.constData(), 0700), 0);
+        const QByteArray file = folder + "/sj\x83t\x83H.ttf";
+        QVERIFY(QFile::copy(Fixture(QStringLiteral("fixture003-0.ttf")), dir.filePath(QStringLiteral("plain.ttf"))));
+        QCOMPARE(::rename(QFile::encodeName(dir.filePath(QStringLiteral("plain.ttf"))).constData(), file.constData()), 0);
+        for (const QByteArray &named : {file, folder}) {
+            const FontFileReading reading = ReadFontPaths({PathFromNative(named)});
+            QCOMPARE(reading.unopened, QList<UnopenedPath>());
+            QCOMPARE(reading.faces.size(), 1);
+            QCOMPARE(NativePath(reading.faces.at(0).path), file);
+            QCOMPARE(reading.faces.at(0).family, QStringLiteral("Files Plain"));
+            // What is made of it later reads the same file.
+            QVERIFY(IdentityOf(reading.faces.at(0).path).has_value());
+            QVERIFY(!FaceUnderOtherName(reading.faces.at(0), QStringLiteral("Other")).path.isEmpty());
+            const QString forQt = PathForQt(reading.faces.at(0).path);
+            QVERIFY(!HasNativeBytes(forQt));
+            QVERIFY(SameFileBytes(forQt, reading.faces.at(0).path));
+            QCOMPARE(ReadOne(forQt).faces.size(), 1);
+        }
+    }
+
     // A file listed by the walk and gone before it is read; a fault of one file does not end the
     // reading of the others, and every fault is told once.
     void problemsGatheredInOneList()
@@ -354,7 +382,7 @@ private slots:
         const FontFileReading original = ReadOne(Fixture(file));
         QVERIFY(original.faces.size() > index);
         const FontFileFace &face = original.faces.at(index);
-        const QString copyPath = FaceUnderOtherName(face, QStringLiteral("Other Name #2"));
+        const QString copyPath = FaceUnderOtherName(face, QStringLiteral("Other Name #2")).path;
         QVERIFY(copyPath.startsWith(QStringLiteral("/proc/")));
         const FontFileReading copied = ReadOne(copyPath);
         QCOMPARE(copied.unopened, QList<UnopenedPath>());

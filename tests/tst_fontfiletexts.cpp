@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Glyvanta developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "core/nativepath.h"
 #include "ui/fontfiletexts.h"
 
 #include "testmain.h"
@@ -41,6 +42,8 @@ private slots:
                                                      << "/f/two\u240Alines\u2409.ttf: 空のファイルです";
         QTest::newRow("signs in the name") << "/f/#1 100% \"why?\".ttf" << P::Empty << ""
                                            << "/f/#1 100% \"why?\".ttf: 空のファイルです";
+        QTest::newRow("a name in CP932") << PathFromNative("/f/sj\x83t\x83H.ttf") << P::Empty << ""
+                                         << "/f/sjフォ.ttf: 空のファイルです";
     }
 
     void pathLine()
@@ -89,6 +92,26 @@ private slots:
     {
         QFETCH(FontInstallError::Step, step);
         QTEST(InstallErrorText(FontInstallError(step, QStringLiteral("/p/a.ttf"), QStringLiteral("Reason"))), "text");
+    }
+
+    void overTheBound()
+    {
+        QStringList files;
+        for (int i = 0; i < 3; ++i)
+            files.append(QStringLiteral("/f/%1.ttc").arg(i));
+        QCOMPARE(RenamedOverLimitText(files, {256, 512LL << 20}, 2),
+                 QStringLiteral("番号付きの名前で開くフォントは 256 個、512 MB までです。次のファイルの書体は、それを超えた分を開きませんでした:\n"
+                                "/f/0.ttc\n/f/1.ttc\nほか 1 個"));
+    }
+
+    void lostFiles()
+    {
+        QCOMPARE(LostFileText(QStringLiteral("HB Good"), {QStringLiteral("/f/a.ttf"), false}),
+                 QStringLiteral("「HB Good」: 開いたあとでファイルがなくなったか、フォントファイルでなくなりました: /f/a.ttf"));
+        QCOMPARE(LostFileNote({QStringLiteral("/f/a.ttf"), true}),
+                 QStringLiteral("開いたあとでファイルが別のフォントに変わりました (いまの内容は別の行です): /f/a.ttf"));
+        QCOMPARE(AlreadyInstalledText({AlreadyInstalledLine(QStringLiteral("A #2"), QStringLiteral("/u/a.ttf"))}),
+                 QStringLiteral("次のフォントは同じものがインストールされているため、コピーしませんでした。\n「A #2」: /u/a.ttf"));
     }
 
     void restrictedQuestion()

@@ -166,7 +166,32 @@ private slots:
                  QStringLiteral("IPA明朝\nIPAMincho\nRegular のみ\n𠮷 (U+20BB7) がありません\n"
                                 "Light　300 Light　幅 100%　CFF 2.004　/fonts/a.otf\n"
                                 "Condensed Italic　400 Regular　幅 75%　斜体　/fonts/b.ttc #3"));
-    }};
+    }
+
+    // A collection that claims 20,000 faces gives a tooltip that fits on the screen.
+    void manyFacesAreCounted()
+    {
+        FamilyDetails details;
+        details.name = QStringLiteral("Many");
+        QList<FaceFacts> faces;
+        for (int i = 0; i < 20000; ++i) {
+            FaceFacts face;
+            face.file = QStringLiteral("/fonts/many.ttc");
+            face.index = i;
+            face.style = QStringLiteral("S%1").arg(i);
+            details.styles.append(face.style);
+            faces.append(face);
+        }
+        const QStringList lines = FamilyToolTip(details, {}, faces).split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 2 + kShownFaces + 1);
+        QCOMPARE(lines.at(1), QStringLiteral("S0, S1, S2, S3, S4, S5, S6, S7, S8, S9, S10, S11, S12, S13, S14, S15, S16, S17, S18, S19 … ほか 19980 種"));
+        QCOMPARE(lines.at(2), QStringLiteral("S0　400 Regular　幅 100%　/fonts/many.ttc"));
+        QCOMPARE(lines.at(1 + kShownFaces), QStringLiteral("S19　400 Regular　幅 100%　/fonts/many.ttc #19"));
+        QCOMPARE(lines.back(), QStringLiteral("… ほか 19980 書体"));
+        QCOMPARE(FaceLineCount(faces.size()), kShownFaces + 1);
+        QCOMPARE(FaceLineCount(3), 3);
+    }
+};
 
 GLYVANTA_TEST_MAIN(ListTextsTest, QCoreApplication, {})
 #include "tst_listtexts.moc"

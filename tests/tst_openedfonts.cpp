@@ -7,7 +7,12 @@
 #include "fixturefonts.h"
 #include "testmain.h"
 
+#include "fonts/fontconfigsource.h"
+
 #include <QCoreApplication>
+#include <sys/stat.h>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -23,7 +28,27 @@ QList<FixtureFamily> Families()
     };
     for (FixtureFamily &f : families)
         f.installed = false;
+    // Installed: two versions of one font (3, 4), and a large family's names (5).
+    families.append({QStringLiteral("HB Good"), {}, {QStringLiteral("latin")}, {QStringLiteral("Regular")}, {}});
+    families.append({QStringLiteral("HB Good"), {}, {QStringLiteral("latin")}, {QStringLiteral("Regular")}, {}});
+    families.back().version = QStringLiteral("2.0");
+    families.append({QStringLiteral("Typo Faces"), {}, {QStringLiteral("latin")},
+                     {QStringLiteral("Light"), QStringLiteral("Regular"), QStringLiteral("Bold")}, {}});
+    families.back().typographic = true;
     return families;
+}
+
+QString Installed(const char *name)
+{
+    return FixtureFontsDirectory() + QLatin1Char('/') + QLatin1String(name);
+}
+
+QStringList Files(const FontSource &source, const QString &row)
+{
+    QStringList files;
+    for (const FaceFacts &face : source.Faces(row))
+        files.append(QFileInfo(face.file).fileName());
+    return files;
 }
 
 QStringList Names(const FontSource &source)
@@ -69,6 +94,168 @@ private slots:
         source.SetInstalled(QStringLiteral("Beta #2"), {{FixtureFilesDirectory() + "/fixture002-0.ttf", "/fonts/fixture002-0.ttf"}});
         QCOMPARE(source.FilesNotInstalled(QStringLiteral("Beta #2")), QStringList());
         QCOMPARE(source.Faces(QStringLiteral("Beta #2")).value(0).file, QStringLiteral("/fonts/fixture002-0.ttf"));
+    }
+
+    void twoVersionsAreTwoRowsInTheOrderGiven_data()
+    {
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<bool>("together");
+        QTest::addColumn<QStringList>("firstRow");
+        QTest::addColumn<QStringList>("secondRow");
+        const QStringList one{"fixture003-0.ttf"}, two{"fixture004-0.ttf"};
+        QTest::newRow("together") << (one + two) << true << one << two;
+        QTest::newRow("one after the other") << (one + two) << false << one << two;
+        QTest::newRow("together, the other first") << (two + one) << true << two << one;
+        QTest::newRow("the other first, one after the other") << (two + one) << false << two << one;
+    }
+
+    void twoVersionsAreTwoRowsInTheOrderGiven()
+    {
+        QFETCH(QStringList, files);
+        QFETCH(bool, together);
+        ListFontSource installed(QStringList{"Alpha"});
+        OpenedFontSource source(installed);
+        QStringList paths;
+        for (const QString &file : std::as_const(files))
+            paths.append(FixtureFontsDirectory() + QLatin1Char('/') + file);
+        QStringList rows;
+        if (together) {
+            rows = source.Add(ReadFontPaths(paths).faces).rows;
+        } else {
+            for (const QString &path : std::as_const(paths))
+                rows += source.Add(ReadFontPaths({path}).faces).rows;
+        }
+        QCOMPARE(rows, (QStringList{"HB Good", "HB Good #2"}));
+        QTEST(Files(source, QStringLiteral("HB Good")), "firstRow");
+        QTEST(Files(source, QStringLiteral("HB Good #2")), "secondRow");
+        QCOMPARE(source.FilesNotInstalled(QStringLiteral("HB Good #2")), paths.mid(1));
+    }
+
+    void aNameIsNumberedOnlyWhenARowHasIt()
+    {
+        ListFontSource installed(QStringList{"Alpha"});
+        OpenedFontSource source(installed);
+        const QStringList paths{Installed("fixture005-0.ttf"), Installed("fixture005-1.ttf"), Installed("fixture005-2.ttf")};
+        QCOMPARE(source.Add(ReadFontPaths(paths).faces).rows, (QStringList{"Typo Faces Light", "Typo Faces"}));
+        QCOMPARE(Files(source, QStringLiteral("Typo Faces")), (QStringList{"fixture005-1.ttf", "fixture005-2.ttf"}));
+        QCOMPARE(Files(source, QStringLiteral("Typo Faces Light")), QStringList{"fixture005-0.ttf"});
+        // The Light face alone, after the others, is not numbered either.
+        OpenedFontSource later(installed);
+        QCOMPARE(later.Add(ReadFontPaths(paths.mid(1)).faces).rows, QStringList{"Typo Faces"});
+        QCOMPARE(later.Add(ReadFontPaths(paths.mid(0, 1)).faces).rows, QStringList{"Typo Faces Light"});
+    }
+
+    void installedFilesAreTheInstalledRows()
+    {
+        FontconfigSource installed;
+        QVERIFY(installed.Details(QStringLiteral("HB Good")).name == QStringLiteral("HB Good"));
+        OpenedFontSource source(installed);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        // A link to the installed folder, a copy of an installed file, and a file of its own.
+        QVERIFY(QFile::link(FixtureFontsDirectory(), dir.filePath(QStringLiteral("linked"))));
+        QVERIFY(QFile::copy(Installed("fixture005-1.ttf"), dir.filePath(QStringLiteral("copy.ttf"))));
+        QVERIFY(QFile::copy(FixtureFilesDirectory() + "/fixture002-0.ttf", dir.filePath(QStringLiteral("beta.ttf"))));
+        const FontFileReading reading = ReadFontPaths({dir.path()});
+        QCOMPARE(reading.unopened, QList<UnopenedPath>{});
+        const OpenedFontSource::Added added = source.Add(reading.faces);
+        QCOMPARE(added.rows, QStringList{"Beta"});
+        QCOMPARE(added.usable, QStringList{dir.filePath(QStringLiteral("beta.ttf"))});
+        QCOMPARE(source.OpenedCount(), 1);
+    }
+
+    void theSameFamilyAndVersionIsInstalledAlready()
+    {
+        FontconfigSource installed;
+        OpenedFontSource source(installed);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        // Other bytes (a few more at the end), the same font: version 2.0 of HB Good.
+        QFile copy(dir.filePath(QStringLiteral("good2.ttf")));
+        QVERIFY(QFile::copy(Installed("fixture004-0.ttf"), copy.fileName()));
+        QVERIFY(copy.open(QIODevice::Append) && copy.write("\0\0\0\0", 4) == 4);
+        copy.close();
+        QVERIFY(QFile::copy(FixtureFilesDirectory() + "/fixture002-0.ttf", dir.filePath(QStringLiteral("beta.ttf"))));
+        QCOMPARE(source.Add(ReadFontPaths({dir.path()}).faces).rows, (QStringList{"Beta", "HB Good #2"}));
+        QCOMPARE(source.InstalledAlready(QStringLiteral("HB Good #2")),
+                 (QHash<QString, QString>{{copy.fileName(), Installed("fixture004-0.ttf")}}));
+        QCOMPARE(source.InstalledAlready(QStringLiteral("Beta")), (QHash<QString, QString>{}));
+    }
+
+    void aFileChangedOrGoneIsCheckedAgain_data()
+    {
+        QTest::addColumn<QString>("now");  // what the file is replaced by
+        QTest::addColumn<bool>("usable");
+        QTest::addColumn<bool>("changed");
+        QTest::addColumn<QStringList>("added");
+        QTest::newRow("unchanged") << "" << true << false << QStringList();
+        QTest::newRow("the same family, another version") << "fixture004-0.ttf" << true << true << QStringList();
+        QTest::newRow("another family") << "fixture005-1.ttf" << false << true << QStringList{"Typo Faces"};
+        QTest::newRow("removed") << "removed" << false << true << QStringList();
+        QTest::newRow("a FIFO") << "fifo" << false << true << QStringList();
+    }
+
+    void aFileChangedOrGoneIsCheckedAgain()
+    {
+        QFETCH(QString, now);
+        QFETCH(bool, usable);
+        QFETCH(bool, changed);
+        ListFontSource installed(QStringList{"Alpha"});
+        OpenedFontSource source(installed);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("good.ttf"));
+        QVERIFY(QFile::copy(Installed("fixture003-0.ttf"), path));
+        QCOMPARE(source.Add(ReadFontPaths({path}).faces).rows, QStringList{"HB Good"});
+        const QString version = source.Faces(QStringLiteral("HB Good")).value(0).version;
+        if (!now.isEmpty()) {
+            QVERIFY(QFile::remove(path));
+            if (now == QLatin1String("fifo"))
+                QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+            else if (now != QLatin1String("removed"))
+                QVERIFY(QFile::copy(Installed(qPrintable(now)), path));
+        }
+        const OpenedFontSource::Rechecked rechecked = source.Recheck(QStringLiteral("HB Good"));
+        QCOMPARE(rechecked.usable, usable);
+        QCOMPARE(rechecked.changed, changed);
+        QTEST(rechecked.added.rows, "added");
+        // Nothing of a lost row is counted or drawn, and the row stays, with what became of it.
+        QCOMPARE(source.HasAllCharacters(QStringLiteral("HB Good"), QStringLiteral("A")), usable);
+        QCOMPARE(source.Coverage(QStringLiteral("HB Good")).has_value(), usable);
+        QVERIFY(Names(source).contains(QStringLiteral("HB Good")));
+        const std::optional<FontSource::LostFile> lost = source.Lost(QStringLiteral("HB Good"));
+        QCOMPARE(lost.has_value(), !usable);
+        if (lost) {
+            QCOMPARE(lost->path, path);
+            QCOMPARE(lost->changed, !rechecked.added.rows.isEmpty());
+        }
+        if (usable && changed)
+            QCOMPARE(source.Faces(QStringLiteral("HB Good")).value(0).version, QStringLiteral("Version 2.000"));
+        else
+            QCOMPARE(source.Faces(QStringLiteral("HB Good")).value(0).version, version);
+        // Asked again: nothing more happens.
+        QCOMPARE(source.Recheck(QStringLiteral("HB Good")).changed, false);
+    }
+
+    void renamedCopiesAreBounded_data()
+    {
+        QTest::addColumn<int>("faces");
+        QTest::addColumn<qint64>("bytes");
+        QTest::newRow("by count") << 1 << (qint64(1) << 20);
+        QTest::newRow("by bytes") << 10 << qint64(QFileInfo(Installed("fixture003-0.ttf")).size() + 100);
+    }
+
+    void renamedCopiesAreBounded()
+    {
+        QFETCH(int, faces);
+        QFETCH(qint64, bytes);
+        ListFontSource installed(QStringList{"HB Good", "Typo Faces"});
+        OpenedFontSource source(installed, {faces, bytes});
+        const QStringList paths{Installed("fixture003-0.ttf"), Installed("fixture005-1.ttf"), Installed("fixture005-2.ttf")};
+        const OpenedFontSource::Added added = source.Add(ReadFontPaths(paths).faces);
+        QCOMPARE(added.rows, QStringList{"HB Good #2"});
+        QCOMPARE(added.overLimit, paths.mid(1));
+        QCOMPARE(added.usable.size(), 1);
     }
 
     void partsKeepAFamilyTogether()

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "core/comparisonpage.h"
+#include "core/nativepath.h"
 #include "fixturefonts.h"
 #include "fonts/fontconfigsource.h"
 #include "modaldialog.h"
@@ -122,12 +123,9 @@ QMessageBox *UnopenedBox(const Window &w)
     return box && box->isVisible() ? box : nullptr;
 }
 
-void Drop(QWidget *target, const QStringList &paths)
+void DropUrls(QWidget *target, const QList<QUrl> &urls)
 {
     QMimeData data;
-    QList<QUrl> urls;
-    for (const QString &path : paths)
-        urls << QUrl::fromLocalFile(path);
     data.setUrls(urls);
     const QPointF at(target->width() / 2.0, target->height() / 2.0);
     QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
@@ -136,6 +134,14 @@ void Drop(QWidget *target, const QStringList &paths)
     QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(target, &drop);
     QVERIFY(drop.isAccepted());
+}
+
+void Drop(QWidget *target, const QStringList &paths)
+{
+    QList<QUrl> urls;
+    for (const QString &path : paths)
+        urls << QUrl::fromLocalFile(path);
+    DropUrls(target, urls);
 }
 
 } // namespace
@@ -304,6 +310,100 @@ private slots:
         QTRY_COMPARE(UnopenedBox(w), nullptr);
     }
 
+    // A folder and a file named in CP932, as a Japanese Windows archive gives them.
+    void aNameThatIsNotUtf8OpensAndDraws_data()
+    {
+        QTest::addColumn<bool>("dropped");
+        QTest::newRow("named") << false;
+        QTest::newRow("dropped") << true;
+    }
+
+    void aNameThatIsNotUtf8OpensAndDraws()
+    {
+        QFETCH(bool, dropped);
+        QTemporaryDir dir, files;
+        const QByteArray folder = QFile::encodeName(files.path()) + "/\x83t\x83H\x83\x93\x83g";
+        QCOMPARE(::mkdir(folder.constData(), 0700), 0);
+        const QByteArray file = folder + "/sj\x83t\x83H.ttf";
+        QVERIFY(QFile::copy(File(kPlain), files.filePath(QStringLiteral("plain.ttf"))));
+        QCOMPARE(::rename(QFile::encodeName(files.filePath(QStringLiteral("plain.ttf"))).constData(), file.constData()), 0);
+        Window w(dir.path(), std::make_unique<FontconfigSource>());
+        if (dropped) {
+            // As a file manager gives it: the name's bytes percent-encoded.
+            QVERIFY(w.ShowAndLoad());
+            DropUrls(w.window.get(), {QUrl::fromEncoded("file://" + folder.toPercentEncoding("/"))});
+        } else {
+            w.window->OpenFontPaths({PathFromNative(folder)});
+        }
+        QTRY_VERIFY(w.Row(QStringLiteral("Open Plain")) >= 0);
+        QCOMPARE(UnopenedBox(w), nullptr);
+        const int row = w.Row(QStringLiteral("Open Plain"));
+        const QString tip = w.rows->index(row, 0).data(Qt::ToolTipRole).toString();
+        QVERIFY2(tip.contains(files.path() + QStringLiteral("/フォント/sjフォ.ttf")), qPrintable(tip));
+        if (!dropped)
+            QVERIFY(w.ShowAndLoad());
+        w.text1->setText(QStringLiteral("AAAA"));
+        w.combo->setEditText(QStringLiteral("60"));
+        QVERIFY(w.FocusList());
+        QVERIFY(w.AndReload([&] { w.ClickCheckBox(row); }));
+        QTRY_VERIFY2_WITH_TIMEOUT(qAbs(FirstGlyph(w.Shot(w.view), 1).width() - SquareWidth(kPlain, 80)) <= 2,
+                                  qPrintable(QStringLiteral("%1 for %2").arg(FirstGlyph(w.Shot(w.view), 1).width()).arg(SquareWidth(kPlain, 80))),
+                                  kViewTimeout);
+        w.text2->setText(QStringLiteral("AAAA"));
+        QTRY_VERIFY(qAbs(FirstGlyph(w.Shot(w.text2), 0).width() - SquareWidth(kPlain, 29)) <= 1);
+    }
+
+    void aFileThatChangedOrWentIsNotUsed_data()
+    {
+        QTest::addColumn<QString>("now");
+        QTest::addColumn<QString>("newRow");
+        QTest::newRow("another font") << "another" << "Fixture Latin #2";
+        QTest::newRow("removed") << "removed" << "";
+        QTest::newRow("a FIFO") << "fifo" << "";
+    }
+
+    void aFileThatChangedOrWentIsNotUsed()
+    {
+        QFETCH(QString, now);
+        QFETCH(QString, newRow);
+        QTemporaryDir dir, files;
+        const QString path = files.filePath(QStringLiteral("plain.ttf"));
+        QVERIFY(QFile::copy(File(kPlain), path));
+        Window w(dir.path(), std::make_unique<FontconfigSource>());
+        w.window->OpenFontPaths({path});
+        QTRY_VERIFY(w.Row(QStringLiteral("Open Plain")) >= 0);
+        QVERIFY(w.ShowAndLoad());
+        QVERIFY(QFile::remove(path));
+        if (now == QLatin1String("fifo"))
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        else if (now == QLatin1String("another"))
+            QVERIFY(QFile::copy(File(kSameName), path));
+        // Neither the click nor the tick opens it, and the row stays, greyed, unticked.
+        int row = w.Row(QStringLiteral("Open Plain"));
+        w.SetCurrentRow(row);
+        w.ClickCheckBox(w.Row(QStringLiteral("Open Plain")));
+        row = w.Row(QStringLiteral("Open Plain"));
+        QTRY_COMPARE(w.CheckState(row), Qt::Unchecked);
+        QVERIFY(w.Marked(row));
+        QVERIFY(w.rows->index(row, 0).data(Qt::ToolTipRole).toString().endsWith(
+            QLatin1Char('\n') + LostFileNote({path, !newRow.isEmpty()})));
+        if (!newRow.isEmpty())
+            QVERIFY(w.Row(newRow) >= 0);
+        QCOMPARE(Rows(w).size(), newRow.isEmpty() ? 3 : 4);
+        // Nothing to install from it: the menu does not offer it.
+        auto *install = w.list->findChild<QAction *>(QStringLiteral("InstallFonts"));
+        QVERIFY(install);
+        bool offered = true;
+        WhenMenuShown([&](QMenu *menu) {
+            offered = install->isVisible();
+            menu->close();
+        });
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, w.RowRect(row).center(),
+                               w.list->viewport()->mapToGlobal(w.RowRect(row).center()));
+        QApplication::sendEvent(w.list->viewport(), &menu);
+        QVERIFY(!offered);
+    }
+
     // Last: it changes the process's font configuration.
     void installedRowsLoseTheirMark()
     {
@@ -321,19 +421,29 @@ private slots:
             auto *install = w.list->findChild<QAction *>(QStringLiteral("InstallFonts"));
             QVERIFY(install);
 
-            // The list's menu offers it on a row not installed, not on an installed one.
-            for (const int row : {plain, w.Row(QStringLiteral("Fixture Latin"))}) {
-                w.SetCurrentRow(row);
-                bool offered = false;
+            auto *installTicked = w.list->findChild<QAction *>(QStringLiteral("InstallTickedFonts"));
+            QVERIFY(installTicked);
+            // The items the list's menu shows when it is asked on a row.
+            const auto menuOn = [&](int row) {
+                QStringList shown;
                 WhenMenuShown([&](QMenu *menu) {
-                    offered = menu->actions().contains(install) && install->isVisible();
+                    for (QAction *action : {install, installTicked})
+                        if (menu->actions().contains(action) && action->isVisible())
+                            shown.append(action->text());
                     menu->close();
                 });
                 QContextMenuEvent menu(QContextMenuEvent::Mouse, w.RowRect(row).center(),
                                        w.list->viewport()->mapToGlobal(w.RowRect(row).center()));
                 QApplication::sendEvent(w.list->viewport(), &menu);
-                QCOMPARE(offered, row == plain);
-            }
+                return shown;
+            };
+
+            // The list's menu offers it on a row not installed, not on an installed one, whichever
+            // row is the current one.
+            w.SetCurrentRow(w.Row(QStringLiteral("Fixture Latin")));
+            QCOMPARE(menuOn(plain), QStringList{QStringLiteral("「Open Plain」をインストール")});
+            w.SetCurrentRow(plain);
+            QCOMPARE(menuOn(w.Row(QStringLiteral("Fixture Latin"))), QStringList());
 
             // The restricted one asks first; refused, nothing is written.
             w.SetCurrentRow(restricted);
@@ -347,11 +457,21 @@ private slots:
             QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/fixture004-0.ttf")));
             QVERIFY(NotInstalled(w, restricted));
 
-            // Both ticked, both installed at once, the restricted one after the question.
-            QVERIFY(w.AndReload([&] { w.SetCheckState(plain, Qt::Checked); }));
+            // With the restricted one ticked, the menu asked on the plain one installs the plain one.
             QVERIFY(w.AndReload([&] { w.SetCheckState(restricted, Qt::Checked); }));
-            WhenShown<QMessageBox>([](QMessageBox *box) { box->button(QMessageBox::Yes)->click(); });
+            QCOMPARE(menuOn(plain), (QStringList{QStringLiteral("「Open Plain」をインストール"),
+                                                 QStringLiteral("チェックした 1 個をインストール")}));
             install->trigger();
+            QCOMPARE(ReadAll(folder + QStringLiteral("/fixture%1-0.ttf").arg(kPlain, 3, 10, QLatin1Char('0'))), ReadAll(File(kPlain)));
+            QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/fixture004-0.ttf")));
+            QVERIFY(!NotInstalled(w, plain));
+            QVERIFY(NotInstalled(w, restricted));
+
+            // Both ticked: the ticked one not installed yet is, after the question.
+            QVERIFY(w.AndReload([&] { w.SetCheckState(plain, Qt::Checked); }));
+            QCOMPARE(menuOn(plain), QStringList{QStringLiteral("チェックした 1 個をインストール")});
+            WhenShown<QMessageBox>([](QMessageBox *box) { box->button(QMessageBox::Yes)->click(); });
+            installTicked->trigger();
             for (const int index : {kPlain, kRestricted}) {
                 const QString copy = folder + QStringLiteral("/fixture%1-0.ttf").arg(index, 3, 10, QLatin1Char('0'));
                 QCOMPARE(ReadAll(copy), ReadAll(File(index)));
@@ -363,6 +483,26 @@ private slots:
             QCOMPARE(w.window->findChild<QLabel *>(QStringLiteral("Label1_0"))->text(), QStringLiteral("インストールフォント　4　個"));
             QCOMPARE(MarkPixels(w, plain), 0);
             QVERIFY(!w.rows->index(plain, 0).data(Qt::ToolTipRole).toString().contains(QStringLiteral("インストールされていません")));
+
+            // The same bytes again, from elsewhere: not copied, and said so.
+            QTemporaryDir other;
+            const QString again = other.filePath(QFileInfo(File(kPlain)).fileName());
+            QVERIFY(QFile::copy(File(kPlain), again));
+            w.window->OpenFontPaths({again});
+            QTRY_VERIFY(w.Row(QStringLiteral("Open Plain #2")) >= 0);
+            const int second = w.Row(QStringLiteral("Open Plain #2"));
+            QVERIFY(NotInstalled(w, second));
+            QString said;
+            WhenShown<QMessageBox>([&](QMessageBox *box) {
+                said = box->objectName() + QLatin1Char('|') + box->text();
+                box->accept();
+            });
+            w.SetCurrentRow(second);
+            install->trigger();
+            QTRY_COMPARE(said, QStringLiteral("AlreadyInstalledBox|次のフォントは同じものがインストールされているため、コピーしませんでした。\n"
+                                              "「Open Plain #2」: ") + folder + QStringLiteral("/fixture%1-0.ttf").arg(kPlain, 3, 10, QLatin1Char('0')));
+            QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 2);
+            QVERIFY(!NotInstalled(w, second));
         }
         // A fresh start lists them as installed.
         FcConfig *fresh = FcInitLoadConfigAndFonts();

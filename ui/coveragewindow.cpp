@@ -274,12 +274,15 @@ CoverageWindow::CoverageWindow(const QList<CoverageColumn> &columns, QWidget *pa
     m_tableView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_tableView->setWordWrap(false);
     m_tableView->setShowGrid(true);
-    m_tableView->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // Sized once below, not by every cell each time a font's count comes: that measured every
+    // column again for each result.
+    m_tableView->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_tableView->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     m_tableView->horizontalHeader()->setTextElideMode(Qt::ElideMiddle);
     const QSize cell = m_tableView->itemDelegate()->sizeHint(QStyleOptionViewItem(), m_table->index(0, 0));
     m_tableView->horizontalHeader()->setDefaultSectionSize(std::max(cell.width() + 40, 180));
     m_tableView->verticalHeader()->setMinimumSectionSize(cell.height());
+    m_tableView->verticalHeader()->setDefaultSectionSize(cell.height());
 
     m_label = new QLabel;
     m_label->setObjectName(QStringLiteral("MissingLabel"));

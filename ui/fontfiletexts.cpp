@@ -3,6 +3,8 @@
 
 #include "ui/fontfiletexts.h"
 
+#include "core/nativepath.h"
+
 #include <QDir>
 
 namespace {
@@ -11,7 +13,7 @@ namespace {
 // message keeps one line per path.
 QString Shown(const QString &path)
 {
-    QString shown = QDir::toNativeSeparators(path);
+    QString shown = QDir::toNativeSeparators(PathForPeople(path));
     for (QChar &c : shown) {
         if (c.unicode() < 0x20)
             c = QChar(static_cast<char16_t>(0x2400 + c.unicode()));
@@ -101,4 +103,38 @@ QString NotInstalledNote(bool restricted)
 QString ReadingFontFilesTitle(const QString &title, int filesRead)
 {
     return QStringLiteral("%1 — フォントファイルを読んでいます… %2 個").arg(title).arg(filesRead);
+}
+
+QString AlreadyInstalledLine(const QString &row, const QString &installed)
+{
+    return QStringLiteral("「%1」: %2").arg(row, Shown(installed));
+}
+
+QString AlreadyInstalledText(const QStringList &lines)
+{
+    return QStringLiteral("次のフォントは同じものがインストールされているため、コピーしませんでした。\n")
+           + lines.join(QLatin1Char('\n'));
+}
+
+QString LostFileNote(const FontSource::LostFile &lost)
+{
+    return lost.changed ? QStringLiteral("開いたあとでファイルが別のフォントに変わりました (いまの内容は別の行です): %1").arg(Shown(lost.path))
+                        : QStringLiteral("開いたあとでファイルがなくなったか、フォントファイルでなくなりました: %1").arg(Shown(lost.path));
+}
+
+QString LostFileText(const QString &row, const FontSource::LostFile &lost)
+{
+    return QStringLiteral("「%1」: %2").arg(row, LostFileNote(lost));
+}
+
+QString RenamedOverLimitText(const QStringList &files, const RenamedCopyBounds &bounds, int shown)
+{
+    QStringList lines{QStringLiteral("番号付きの名前で開くフォントは %1 個、%2 MB までです。次のファイルの書体は、それを超えた分を開きませんでした:")
+                          .arg(bounds.faces)
+                          .arg(bounds.bytes >> 20)};
+    for (qsizetype i = 0; i < files.size() && i < shown; ++i)
+        lines.append(Shown(files.at(i)));
+    if (files.size() > shown)
+        lines.append(QStringLiteral("ほか %1 個").arg(files.size() - shown));
+    return lines.join(QLatin1Char('\n'));
 }

@@ -5,6 +5,7 @@
 
 #include "fonts/fontfiles.h"
 #include "fonts/fontinstall.h"
+#include "fonts/openedfonts.h"
 
 #include <QList>
 #include <QString>
@@ -20,6 +21,16 @@ QString RestrictedInstallQuestion(const QString &fileName);
 // The line a restricted font's tooltip adds.
 QString RestrictedInstallNote();
 QString InstallErrorText(const FontInstallError &error);
+// A row not copied because the font is installed already, at `installed`.
+QString AlreadyInstalledLine(const QString &row, const QString &installed);
+QString AlreadyInstalledText(const QStringList &lines);
+
+// Why an opened row is not installed, drawn or counted.
+QString LostFileText(const QString &row, const FontSource::LostFile &lost);
+// The tooltip line of such a row.
+QString LostFileNote(const FontSource::LostFile &lost);
+// The files left out because their renamed copies would pass the bounds.
+QString RenamedOverLimitText(const QStringList &files, const RenamedCopyBounds &bounds, int shown = 20);
 
 // The tooltip line of a font opened from a file and not installed.
 QString NotInstalledNote(bool restricted);

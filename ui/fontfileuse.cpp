@@ -3,6 +3,9 @@
 
 #include "ui/fontfileuse.h"
 
+#include "core/nativepath.h"
+#include "fonts/fontfiles.h"
+
 #include <QFontDatabase>
 
 // Qt takes the file into its own font list and into fontconfig's application fonts of the
@@ -10,5 +13,9 @@
 // fontconfig alone would not do for Qt, which reads fontconfig's list once.
 bool UseFontFile(const QString &path)
 {
-    return QFontDatabase::addApplicationFont(path) >= 0;
+    // Qt opens it blocking: a file that became a FIFO or a device meanwhile is refused here.
+    if (!IsRegularFile(path))
+        return false;
+    const QString forQt = PathForQt(path);
+    return !forQt.isEmpty() && QFontDatabase::addApplicationFont(forQt) >= 0;
 }

@@ -130,10 +130,12 @@ QVariant FontListModel::data(const QModelIndex &index, int role) const
                                         Missing(row) ? m_fonts.MissingCharacters(row.details.name, m_sample) : QString(),
                                         faces);
             if (const FaceCoverage *coverage = Coverage(index.row()); coverage && HasKanji(*coverage))
-                row.toolTip = WithCoverageLine(row.toolTip, CoverageLine(*coverage), faces.size());
-            row.toolTip = WithCoverageLine(row.toolTip, FaceSizeLineOf(faces), faces.size());
+                row.toolTip = WithCoverageLine(row.toolTip, CoverageLine(*coverage), FaceLineCount(faces.size()));
+            row.toolTip = WithCoverageLine(row.toolTip, FaceSizeLineOf(faces), FaceLineCount(faces.size()));
             if (!m_fonts.FilesNotInstalled(row.details.name).isEmpty())
                 row.toolTip += QLatin1Char('\n') + NotInstalledNote(m_fonts.InstallRestricted(row.details.name));
+            if (const std::optional<FontSource::LostFile> lost = m_fonts.Lost(row.details.name))
+                row.toolTip += QLatin1Char('\n') + LostFileNote(*lost);
         }
         return WithLackedFeatures(row, row.toolTip);
     case MissingRole:

@@ -16,6 +16,8 @@
 #include "ui/desktop.h"
 #include "fonts/fontinstall.h"
 #include "ui/fontfileopening.h"
+#include "ui/fontinstallactions.h"
+#include "core/nativepath.h"
 #include "ui/fontfiletexts.h"
 #include "ui/fontfileuse.h"
 #include "ui/fittedtext.h"
@@ -520,6 +522,7 @@ void frmMain::LayOutWindow()
 
 void frmMain::Redisplay()
 {
+    UntickLostRows();
     WriteComparisonPage(m_directory, SelectedFonts, Combo1->currentText(), Text1->text());
     ApplyPageOptions();
     WebBrowser1->Refresh();
@@ -679,6 +682,11 @@ void frmMain::List1_ItemCheck(int row, bool ticked)
 {
     Guarded([&] {
         const QString name = m_rows->Name(row);
+        if (ticked && !OpenedRowUsable(name)) {
+            // Read again, the file may have given rows before this one.
+            m_rows->setData(m_rows->index(RowOf(name)), Qt::Unchecked, Qt::CheckStateRole);
+            return;
+        }
         ShowPreviewFont(name);
         ApplyListTick(SelectedFonts, m_heldByClear, name, ticked);
         Redisplay();
@@ -687,6 +695,8 @@ void frmMain::List1_ItemCheck(int row, bool ticked)
 
 void frmMain::ShowPreviewFont(const QString &family)
 {
+    if (!OpenedRowUsable(family))
+        return;
     const ToolkitFace face = ToolkitFaceOf(family, m_fonts.Faces(family));
     QFont font = Text2->font();
     font.setFamily(face.family);
@@ -712,12 +722,8 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
         if (FontFileDrop(event))
             return true;
     }
-    if (watched == List1->viewport() && event->type() == QEvent::ContextMenu && m_installFonts) {
-        bool any = false;
-        for (int row = 0; row < m_rows->rowCount() && !any; ++row)
-            any = m_rows->IsTicked(row) && m_rows->index(row).data(FontListModel::NotInstalledRole).toBool();
-        m_installFonts->setVisible(any || List1->currentIndex().data(FontListModel::NotInstalledRole).toBool());
-    }
+    if (watched == List1->viewport() && event->type() == QEvent::ContextMenu && m_installActions)
+        PrepareInstallActions(static_cast<QContextMenuEvent *>(event)->pos());
     if (watched == List1->viewport() && event->type() == QEvent::ToolTip) {
         ShowItemToolTip(static_cast<QHelpEvent *>(event));
         return true;
@@ -803,14 +809,18 @@ void frmMain::CreateFontFileActions()
     auto *openFolder = new QAction(QStringLiteral("フォルダーを開く…"), List1);
     openFolder->setObjectName(QStringLiteral("OpenFontFolder"));
     openFolder->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
-    m_installFonts = new QAction(QStringLiteral("インストール"), List1);
-    m_installFonts->setObjectName(QStringLiteral("InstallFonts"));
-    m_installFonts->setVisible(false);
-    List1->addActions({open, openFolder, m_installFonts});
+    m_installActions = new FontInstallActions(List1);
+    List1->addActions({open, openFolder, m_installActions->RowAction(), m_installActions->TickedAction()});
     addActions({open, openFolder});
     connect(open, &QAction::triggered, this, [this] { OpenFontFilesDialog(false); });
     connect(openFolder, &QAction::triggered, this, [this] { OpenFontFilesDialog(true); });
-    connect(m_installFonts, &QAction::triggered, this, [this] { Guarded([&] { InstallChosenFonts(); }); });
+    connect(m_installActions, &FontInstallActions::InstallRow, this, [this](int row) {
+        if (row < 0)
+            row = m_shown->mapToSource(List1->currentIndex()).row();
+        Guarded([&] { InstallChosenFonts({row}); });
+    });
+    connect(m_installActions, &FontInstallActions::InstallTicked, this,
+            [this] { Guarded([&] { InstallChosenFonts(TickedNotInstalled()); }); });
     setAcceptDrops(true);
     WebBrowser1->installEventFilter(this);
     for (QWidget *child : WebBrowser1->findChildren<QWidget *>())
@@ -873,20 +883,19 @@ void frmMain::JoinFontFiles(QList<QList<FontFileFace>> parts, QList<UnopenedPath
     Guarded([&] {
         if (!parts.isEmpty()) {
             const OpenedFontSource::Added added = m_opened->Add(parts.takeFirst());
-            for (const QString &path : added.usable)
-                if (!UseFontFile(path))
-                    unopened.append({path, FontFileProblem::Damaged, {}});
-            if (!added.rows.isEmpty()) {
-                m_rows->InsertNames(ListInstalledFonts(m_fonts));
-                UpdateFontCount();
-            }
+            UseAddedFonts(added, unopened);
+            m_overLimit += added.overLimit;
             // A page shown before its fonts were opened (the one a new start shows again) is
             // drawn in them now.
             if (!added.usable.isEmpty() && PageNamesAnyOf(added.rows))
                 WebBrowser1->ReloadForNewFonts();
         }
         if (parts.isEmpty()) {
-            ShowUnopened(UnopenedSummary(unopened));
+            QString summary = UnopenedSummary(unopened);
+            if (!m_overLimit.isEmpty())
+                summary += (summary.isEmpty() ? QString() : QStringLiteral("\n\n"))
+                           + RenamedOverLimitText(std::exchange(m_overLimit, {}), m_opened->Bounds());
+            ShowUnopened(summary);
             return;
         }
         QTimer::singleShot(0, this, [this, parts, unopened] { JoinFontFiles(parts, unopened); });
@@ -901,6 +910,48 @@ bool frmMain::PageNamesAnyOf(const QStringList &families) const
         return false;
     const QString page = FromNarrow(*bytes);
     return std::any_of(families.begin(), families.end(), [&](const QString &family) { return page.contains(family); });
+}
+
+void frmMain::UseAddedFonts(const OpenedFontSource::Added &added, QList<UnopenedPath> &unopened)
+{
+    for (const QString &path : added.usable)
+        if (!UseFontFile(path))
+            unopened.append({path, FontFileProblem::Damaged, {}});
+    if (!added.rows.isEmpty()) {
+        m_rows->InsertNames(ListInstalledFonts(m_fonts));
+        UpdateFontCount();
+    }
+}
+
+bool frmMain::OpenedRowUsable(const QString &name)
+{
+    const OpenedFontSource::Rechecked rechecked = m_opened->Recheck(name);
+    if (!rechecked.changed)
+        return rechecked.usable;
+    QList<UnopenedPath> unopened;
+    UseAddedFonts(rechecked.added, unopened);
+    m_rows->Refresh(RowOf(name));
+    ShowUnopened(UnopenedSummary(unopened));
+    return rechecked.usable;
+}
+
+int frmMain::RowOf(const QString &name) const
+{
+    for (int row = 0; row < m_rows->rowCount(); ++row)
+        if (m_rows->Name(row) == name)
+            return row;
+    return -1;
+}
+
+void frmMain::UntickLostRows()
+{
+    QStringList ticked;
+    for (int row = 0; row < m_rows->rowCount(); ++row)
+        if (m_rows->IsTicked(row))
+            ticked.append(m_rows->Name(row));
+    for (const QString &name : std::as_const(ticked))
+        if (!OpenedRowUsable(name))
+            m_rows->setData(m_rows->index(RowOf(name)), Qt::Unchecked, Qt::CheckStateRole);
 }
 
 void frmMain::UpdateFontCount()
@@ -929,21 +980,47 @@ void frmMain::ShowUnopened(const QString &summary)
     box->open();
 }
 
-void frmMain::InstallChosenFonts()
+QList<int> frmMain::TickedNotInstalled() const
 {
-    const auto notInstalled = [this](int row) {
-        return row >= 0 && m_rows->index(row).data(FontListModel::NotInstalledRole).toBool();
-    };
     QList<int> rows;
     for (int row = 0; row < m_rows->rowCount(); ++row)
-        if (m_rows->IsTicked(row) && notInstalled(row))
+        if (m_rows->IsTicked(row) && m_rows->index(row).data(FontListModel::NotInstalledRole).toBool()
+            && !m_opened->Lost(m_rows->Name(row)))
             rows.append(row);
-    if (rows.isEmpty() && notInstalled(m_shown->mapToSource(List1->currentIndex()).row()))
-        rows.append(m_shown->mapToSource(List1->currentIndex()).row());
+    return rows;
+}
+
+void frmMain::PrepareInstallActions(const QPoint &at)
+{
+    const int row = m_shown->mapToSource(List1->indexAt(at)).row();
+    const bool notInstalled = row >= 0 && m_rows->index(row).data(FontListModel::NotInstalledRole).toBool()
+                              && !m_opened->Lost(m_rows->Name(row));
+    m_installActions->Prepare(row, row >= 0 ? m_rows->Name(row) : QString(), notInstalled,
+                              int(TickedNotInstalled().size()));
+}
+
+void frmMain::InstallChosenFonts(const QList<int> &chosen)
+{
     QStringList problems;
-    for (const int row : std::as_const(rows)) {
-        const QString name = m_rows->Name(row);
+    QStringList already;
+    // By name: a file read again may add rows and move the others.
+    QStringList names;
+    for (const int row : chosen)
+        if (row >= 0 && m_rows->index(row).data(FontListModel::NotInstalledRole).toBool())
+            names.append(m_rows->Name(row));
+    for (const QString &name : std::as_const(names)) {
+        if (!OpenedRowUsable(name)) {
+            problems.append(LostFileText(name, m_opened->Lost(name).value_or(FontSource::LostFile{})));
+            continue;
+        }
+        const int row = RowOf(name);
         const QStringList files = m_fonts.FilesNotInstalled(name);
+        if (const QHash<QString, QString> installed = m_opened->InstalledAlready(name); !installed.isEmpty()) {
+            already.append(AlreadyInstalledLine(name, installed.value(files.value(0))));
+            m_opened->SetInstalled(name, installed);
+            m_rows->Refresh(row);
+            continue;
+        }
         bool allowed = false;
         if (m_fonts.InstallRestricted(name)) {
             QMessageBox question(QMessageBox::Question, QStringLiteral("Glyvanta"),
@@ -962,6 +1039,8 @@ void frmMain::InstallChosenFonts()
                 const Installation done = InstallFontFile(file, UserFontFolder(), allowed);
                 if (done.outcome != InstallOutcome::NeedsLeave)
                     copies.insert(file, done.path);
+                if (done.outcome == InstallOutcome::AlreadyInstalled)
+                    already.append(AlreadyInstalledLine(name, done.path));
             } catch (const FontInstallError &error) {
                 problems.append(InstallErrorText(error));
             }
@@ -974,6 +1053,17 @@ void frmMain::InstallChosenFonts()
     UpdateFontCount();  // an installed row counts among the installed now
     if (!problems.isEmpty())
         SayItFailed(QStringLiteral("インストールできなかったフォントがあります。"), problems.join(QLatin1Char('\n')));
+    if (!already.isEmpty())
+        ShowNote(QStringLiteral("AlreadyInstalledBox"), AlreadyInstalledText(already));
+}
+
+void frmMain::ShowNote(const QString &name, const QString &text)
+{
+    auto *box = new QMessageBox(QMessageBox::Information, QStringLiteral("Glyvanta"), text, QMessageBox::Ok, this);
+    box->setObjectName(name);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    m_fitter->Fit(box);
+    box->open();
 }
 
 bool frmMain::FontFileDrop(QEvent *event)
@@ -986,7 +1076,7 @@ bool frmMain::FontFileDrop(QEvent *event)
     if (drop->mimeData())
         for (const QUrl &url : drop->mimeData()->urls())
             if (url.isLocalFile())
-                paths.append(url.toLocalFile());
+                paths.append(PathFromFileUrl(url));
     if (paths.isEmpty() || m_ended)
         return false;
     drop->acceptProposedAction();

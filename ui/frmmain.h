@@ -19,6 +19,7 @@
 class ComparisonPageView;
 class FontFitter;
 class FontFileOpening;
+class FontInstallActions;
 class QAction;
 class QTimer;
 class FontSource;
@@ -111,7 +112,15 @@ private:
     void UpdateFontCount();
     // Whether the page file names one of the families.
     bool PageNamesAnyOf(const QStringList &families) const;
-    void InstallChosenFonts();
+    void InstallChosenFonts(const QList<int> &rows);
+    QList<int> TickedNotInstalled() const;
+    void PrepareInstallActions(const QPoint &at);
+    void ShowNote(const QString &name, const QString &text);
+    void UseAddedFonts(const OpenedFontSource::Added &added, QList<UnopenedPath> &unopened);
+    // Whether an opened row may be drawn or installed now: its file read again where it changed.
+    bool OpenedRowUsable(const QString &name);
+    void UntickLostRows();
+    int RowOf(const QString &name) const;
     bool FontFileDrop(QEvent *event);
 
     template <typename Handler> void Guarded(Handler handler);
@@ -140,8 +149,9 @@ private:
     bool m_painted = false;
     QList<FontFileOpening *> m_openings;
     QStringList m_openedPaths;
+    QStringList m_overLimit;  // files whose renamed copies passed the bound, said once read
     QTimer *m_readingProgress = nullptr;
-    QAction *m_installFonts = nullptr;
+    FontInstallActions *m_installActions = nullptr;
 
     std::array<QLabel *, 5> Label1{};
     QListView *List1 = nullptr;

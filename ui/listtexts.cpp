@@ -3,6 +3,8 @@
 
 #include "ui/listtexts.h"
 
+#include "core/nativepath.h"
+
 #include "fonts/variationsequences.h"
 #include "ui/coveragetext.h"
 
@@ -91,6 +93,9 @@ QString StylesText(const QStringList &styles)
         return QString();
     if (styles.size() == 1)
         return styles.front() + QStringLiteral(" のみ");
+    if (styles.size() > kShownFaces)
+        return QStringList(styles.mid(0, kShownFaces)).join(QStringLiteral(", "))
+               + QStringLiteral(" … ほか %1 種").arg(styles.size() - kShownFaces);
     return styles.join(QStringLiteral(", "));
 }
 
@@ -109,7 +114,8 @@ QString FaceText(const FaceFacts &face)
         parts.append(QStringLiteral("斜体"));
     if (const QString format = QStringList{face.format, face.version}.join(QLatin1Char(' ')).trimmed(); !format.isEmpty())
         parts.append(format);
-    parts.append(face.index > 0 ? QStringLiteral("%1 #%2").arg(face.file).arg(face.index) : face.file);
+    const QString file = PathForPeople(face.file);
+    parts.append(face.index > 0 ? QStringLiteral("%1 #%2").arg(file).arg(face.index) : file);
     return parts.join(QChar(0x3000));
 }
 
@@ -122,9 +128,16 @@ QString FamilyToolTip(const FamilyDetails &details, const QString &missing, cons
         lines.append(styles);
     if (const QString lacks = MissingCharactersText(missing); !lacks.isEmpty())
         lines.append(lacks);
-    for (const FaceFacts &face : faces)
-        lines.append(FaceText(face));
+    for (qsizetype i = 0; i < faces.size() && i < kShownFaces; ++i)
+        lines.append(FaceText(faces.at(i)));
+    if (faces.size() > kShownFaces)
+        lines.append(QStringLiteral("… ほか %1 書体").arg(faces.size() - kShownFaces));
     return lines.join(QLatin1Char('\n'));
+}
+
+qsizetype FaceLineCount(qsizetype faces)
+{
+    return faces > kShownFaces ? kShownFaces + 1 : faces;
 }
 
 QString LackedFeaturesText(const QStringList &features)

@@ -39,8 +39,12 @@ QString WeightText(int weight);
 QString FaceText(const FaceFacts &face);
 
 // A list item's tooltip: the whole name, the other names, the styles, what it lacks, and a line
-// for each of its faces.
+// for each of its faces. A tooltip stays on the screen: the first kShownFaces faces and styles
+// are listed, and the rest counted ("… ほか N 書体").
 QString FamilyToolTip(const FamilyDetails &details, const QString &missing, const QList<FaceFacts> &faces = {});
+inline constexpr qsizetype kShownFaces = 20;
+// How many lines the faces take in the tooltip.
+qsizetype FaceLineCount(qsizetype faces);
 
 // "palt vpal がありません": the OpenType features a face lacks; empty when it lacks none.
 QString LackedFeaturesText(const QStringList &features);

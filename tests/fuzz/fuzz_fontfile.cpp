@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (const FontFileFace &face : reading.faces) {
         Require(face.characters != nullptr);
         Require(face.index >= 0 && face.index < face.faceCount);
-        const QString copy = FaceUnderOtherName(face, QStringLiteral("Fuzz Copy"));
+        const QString copy = FaceUnderOtherName(face, QStringLiteral("Fuzz Copy")).path;
         if (copy.isEmpty())
             continue;
         FontFileReading again;
