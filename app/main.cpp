@@ -62,9 +62,16 @@ int main(int argc, char *argv[])
     frmMain window(*directory, fonts);
     if (window.Ended())
         return window.ExitCode();
-    window.OpenFontPaths(command.names);
+    QStringList fontPaths;
+    QStringList sets;
+    for (const QString &name : command.names)
+        (name.endsWith(QStringLiteral(".glyvanta"), Qt::CaseInsensitive) ? sets : fontPaths) << name;
+    window.OpenFontPaths(fontPaths);
     QObject::connect(&window, &frmMain::ProgramEnded, app.get(), [](int code) { QCoreApplication::exit(code); });
     window.show();
+    // A set replaces the comparison: of several, the last one given is the one left open.
+    for (const QString &set : std::as_const(sets))
+        window.OpenComparisonSet(set);
 #ifndef GLYVANTA_WITHOUT_ASKING_AHEAD
     EndEarlyAnswers();
 #endif

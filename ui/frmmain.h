@@ -13,10 +13,13 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <future>
 #include <memory>
 
 class ComparisonPageView;
+class ComparisonSets;
+struct ComparisonSet;
 class FontFitter;
 class FontFileOpening;
 class QAction;
@@ -57,6 +60,9 @@ public:
     void OpenFontPaths(const QStringList &paths);
     // Every path given to OpenFontPaths, made absolute, each once: for a new start to open again.
     QStringList OpenedPaths() const { return m_openedPaths; }
+    // Replaces the comparison with the saved set's, once the files it names are read.
+    void OpenComparisonSet(const QString &path);
+    ComparisonSets *Sets() const { return m_sets; }
 
 signals:
     // The program is to end now, with this exit code; nothing more will be handled.
@@ -102,6 +108,12 @@ private:
     QHash<QString, QList<char32_t>> BlankCharactersOf(const PageOptions &options, const QStringList &fonts) const;
     GlyphWindowRequest GlyphWindowAsked() const;
 
+    void CreateComparisonSets();
+    ComparisonSet CurrentComparison() const;
+    void ApplyComparison(const ComparisonSet &set, const QStringList &rows);
+    void TickFamilyWeights();
+    QString Title() const;
+
     void CreateFontFileActions();
     void OpenFontFilesDialog(bool folder);
     void FontFilesRead(FontFileOpening *opening, const FontFileReading &reading);
@@ -142,6 +154,8 @@ private:
     QStringList m_openedPaths;
     QTimer *m_readingProgress = nullptr;
     QAction *m_installFonts = nullptr;
+    ComparisonSets *m_sets = nullptr;
+    QList<std::function<void()>> m_whenJoined;  // once the files being opened are rows
 
     std::array<QLabel *, 5> Label1{};
     QListView *List1 = nullptr;
