@@ -1062,11 +1062,13 @@ void frmMain::TickFamilyWeights()
         if (!current.isValid())
             return;
         const QStringList family = FamilyRowsByWeight(m_fonts, m_rows->Name(current.row()));
+        // As if each were ticked by hand, in that order.
         QStringList ticked;
-        for (int slot = 1; slot <= kSelectedFontSlots && !SelectedFonts[slot].isEmpty(); ++slot)
-            ticked << SelectedFonts[slot];
+        for (int row = 0; row < m_rows->rowCount(); ++row)
+            if (m_rows->IsTicked(row))
+                ticked << m_rows->Name(row);
         for (const QString &row : family)
-            if (!ticked.contains(row) && SelectedFontCount(SelectedFonts) < kSelectedFontSlots) {
+            if (!ticked.contains(row)) {
                 ApplyFontCheck(SelectedFonts, row, true);
                 ticked << row;
             }
