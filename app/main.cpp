@@ -2,20 +2,50 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "core/commandline.h"
+#include "core/comparisonset.h"
 #include "fonts/coveragereport.h"
 #include "fonts/fontconfigsource.h"
 #include "fonts/metrics.h"
 #ifndef GLYVANTA_WITHOUT_ASKING_AHEAD
 #include "fonts/interpose/startanswers.h"
 #endif
+#include "ui/comparisonsets.h"
 #include "ui/desktop.h"
 #include "ui/frmmain.h"
 #include "ui/htmlview.h"
 #include "ui/programdirectory.h"
 #include "ui/programrestart.h"
+#include "ui/proofsheets.h"
 #include "ui/qttexts.h"
 
 #include <QFile>
+
+namespace {
+
+// --proof: the set's proof sheet, without a window or a display.
+int WriteProof(const CommandLine &command)
+{
+    const QString path = command.names.front();
+    const SetReading reading = ReadComparisonSet(path);
+    if (!reading.set) {
+        WriteStandardError(QStringLiteral("glyvanta: %1\n").arg(SetProblemText(reading, path)).toUtf8());
+        return 2;
+    }
+    ProofPaper paper = ProofPaper::A4;
+    ParsePaper(command.paper, paper);
+    FontconfigSource fonts;
+    const ProofOutcome outcome = WriteProofSheet(*reading.set, ProofFontsOf(*reading.set, fonts), paper, command.output,
+                                                  ProofWordsFamily(fonts));
+    for (const QString &font : outcome.notFound)
+        WriteStandardError(QStringLiteral("glyvanta: このコンピューターにないフォント: %1\n").arg(font).toUtf8());
+    if (!outcome.error.isEmpty()) {
+        WriteStandardError(QStringLiteral("glyvanta: %1\n").arg(outcome.error).toUtf8());
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -41,6 +71,8 @@ int main(int argc, char *argv[])
         const MetricsReportResult report = MetricsReport(command.names);
         return FinishReport(report.output, report.errors, report.exitCode);
     }
+    case CommandLine::Action::Proof:
+        return WriteProof(command);
     case CommandLine::Action::Window:
         break;
     }

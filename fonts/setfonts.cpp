@@ -144,3 +144,24 @@ QStringList FamilyRowsByWeight(const FontSource &fonts, const QString &row)
             rows << member.row;
     return rows;
 }
+
+std::optional<SetFace> FaceOfSetFont(const SetFont &font, const SetFontResult &found, const FontSource &fonts)
+{
+    if (found.how == SetFontFound::FileToOpen)
+        return SetFace{font.file, font.index};
+    if (found.how == SetFontFound::Missing)
+        return std::nullopt;
+    const QList<FaceFacts> faces = fonts.Faces(found.row);
+    if (faces.isEmpty())
+        return std::nullopt;
+    for (const FaceFacts &face : faces)
+        if (!font.postscript.isEmpty() && face.postscriptName == font.postscript)
+            return SetFace{face.file, face.index};
+    for (const FaceFacts &face : faces)
+        if (!font.file.isEmpty() && face.file == font.file && face.index == font.index)
+            return SetFace{face.file, face.index};
+    for (const FaceFacts &face : faces)
+        if (!font.style.isEmpty() && face.style.compare(font.style, Qt::CaseInsensitive) == 0)
+            return SetFace{face.file, face.index};
+    return SetFace{faces.front().file, faces.front().index};
+}

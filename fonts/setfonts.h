@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // How a saved font was found among the rows.
 enum class SetFontFound {
     ByPostScript,
@@ -52,3 +54,13 @@ SetFont SetFontOfRow(const FontSource &fonts, const QString &row);
 // itself too, by its regular face's weight, then width, slant and name. None for a row the
 // source does not hold.
 QStringList FamilyRowsByWeight(const FontSource &fonts, const QString &row);
+
+// The face a found font is set in on a proof sheet: among its row's faces the one of its
+// PostScript name, else of its file and index, else the row's regular face; for a font whose file
+// is there but not a row, that file. None for a font not found.
+struct SetFace
+{
+    QString file;
+    int index = 0;
+};
+std::optional<SetFace> FaceOfSetFont(const SetFont &font, const SetFontResult &found, const FontSource &fonts);

@@ -33,6 +33,7 @@
 #include "ui/pageoptionsmenu.h"
 #include "ui/pageoptionsnote.h"
 #include "ui/printjob.h"
+#include "ui/proofsheets.h"
 #include "ui/runtimeerror.h"
 #include "ui/samplelength.h"
 #include "ui/sizebox.h"
@@ -1010,6 +1011,7 @@ void frmMain::CreateComparisonSets()
     };
     m_sets = new ComparisonSets(List1, WebBrowser1, this, m_fonts, m_fitter, hooks);
     connect(m_sets, &ComparisonSets::NameChanged, this, [this] { setWindowTitle(Title()); });
+    m_proofs = new ProofSheets(List1, WebBrowser1, this, m_fonts, m_fitter, [this] { return m_sets->Current(); });
 
     auto *weights = new QAction(QStringLiteral("ファミリーの全ウェイトをチェック"), List1);
     weights->setObjectName(QStringLiteral("TickFamilyWeights"));

@@ -19,6 +19,7 @@
 
 class ComparisonPageView;
 class ComparisonSets;
+class ProofSheets;
 struct ComparisonSet;
 class FontFitter;
 class FontFileOpening;
@@ -155,6 +156,7 @@ private:
     QTimer *m_readingProgress = nullptr;
     QAction *m_installFonts = nullptr;
     ComparisonSets *m_sets = nullptr;
+    ProofSheets *m_proofs = nullptr;
     QList<std::function<void()>> m_whenJoined;  // once the files being opened are rows
 
     std::array<QLabel *, 5> Label1{};
