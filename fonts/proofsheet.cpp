@@ -281,12 +281,45 @@ void Writer::Draw(const Piece &piece, double x, double y)
         cairo_translate(cr, x, y);
     }
     cairo_move_to(cr, 0, 0);
-    pango_cairo_update_layout(cr, piece.layout.get());
+    PangoLayout *layout = piece.layout.get();
+    pango_cairo_update_layout(cr, layout);
+    // Pango would draw a character the face lacks as a box of hex digits in some other font of
+    // the sheet: it is left blank, and an empty box drawn in its place.
+    struct Box
+    {
+        double x, y, width, height;
+    };
+    std::vector<Box> boxes;
+    PangoLayoutIter *iter = pango_layout_get_iter(layout);
+    do {
+        PangoLayoutRun *run = pango_layout_iter_get_run(iter);
+        if (!run || !run->glyphs)
+            continue;
+        PangoRectangle logical;
+        pango_layout_iter_get_run_extents(iter, nullptr, &logical);
+        int along = logical.x;
+        for (int i = 0; i < run->glyphs->num_glyphs; ++i) {
+            PangoGlyphInfo &glyph = run->glyphs->glyphs[i];
+            if (glyph.glyph & PANGO_GLYPH_UNKNOWN_FLAG) {
+                glyph.glyph = PANGO_GLYPH_EMPTY;
+                boxes.push_back({double(along) / PANGO_SCALE, double(logical.y) / PANGO_SCALE,
+                                 double(glyph.geometry.width) / PANGO_SCALE, double(logical.height) / PANGO_SCALE});
+            }
+            along += glyph.geometry.width;
+        }
+    } while (pango_layout_iter_next_run(iter));
+    pango_layout_iter_free(iter);
     if (piece.outlines) {
-        pango_cairo_layout_path(cr, piece.layout.get());
+        pango_cairo_layout_path(cr, layout);
         cairo_fill(cr);
     } else {
-        pango_cairo_show_layout(cr, piece.layout.get());
+        pango_cairo_show_layout(cr, layout);
+    }
+    for (const Box &box : boxes) {
+        const double side = std::min(box.width, box.height) * 0.8;
+        cairo_set_line_width(cr, std::max(side / 16, 0.3));
+        cairo_rectangle(cr, box.x + (box.width - side) / 2, box.y + (box.height - side) / 2, side, side);
+        cairo_stroke(cr);
     }
     cairo_restore(cr);
 }

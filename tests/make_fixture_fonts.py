@@ -29,6 +29,7 @@ rectangles then grow with the weight, so that every face draws its own size.
 "languageIds": [1031, ...] for more legacy family names, one per Windows language ID.
 "blanks": [0x9DD7, ...] for characters mapped to a glyph without outline; "cff": true for CFF
 outlines (an .otf file) instead of TrueType ones.
+"names": {"designer": ...} for more entries of the name table, by fontTools' names.
 Every character a family covers draws one rectangle whose size is the family's own (and thicker
 in its bold face), so that a test can tell from the pixels which font drew a text.
 """
@@ -120,6 +121,7 @@ def make_face(path, index, wanted, style, number=0):
              "fullName": "%s %s" % (family, style),
              "psName": ("%s-%s" % (family, style)).encode("ascii", "replace").decode()
                        .replace(" ", "").replace("?", "X")}
+    names.update(wanted.get("names", {}))
     if wanted.get("japanese"):
         names["familyName"] = {"en": family, "ja": wanted["japanese"]}
         names["fullName"] = {"en": names["fullName"], "ja": "%s %s" % (wanted["japanese"], style)}
