@@ -12,9 +12,16 @@
 #include "testwindow.h"
 #include "ui/comparisonsets.h"
 #include "ui/htmlview.h"
+#include "ui/proofsheets.h"
+#include "modaldialog.h"
+#include "testprocess.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QFileDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTemporaryDir>
@@ -242,6 +249,57 @@ private slots:
         window.Action(QStringLiteral("TickFamilyWeights"))->trigger();
         QCOMPARE(window.Ticked(), (QStringList{kGothic, QStringLiteral("Fixture Latin"), QStringLiteral("Fixture Latin Light")}));
         QTRY_VERIFY(ViewText(window.view).contains(QStringLiteral("Fixture Latin Light")));
+    }
+
+    // The comparison as it is in the window, its fonts in the PDF by name.
+    void proofSheetFromTheWindow()
+    {
+        QTemporaryDir dir, out;
+        SetsWindow window(dir.path());
+        QVERIFY(window.ShowAndLoad());
+        window.Tick(kGothic);
+        window.Tick(kMincho);
+        auto *proofs = window.window->findChild<ProofSheets *>();
+        QVERIFY(proofs);
+        QCOMPARE(window.Action(QStringLiteral("ProofSheet"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+Alt+S")));
+        QSignalSpy finished(proofs, &ProofSheets::Finished);
+        const QString pdf = out.filePath(QStringLiteral("proof.pdf"));
+        proofs->MakeTo(pdf, ProofPaper::B5);
+        QVERIFY(proofs->Busy());
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 30000);
+        QCOMPARE(finished.at(0).at(0).toString(), QString());
+        QVERIFY(!proofs->Busy());
+        const QString fonts = QString::fromUtf8(Run(QStringLiteral("pdffonts"), {pdf}).output);
+        QVERIFY2(fonts.contains(QStringLiteral("+FixtureGothic-Regular ")), qPrintable(fonts));
+        QVERIFY2(fonts.contains(QStringLiteral("+FixtureMincho-Regular ")), qPrintable(fonts));
+        QVERIFY2(!fonts.contains(QStringLiteral("Type 3")), qPrintable(fonts));
+        QVERIFY(QString::fromUtf8(Run(QStringLiteral("pdfinfo"), {pdf}).output).contains(QStringLiteral("515.906 x 728.504 pts")));
+    }
+
+    // The page's PDF dialog says which PDF has the fonts as fonts, and opens that one's.
+    void pagePdfOffersTheProofSheet()
+    {
+        QTemporaryDir dir;
+        SetsWindow window(dir.path());
+        QVERIFY(window.ShowAndLoad());
+        QString note;
+        bool proofAsked = false;
+        WhenShown<QFileDialog>([&](QFileDialog *dialog) {
+            if (auto *label = dialog->findChild<QLabel *>(QStringLiteral("ProofSheetNote")))
+                note = label->text();
+            WhenShown<QFileDialog>([&](QFileDialog *proof) {
+                proofAsked = proof->objectName() == QLatin1String("ProofSheetDialog");
+                proof->reject();
+            });
+            if (auto *offer = dialog->findChild<QPushButton *>(QStringLiteral("ProofSheetOffer")))
+                offer->click();
+            else
+                dialog->reject();
+        });
+        window.Action(QStringLiteral("SavePdf"))->trigger();
+        QTRY_VERIFY(proofAsked);
+        QCOMPARE(note, QStringLiteral("この PDF は画面のとおりの控えです。フォントの一部は図形になります。"
+                                      "フォントを名前のまま埋め込んだ入稿・確認用の PDF は「見本帳PDF…」で作れます。"));
     }
 
     void menus()

@@ -559,6 +559,7 @@ void frmMain::SavePdf()
     dialog.setObjectName(QStringLiteral("SavePdfDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    OfferProofSheet(&dialog, m_proofs ? m_proofs->Action() : nullptr);
     if (dialog.exec() != QDialog::Accepted || dialog.Chosen().isEmpty())
         return;
     WebBrowser1->SavePdf(dialog.Chosen(), [this](const QString &problem) {

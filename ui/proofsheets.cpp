@@ -12,8 +12,11 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFutureWatcher>
+#include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QWidget>
@@ -197,6 +200,28 @@ ProofOutcome WriteProofSheet(const ComparisonSet &set, QList<ProofFont> found, P
     }
     outcome.pages = pdf.pages;
     return outcome;
+}
+
+void OfferProofSheet(QFileDialog *dialog, QAction *proofSheet)
+{
+    auto *grid = qobject_cast<QGridLayout *>(dialog->layout());
+    if (!grid || !proofSheet)
+        return;
+    auto *note = new QLabel(QStringLiteral("この PDF は画面のとおりの控えです。フォントの一部は図形になります。"
+                                           "フォントを名前のまま埋め込んだ入稿・確認用の PDF は「見本帳PDF…」で作れます。"),
+                            dialog);
+    note->setObjectName(QStringLiteral("ProofSheetNote"));
+    note->setWordWrap(true);
+    auto *button = new QPushButton(QStringLiteral("見本帳PDF…"), dialog);
+    button->setObjectName(QStringLiteral("ProofSheetOffer"));
+    button->setAutoDefault(false);
+    const int row = grid->rowCount();
+    grid->addWidget(note, row, 0, 1, grid->columnCount() - 1);
+    grid->addWidget(button, row, grid->columnCount() - 1);
+    QObject::connect(button, &QPushButton::clicked, dialog, [dialog, proofSheet] {
+        dialog->reject();
+        QTimer::singleShot(0, proofSheet, &QAction::trigger);
+    });
 }
 
 ProofSheets::ProofSheets(QWidget *list, QWidget *view, QWidget *window, const FontSource &fonts, FontFitter *fitter,

@@ -51,6 +51,13 @@ struct ProofOutcome
 ProofOutcome WriteProofSheet(const ComparisonSet &set, QList<ProofFont> fonts, ProofPaper paper,
                              const QString &path, const QString &wordsFamily, ProofProgress *progress = nullptr);
 
+class QFileDialog;
+
+// The page's PDF keeps what the view draws, and the view's PDF writer turns CFF outlines into
+// Type 3 pictures: the dialog that saves it says so, and offers the proof sheet, whose fonts are
+// embedded as fonts. A click closes the dialog and makes the proof sheet.
+void OfferProofSheet(QFileDialog *dialog, QAction *proofSheet);
+
 // 見本帳PDF… (Ctrl+Alt+S) in the list's and the page's menus: the comparison as a proof sheet,
 // written on a thread of its own with a progress bar in the window.
 class ProofSheets : public QObject
