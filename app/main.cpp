@@ -38,6 +38,8 @@ int WriteProof(const CommandLine &command)
                                                   ProofWordsFamily(fonts));
     for (const QString &font : outcome.notFound)
         WriteStandardError(QStringLiteral("glyvanta: このコンピューターにないフォント: %1\n").arg(font).toUtf8());
+    for (const QString &font : outcome.notSet)
+        WriteStandardError(QStringLiteral("glyvanta: 組めない形式のフォント: %1\n").arg(font).toUtf8());
     if (!outcome.error.isEmpty()) {
         WriteStandardError(QStringLiteral("glyvanta: %1\n").arg(outcome.error).toUtf8());
         return 1;

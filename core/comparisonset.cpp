@@ -12,6 +12,8 @@
 #include <QJsonParseError>
 #include <QStandardPaths>
 
+#include <limits>
+
 const QString kComparisonSetSuffix = QStringLiteral("glyvanta");
 
 namespace {
@@ -58,7 +60,8 @@ std::optional<int> IntegerAt(const QJsonObject &object, const QString &key, int 
     if (!value.isDouble())
         return std::nullopt;
     const double number = value.toDouble();
-    if (number != double(qint64(number)) || number < -1e9 || number > 1e9)
+    if (number != double(qint64(number)) || number < double(std::numeric_limits<int>::min())
+        || number > double(std::numeric_limits<int>::max()))
         return std::nullopt;
     return int(number);
 }
@@ -197,8 +200,9 @@ SetReading ParseComparisonSet(const QByteArray &bytes)
                 return Bad(at + QLatin1Char('.') + key);
             *field = *text;
         }
+        // A variable font's named instance is numbered in the upper bits, as fontconfig does.
         const auto index = IntegerAt(entry, QStringLiteral("index"), 0);
-        if (!index || *index < 0 || *index > 0xFFFF)
+        if (!index || *index < 0)
             return Bad(at + QStringLiteral(".index"));
         font.index = *index;
         if (font.row.isEmpty() && font.family.isEmpty() && font.postscript.isEmpty() && font.file.isEmpty())

@@ -22,7 +22,7 @@ struct SetFont
     QString style;
     QString postscript;
     QString file;
-    int index = 0;       // of the face in the file
+    int index = 0;       // of the face in the file; a named instance's number in the upper 16 bits
     QJsonObject kept{};  // the entry as read, with keys of later versions
 };
 

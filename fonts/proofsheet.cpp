@@ -137,7 +137,6 @@ private:
     Owned<PangoContext> m_horizontal;
     Owned<PangoContext> m_vertical;
     QHash<QString, QString> m_familyOfFace;  // by "file#index": the family only that face has here
-    QString m_error;
 };
 
 bool Writer::MakeFaceMap()
@@ -259,9 +258,6 @@ bool Writer::Checked(const Piece &piece, const ProofBlock &block)
             || FcPatternGetInteger(pattern, FC_INDEX, 0, &index) != FcResultMatch
             || QFile::decodeName(reinterpret_cast<const char *>(file)) != block.file || index != block.index) {
             ok = false;
-            m_error = QStringLiteral("%1 (%2) could not be chosen by its file and index")
-                          .arg(block.file)
-                          .arg(block.index);
             break;
         }
     } while (pango_layout_iter_next_run(iter));
@@ -422,27 +418,30 @@ ProofResult Writer::Run()
             return result;
         }
         const ProofBlock &block = m_document.blocks[i];
-        Laid item{int(i), Words(block.heading, 11, width), Words(block.lines.join(QLatin1Char('\n')), 7.5, width), {}, 0, 0};
+        QString lines = block.lines.join(QLatin1Char('\n'));
+        std::vector<Piece> pieces;
+        if (block.embedding != ProofEmbedding::Nothing) {
+            const QString family = m_familyOfFace.value(FaceKey(block.file, block.index));
+            const double size = std::min(m_document.size, width / 2);
+            pieces.push_back(Sample(block, family, size, width, false));
+            for (const double step : m_document.waterfall)
+                pieces.push_back(Sample(block, family, step, width, true));
+            if (!std::all_of(pieces.begin(), pieces.end(), [&](const Piece &piece) { return Checked(piece, block); })) {
+                // Another face would stand in for it: nothing is drawn rather than that.
+                pieces.clear();
+                result.notSet << int(i);
+                lines += QLatin1Char('\n') + m_document.notSetNote;
+            }
+        }
+        Laid item{int(i), Words(block.heading, 11, width), Words(lines, 7.5, width), std::move(pieces), 0, 0};
         int w = 0;
         int h = 0;
         pango_layout_get_size(item.heading.get(), &w, &h);
         item.height += double(h) / PANGO_SCALE + 2;
         pango_layout_get_size(item.facts.get(), &w, &h);
         item.height += double(h) / PANGO_SCALE + 6;
-        if (block.embedding != ProofEmbedding::Nothing) {
-            const QString family = m_familyOfFace.value(FaceKey(block.file, block.index));
-            const double size = std::min(m_document.size, width / 2);
-            item.pieces.push_back(Sample(block, family, size, width, false));
-            for (const double step : m_document.waterfall)
-                item.pieces.push_back(Sample(block, family, step, width, true));
-            for (const Piece &piece : item.pieces) {
-                if (!Checked(piece, block)) {
-                    result.error = m_error;
-                    return result;
-                }
-                item.height += piece.height + 4;
-            }
-        }
+        for (const Piece &piece : item.pieces)
+            item.height += piece.height + 4;
         item.height += 10;
         if (y + item.height > bottom && y > top) {
             ++page;
@@ -531,6 +530,7 @@ ProofFacts ReadProofFacts(const QString &file, int index)
         return facts;
     facts.readable = true;
     facts.scalable = FT_IS_SCALABLE(face);
+    facts.namedInstance = (index >> 16) != 0;
     facts.fullName = NameOf(face, TT_NAME_ID_FULL_NAME);
     const char *postscript = FT_Get_Postscript_Name(face);
     facts.postscript = postscript ? QString::fromLatin1(postscript) : NameOf(face, TT_NAME_ID_PS_NAME);
@@ -550,6 +550,10 @@ ProofEmbedding EmbeddingOf(const ProofFacts &facts)
     if (!facts.readable || !facts.scalable)
         return ProofEmbedding::Nothing;
     const int usage = facts.fsType & 0x000F;
+    // cairo 1.16 subsets no variation instance: it would embed the outlines as a font of its own
+    // name ("CairoFont-3-0").
+    if (facts.namedInstance)
+        return ProofEmbedding::Outlines;
     // No subsetting, or bitmaps only: a subset of the outlines would break the licence.
     if ((facts.fsType & 0x0300) != 0)
         return ProofEmbedding::Outlines;

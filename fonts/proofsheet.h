@@ -24,6 +24,7 @@ struct ProofFacts
     QString licenceUrl;     // name ID 14
     QString format;         // "TrueType", "CFF"
     int fsType = 0;         // OS/2 embedding bits; 0 where there is no OS/2 table
+    bool namedInstance = false;  // of a variable font: cairo embeds such a face without its name
 };
 ProofFacts ReadProofFacts(const QString &file, int index);
 
@@ -31,7 +32,8 @@ ProofFacts ReadProofFacts(const QString &file, int index);
 enum class ProofEmbedding {
     Embedded,    // installable: embedded, subset
     Restricted,  // preview & print or editable: embedded, subset, and said so
-    Outlines,    // restricted licence, no subsetting or bitmaps only: drawn as outlines, no font
+    Outlines,    // restricted licence, no subsetting, bitmaps only, or an instance of a variable
+                 // font: drawn as outlines, no font
     Nothing,     // no outlines or no file: not drawn at all
 };
 ProofEmbedding EmbeddingOf(const ProofFacts &facts);
@@ -74,6 +76,8 @@ struct ProofDocument
     double lineHeight = 0;       // times the size; 0: the font's own
     QList<double> waterfall;     // sizes in points
     QString wordsFamily = QStringLiteral("sans-serif");
+    // Said in a block whose face Pango cannot set (Type 1, bitmap formats): its sample is left out.
+    QString notSetNote;
     QList<ProofBlock> blocks;
 };
 
@@ -90,6 +94,7 @@ struct ProofResult
     QByteArray pdf;  // empty on failure
     QString error;   // what went wrong, in the library's words
     int pages = 0;
+    QList<int> notSet;  // the blocks whose face could not be set
 };
 
 // The PDF, made in memory with cairo's PDF surface and Pango. Each sample is set in its block's

@@ -65,7 +65,7 @@ private slots:
         set.options.whiteOnBlack = true;
         set.options.boxMissing = true;
         set.fonts = {SetFont{QStringLiteral("A"), QStringLiteral("A"), QStringLiteral("Bold"), QStringLiteral("A-Bold"),
-                             QStringLiteral("/f/a.ttc"), 3},
+                             QStringLiteral("/f/a.ttc"), (2 << 16) + 3},
                      SetFont{QStringLiteral("フィクスチャ明朝"), {}, {}, {}, {}, 0}};
         const QByteArray text = ComparisonSetText(set);
         QVERIFY(QString::fromUtf8(text).contains(QStringLiteral("フィクスチャ明朝")));  // UTF-8, not \u escapes
@@ -78,7 +78,7 @@ private slots:
         QCOMPARE(back.options, set.options);
         QCOMPARE(back.fonts.size(), 2);
         QCOMPARE(back.fonts[0].postscript, QStringLiteral("A-Bold"));
-        QCOMPARE(back.fonts[0].index, 3);
+        QCOMPARE(back.fonts[0].index, (2 << 16) + 3);
         QCOMPARE(back.fonts[1].row, QStringLiteral("フィクスチャ明朝"));
         QCOMPARE(ComparisonSetText(back), text);
     }
@@ -138,6 +138,8 @@ private slots:
                                                  << SetProblem::BadValue << QStringLiteral("options.lineHeight") << 0;
         QTest::newRow("fonts an object") << Replaced("\"fonts\": [", "\"fonts\": {\"a\": [").replace("}]}", "}]}}")
                                          << SetProblem::BadValue << QStringLiteral("fonts") << 0;
+        QTest::newRow("index too large for an int") << Replaced("\"index\": 0", "\"index\": 4294967296") << SetProblem::BadValue
+                                                    << QStringLiteral("fonts[0].index") << 0;
         QTest::newRow("negative index") << Replaced("\"index\": 0", "\"index\": -1") << SetProblem::BadValue
                                         << QStringLiteral("fonts[0].index") << 0;
         QTest::newRow("a font naming nothing") << Replaced("\"fonts\": [", "\"fonts\": [{\"index\": 1}, ")

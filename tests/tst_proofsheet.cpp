@@ -168,6 +168,8 @@ private slots:
         facts.scalable = scalable;
         facts.fsType = fsType;
         QTEST(EmbeddingOf(facts), "embedding");
+        facts.namedInstance = true;
+        QCOMPARE(EmbeddingOf(facts), scalable ? ProofEmbedding::Outlines : ProofEmbedding::Nothing);
         facts.readable = false;
         QCOMPARE(EmbeddingOf(facts), ProofEmbedding::Nothing);
     }

@@ -53,7 +53,8 @@ QString EmbeddingWords(const ProofFacts &facts)
         use = QStringLiteral("埋め込み制限あり: フォントとして埋め込み（サブセット）");
         break;
     case ProofEmbedding::Outlines:
-        use = QStringLiteral("埋め込みが許されていないため、見本は輪郭（パス）で描いています");
+        use = facts.namedInstance ? QStringLiteral("可変フォントのインスタンスは名前のまま埋め込めないため、見本は輪郭（パス）で描いています")
+                                  : QStringLiteral("埋め込みが許されていないため、見本は輪郭（パス）で描いています");
         break;
     case ProofEmbedding::Nothing:
         use = QStringLiteral("輪郭のないフォントのため、見本は描けません");
@@ -139,6 +140,7 @@ ProofDocument ProofDocumentOf(const ComparisonSet &set, const QList<ProofFont> &
     document.letterSpacing = set.options.letterSpacingPercent / 100.0;
     document.lineHeight = set.options.lineHeightPercent / 100.0;
     document.waterfall = kWaterfall;
+    document.notSetNote = QStringLiteral("この形式のフォントは組めないため、見本はありません（別のフォントで組まれるのを避けています）。");
     for (qsizetype i = 0; i < fonts.size(); ++i) {
         const ProofFont &font = fonts[i];
         ProofBlock block;
@@ -165,7 +167,9 @@ ProofDocument ProofDocumentOf(const ComparisonSet &set, const QList<ProofFont> &
                     << EmbeddingWords(facts)
                     << QStringLiteral("ファイル: %1%2")
                            .arg(QDir::toNativeSeparators(block.file),
-                                block.index > 0 ? QStringLiteral("（%1 番目のフェイス）").arg(block.index) : QString());
+                                block.index >> 16 ? QStringLiteral("（インスタンス %1、フェイス %2）").arg(block.index >> 16).arg(block.index & 0xFFFF)
+                                : block.index > 0 ? QStringLiteral("（フェイス %1）").arg(block.index)
+                                                  : QString());
         document.blocks.append(block);
     }
     return document;
@@ -184,9 +188,10 @@ ProofOutcome WriteProofSheet(const ComparisonSet &set, QList<ProofFont> found, P
         return outcome;
     }
     ReadFactsOf(found);
+    const auto name = [](const ProofFont &font) { return !font.font.row.isEmpty() ? font.font.row : font.font.postscript; };
     for (const ProofFont &font : std::as_const(found))
         if (!font.face || !font.facts.readable)
-            outcome.notFound << (!font.font.row.isEmpty() ? font.font.row : font.font.postscript);
+            outcome.notFound << name(font);
     const ProofResult pdf = MakeProofPdf(ProofDocumentOf(set, found, paper, QDate::currentDate(), wordsFamily), progress);
     if (pdf.pdf.isEmpty()) {
         outcome.error = what + QStringLiteral("PDF を作れませんでした: %1").arg(pdf.error);
@@ -199,6 +204,8 @@ ProofOutcome WriteProofSheet(const ComparisonSet &set, QList<ProofFont> found, P
         return outcome;
     }
     outcome.pages = pdf.pages;
+    for (const int block : pdf.notSet)
+        outcome.notSet << name(found[block]);
     return outcome;
 }
 
@@ -300,9 +307,9 @@ void ProofSheets::MakeTo(const QString &path, ProofPaper paper)
         QString message = outcome.error;
         if (progress->cancel && !message.isEmpty())
             message.clear();  // stopped by the user: nothing to say, the old file is as it was
-        else if (message.isEmpty() && !outcome.notFound.isEmpty())
-            message = QStringLiteral("見本帳 PDF を保存しました。次のフォントはこのコンピューターにないため、見本はありません:\n\n")
-                      + outcome.notFound.join(QLatin1Char('\n'));
+        else if (message.isEmpty() && !(outcome.notFound + outcome.notSet).isEmpty())
+            message = QStringLiteral("見本帳 PDF を保存しました。次のフォントは、このコンピューターにないか組めない形式のため、見本はありません:\n\n")
+                      + (outcome.notFound + outcome.notSet).join(QLatin1Char('\n'));
         if (!message.isEmpty()) {
             auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Glyvanta"), message, QMessageBox::Ok, m_window);
             box->setObjectName(QStringLiteral("ProofSheetBox"));

@@ -44,6 +44,7 @@ struct ProofOutcome
 {
     QString error;     // the whole message; empty when the file was written
     QStringList notFound;  // the fonts of the set that are not on this system
+    QStringList notSet;    // those whose face Pango cannot set (Type 1, bitmap formats)
     int pages = 0;
 };
 // Reads the fonts' facts, makes the sheet and replaces the file whole with it: on any failure the
