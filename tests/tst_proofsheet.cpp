@@ -28,7 +28,7 @@ const QString kAscii = [] {
     return text;
 }();
 const QString kSample = QStringLiteral("Sample42");
-const QString kWordsChars = kAscii + QStringLiteral("埋め込み制限あり禁止輪郭描ません—");
+const QString kWordsChars = kAscii + QStringLiteral("埋め込み制限あり禁止輪郭描ません—のないフォントため見本は");
 
 QList<FixtureFamily> Families()
 {
@@ -64,7 +64,11 @@ QList<FixtureFamily> Families()
     FixtureFamily latin = trueType;  // no kana: a fallback would have to draw them
     latin.family = QStringLiteral("Proof Latin");
     latin.coverage = QStringList{QStringLiteral("latin")};
-    return {words, trueType, cff, printable, forbidden, pair, latin};
+    FixtureFamily bitmap;  // no outlines: cairo could only make it a Type 3 font
+    bitmap.family = QStringLiteral("Proof Bitmap");
+    bitmap.bitmap = true;
+    bitmap.installed = false;
+    return {words, trueType, cff, printable, forbidden, pair, latin, bitmap};
 }
 
 QJsonObject Entry(const QString &postscript)
@@ -298,6 +302,28 @@ private slots:
         QVERIFY(without > 0);
         // The sample of eight rectangles and its waterfall: hundreds of pixels more at 36 dpi.
         QVERIFY2(with - without > 8 * 60, qPrintable(QStringLiteral("%1 against %2").arg(with).arg(without)));
+    }
+
+    // A font without outlines is named and said to be, and is not drawn.
+    void withoutOutlines()
+    {
+        QTemporaryDir dir;
+        const QString set = dir.filePath(QStringLiteral("proof.glyvanta"));
+        const QString pdf = dir.filePath(QStringLiteral("proof.pdf"));
+        const QString file = QDir(FixtureFilesDirectory()).filePath(QStringLiteral("fixture007-0.bdf"));
+        QVERIFY(QFileInfo::exists(file));
+        QVERIFY(WriteAll(set, SetText({QJsonObject{{QStringLiteral("row"), QStringLiteral("Proof Bitmap")},
+                                                   {QStringLiteral("file"), file}},
+                                       Entry(QStringLiteral("ProofCFF-Regular"))})));
+        const SeparateRunResult run = RunSeparately(QStringLiteral(GLYVANTA_PROGRAM),
+                                                    {QStringLiteral("--proof"), set, QStringLiteral("-o"), pdf}, NoDisplay());
+        QCOMPARE(run.errors, QByteArray());
+        QCOMPARE(run.code, 0);
+        QCOMPARE(Names(PdfFonts(pdf)), (QStringList{QStringLiteral("IPAexGothic-Regular"), QStringLiteral("ProofCFF-Regular")}));
+        const QString text = PdfText(pdf);
+        QVERIFY2(text.contains(QStringLiteral("輪郭のないフォントのため、見本は描けません")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("fixture007-0.bdf")), qPrintable(text));
+        QCOMPARE(text.count(kSample), 8);
     }
 
     void badOutput_data()
