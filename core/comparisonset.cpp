@@ -12,6 +12,7 @@
 #include <QJsonParseError>
 #include <QStandardPaths>
 
+#include <cmath>
 #include <limits>
 
 const QString kComparisonSetSuffix = QStringLiteral("glyvanta");
@@ -60,8 +61,9 @@ std::optional<int> IntegerAt(const QJsonObject &object, const QString &key, int 
     if (!value.isDouble())
         return std::nullopt;
     const double number = value.toDouble();
-    if (number != double(qint64(number)) || number < double(std::numeric_limits<int>::min())
-        || number > double(std::numeric_limits<int>::max()))
+    // In range before it is converted: a larger double does not fit an integer at all.
+    if (!(number >= double(std::numeric_limits<int>::min()) && number <= double(std::numeric_limits<int>::max()))
+        || number != std::floor(number))
         return std::nullopt;
     return int(number);
 }

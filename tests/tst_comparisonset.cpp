@@ -140,6 +140,8 @@ private slots:
                                          << SetProblem::BadValue << QStringLiteral("fonts") << 0;
         QTest::newRow("index too large for an int") << Replaced("\"index\": 0", "\"index\": 4294967296") << SetProblem::BadValue
                                                     << QStringLiteral("fonts[0].index") << 0;
+        QTest::newRow("index beyond any integer") << Replaced("\"index\": 0", "\"index\": 8.9e116") << SetProblem::BadValue
+                                                  << QStringLiteral("fonts[0].index") << 0;
         QTest::newRow("negative index") << Replaced("\"index\": 0", "\"index\": -1") << SetProblem::BadValue
                                         << QStringLiteral("fonts[0].index") << 0;
         QTest::newRow("a font naming nothing") << Replaced("\"fonts\": [", "\"fonts\": [{\"index\": 1}, ")
