@@ -8,6 +8,8 @@ set -euo pipefail
 build=$(realpath "${1:-build-bench}")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# The recent sets' list of the runs is theirs, not the user's.
+export XDG_DATA_HOME="$work/data"
 faces="$build/generated-faces"
 if [ ! -f "$faces/fonts.conf" ]; then
     /usr/bin/python3 "$(dirname "$(realpath "$0")")/make_fonts.py" "$faces" 6667 --faces >/dev/null

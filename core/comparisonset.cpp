@@ -120,12 +120,13 @@ std::optional<PageOptions> OptionsOf(const QJsonObject &object, QString &badKey)
     return options;
 }
 
+// As QStandardPaths has it (a test's own folder in its test mode), a relative XDG_DATA_HOME aside.
 QString DataHome()
 {
     const QString xdg = qEnvironmentVariable("XDG_DATA_HOME");
-    if (!xdg.isEmpty() && QDir::isAbsolutePath(xdg))
-        return xdg;
-    return QDir::home().filePath(QStringLiteral(".local/share"));
+    if (!QStandardPaths::isTestModeEnabled() && !xdg.isEmpty() && !QDir::isAbsolutePath(xdg))
+        return QDir::home().filePath(QStringLiteral(".local/share"));
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 Q_DECLARE_METATYPE(SetProblem)
@@ -231,6 +232,11 @@ private slots:
 
     void folders()
     {
+        const QString test = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+        QCOMPARE(DefaultSetFolder(), test + QStringLiteral("/glyvanta/sets"));
+        QCOMPARE(RecentSetsPath(), test + QStringLiteral("/glyvanta/recent-sets.json"));
+        // As the program finds them, outside the tests' own folders.
+        QStandardPaths::setTestModeEnabled(false);
         qputenv("XDG_DATA_HOME", "/data/home");
         QCOMPARE(DefaultSetFolder(), QStringLiteral("/data/home/glyvanta/sets"));
         QCOMPARE(RecentSetsPath(), QStringLiteral("/data/home/glyvanta/recent-sets.json"));
@@ -238,6 +244,7 @@ private slots:
         QCOMPARE(DefaultSetFolder(), QDir::home().filePath(QStringLiteral(".local/share/glyvanta/sets")));
         qunsetenv("XDG_DATA_HOME");
         QCOMPARE(DefaultSetFolder(), QDir::home().filePath(QStringLiteral(".local/share/glyvanta/sets")));
+        QStandardPaths::setTestModeEnabled(true);
     }
 
     void fileNames_data()
