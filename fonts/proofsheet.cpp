@@ -124,7 +124,10 @@ private:
     Piece Sample(const ProofBlock &block, const QString &family, double size, double width, bool waterfall);
     bool Checked(const Piece &piece, const ProofBlock &block);
     void Draw(const Piece &piece, double x, double y);
-    void Header(int page, int pages, bool restricted);
+    // The header and the footer; the page's number is all the footer knows of the pages.
+    void Header(int page);
+    // In the header of a page that has a font whose embedding is restricted.
+    void RestrictedNote();
 
     const ProofDocument &m_document;
     ProofProgress *m_progress;
@@ -320,7 +323,7 @@ void Writer::Draw(const Piece &piece, double x, double y)
     cairo_restore(cr);
 }
 
-void Writer::Header(int page, int pages, bool restricted)
+void Writer::Header(int page)
 {
     cairo_t *cr = m_cr.get();
     const double width = m_paper.width - 2 * kMargin;
@@ -328,14 +331,6 @@ void Writer::Header(int page, int pages, bool restricted)
     Owned<PangoLayout> header = Words(m_document.header, 9, width);
     cairo_move_to(cr, kMargin, kMargin);
     pango_cairo_show_layout(cr, header.get());
-    if (restricted && !m_document.restrictedNote.isEmpty()) {
-        Owned<PangoLayout> note = Words(m_document.restrictedNote, 9, width);
-        pango_layout_set_alignment(note.get(), PANGO_ALIGN_RIGHT);
-        cairo_set_source_rgb(cr, 0.75, 0, 0);
-        cairo_move_to(cr, kMargin, kMargin);
-        pango_cairo_show_layout(cr, note.get());
-        cairo_set_source_rgb(cr, 0, 0, 0);
-    }
     cairo_set_line_width(cr, 0.5);
     cairo_move_to(cr, kMargin, kMargin + 14);
     cairo_line_to(cr, m_paper.width - kMargin, kMargin + 14);
@@ -348,7 +343,7 @@ void Writer::Header(int page, int pages, bool restricted)
     const double bottom = m_paper.height - kMargin;
     cairo_move_to(cr, kMargin, bottom - double(fh) / PANGO_SCALE);
     pango_cairo_show_layout(cr, footer.get());
-    Owned<PangoLayout> number = Words(m_document.pageNumber.arg(page).arg(pages), 7.5, width);
+    Owned<PangoLayout> number = Words(m_document.pageNumber.arg(page), 7.5, width);
     pango_layout_set_alignment(number.get(), PANGO_ALIGN_RIGHT);
     int nw = 0;
     int nh = 0;
@@ -358,6 +353,19 @@ void Writer::Header(int page, int pages, bool restricted)
     cairo_move_to(cr, kMargin, bottom - double(fh) / PANGO_SCALE - 4);
     cairo_line_to(cr, m_paper.width - kMargin, bottom - double(fh) / PANGO_SCALE - 4);
     cairo_stroke(cr);
+}
+
+void Writer::RestrictedNote()
+{
+    if (m_document.restrictedNote.isEmpty())
+        return;
+    cairo_t *cr = m_cr.get();
+    Owned<PangoLayout> note = Words(m_document.restrictedNote, 9, m_paper.width - 2 * kMargin);
+    pango_layout_set_alignment(note.get(), PANGO_ALIGN_RIGHT);
+    cairo_set_source_rgb(cr, 0.75, 0, 0);
+    cairo_move_to(cr, kMargin, kMargin);
+    pango_cairo_show_layout(cr, note.get());
+    cairo_set_source_rgb(cr, 0, 0, 0);
 }
 
 ProofResult Writer::Run()
@@ -396,22 +404,21 @@ ProofResult Writer::Run()
     const double width = m_paper.width - 2 * kMargin;
     const double top = kMargin + 22;
     const double bottom = m_paper.height - kMargin - 30;
-    struct Laid
-    {
-        int block;
-        Owned<PangoLayout> heading;
-        Owned<PangoLayout> facts;
-        std::vector<Piece> pieces;  // the sample, then the waterfall
-        double height = 0;
-        int page = 0;
-    };
-    std::vector<Laid> laid;
-    laid.reserve(std::size_t(m_document.blocks.size()));
-    const int total = int(m_document.blocks.size()) * 2;
     if (m_progress)
-        m_progress->total = total;
-    int page = 1;
+        m_progress->total = int(m_document.blocks.size());
+    // A block at a time, laid out, placed and drawn, then let go of: 200 fonts' layouts at once
+    // would hold every face at every size.
+    int page = 0;
     double y = top;
+    bool noted = false;
+    const auto newPage = [&] {
+        if (page > 0)
+            cairo_show_page(m_cr.get());
+        ++page;
+        y = top;
+        noted = false;
+        Header(page);
+    };
     for (qsizetype i = 0; i < m_document.blocks.size(); ++i) {
         if (m_progress && m_progress->cancel) {
             result.error = QStringLiteral("cancelled");
@@ -433,76 +440,49 @@ ProofResult Writer::Run()
                 lines += QLatin1Char('\n') + m_document.notSetNote;
             }
         }
-        Laid item{int(i), Words(block.heading, 11, width), Words(lines, 7.5, width), std::move(pieces), 0, 0};
+        const Owned<PangoLayout> heading = Words(block.heading, 11, width);
+        const Owned<PangoLayout> facts = Words(lines, 7.5, width);
         int w = 0;
-        int h = 0;
-        pango_layout_get_size(item.heading.get(), &w, &h);
-        item.height += double(h) / PANGO_SCALE + 2;
-        pango_layout_get_size(item.facts.get(), &w, &h);
-        item.height += double(h) / PANGO_SCALE + 6;
-        for (const Piece &piece : item.pieces)
-            item.height += piece.height + 4;
-        item.height += 10;
-        if (y + item.height > bottom && y > top) {
-            ++page;
-            y = top;
+        int headingHeight = 0;
+        int factsHeight = 0;
+        pango_layout_get_size(heading.get(), &w, &headingHeight);
+        pango_layout_get_size(facts.get(), &w, &factsHeight);
+        double height = double(headingHeight) / PANGO_SCALE + 2 + double(factsHeight) / PANGO_SCALE + 6 + 10;
+        for (const Piece &piece : pieces)
+            height += piece.height + 4;
+        if (page == 0 || (y + height > bottom && y > top))
+            newPage();
+        if (block.embedding == ProofEmbedding::Restricted && !noted) {
+            RestrictedNote();
+            noted = true;
         }
-        item.page = page;
-        y += item.height;
-        laid.push_back(std::move(item));
-        if (m_progress)
-            ++m_progress->done;
-    }
 
-    const int pages = page;
-    int current = 0;
-    y = top;
-    for (std::size_t i = 0; i <= laid.size(); ++i) {
-        const bool newPage = i == laid.size() || laid[i].page != current;
-        if (newPage && current > 0)
-            cairo_show_page(m_cr.get());
-        if (i == laid.size())
-            break;
-        Laid &item = laid[i];
-        if (newPage) {
-            current = item.page;
-            y = top;
-            bool restricted = false;
-            for (const Laid &other : laid)
-                restricted = restricted || (other.page == current
-                                            && m_document.blocks[other.block].embedding == ProofEmbedding::Restricted);
-            if (current == 1 && m_document.blocks.isEmpty())
-                restricted = false;
-            Header(current, pages, restricted);
-        }
         cairo_t *cr = m_cr.get();
         cairo_set_source_rgb(cr, 0, 0, 0);
-        int w = 0;
-        int h = 0;
         cairo_move_to(cr, kMargin, y);
-        pango_cairo_show_layout(cr, item.heading.get());
-        pango_layout_get_size(item.heading.get(), &w, &h);
-        y += double(h) / PANGO_SCALE + 2;
+        pango_cairo_show_layout(cr, heading.get());
+        y += double(headingHeight) / PANGO_SCALE + 2;
         cairo_set_source_rgb(cr, 0.3, 0.3, 0.3);
         cairo_move_to(cr, kMargin, y);
-        pango_cairo_show_layout(cr, item.facts.get());
-        pango_layout_get_size(item.facts.get(), &w, &h);
-        y += double(h) / PANGO_SCALE + 6;
+        pango_cairo_show_layout(cr, facts.get());
+        y += double(factsHeight) / PANGO_SCALE + 6;
         cairo_set_source_rgb(cr, 0, 0, 0);
-        for (const Piece &piece : item.pieces) {
+        for (const Piece &piece : pieces) {
             // Vertical columns stand at the right, as a vertical page begins.
             Draw(piece, piece.vertical ? m_paper.width - kMargin - piece.width : kMargin, y);
             y += piece.height + 4;
         }
         y += 10;
-        item.pieces.clear();
+        // The face's data (HarfBuzz's map of the whole file among them) is not needed for the
+        // next block; cairo keeps what it embeds at the end.
+        pieces.clear();
+        pango_fc_font_map_cache_clear(PANGO_FC_FONT_MAP(m_faceMap.get()));
         if (m_progress)
             ++m_progress->done;
     }
-    if (laid.empty()) {
-        Header(1, 1, false);
-        cairo_show_page(m_cr.get());
-    }
+    if (page == 0)
+        newPage();
+    cairo_show_page(m_cr.get());
     m_cr.reset();
     cairo_surface_finish(m_surface.get());
     const cairo_status_t status = cairo_surface_status(m_surface.get());
@@ -512,7 +492,7 @@ ProofResult Writer::Run()
         return result;
     }
     result.pdf = pdf;
-    result.pages = pages;
+    result.pages = page;
     return result;
 }
 

@@ -66,7 +66,7 @@ struct ProofDocument
     QString header;              // the set's name and the date
     QString restrictedNote;      // put in the header of a page with a restricted font
     QString footer;              // the options in words
-    QString pageNumber;          // "%1 / %2"
+    QString pageNumber;          // "%1": the page's number
     QString sample;
     double size = 30;            // points
     bool vertical = false;

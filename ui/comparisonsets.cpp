@@ -90,11 +90,13 @@ ComparisonSets::ComparisonSets(QWidget *list, QWidget *view, QWidget *window, co
     m_open->setObjectName(QStringLiteral("OpenComparisonSet"));
     auto *recent = new QMenu(QStringLiteral("最近の比較"), window);
     recent->setObjectName(QStringLiteral("RecentComparisonSets"));
+    recent->menuAction()->setObjectName(QStringLiteral("RecentComparisonSets"));
     connect(recent, &QMenu::aboutToShow, this, [this, recent] { FillRecent(recent); });
     connect(m_save, &QAction::triggered, this, &ComparisonSets::Save);
     connect(m_open, &QAction::triggered, this, &ComparisonSets::Open);
     for (QWidget *menuOwner : {list, view}) {
         auto *separator = new QAction(this);
+        separator->setObjectName(QStringLiteral("ComparisonSetsSeparator"));
         separator->setSeparator(true);
         menuOwner->addActions({separator, m_save, m_open, recent->menuAction()});
     }

@@ -127,7 +127,7 @@ ProofDocument ProofDocumentOf(const ComparisonSet &set, const QList<ProofFont> &
     for (const double size : kWaterfall)
         sizes << QString::number(size);
     document.footer = OptionsInWords(set.options, set.size) + QStringLiteral("　ウォーターフォール %1 pt（横組み）").arg(sizes.join(QLatin1Char('/')));
-    document.pageNumber = QStringLiteral("%1 / %2");
+    document.pageNumber = QStringLiteral("%1 ページ");
     document.sample = TextWithoutMarkup(set.sample);
     bool ok = false;
     const double size = set.size.toDouble(&ok);
