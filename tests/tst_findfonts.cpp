@@ -329,7 +329,7 @@ private slots:
         QCOMPARE(w.list->contextMenuPolicy(), Qt::ActionsContextMenu);
         // The list's menu also filters by coverage, opens the coverage window, opens font files and
         // installs them, saves and opens comparisons, makes a proof sheet and ticks a family.
-        QCOMPARE(w.list->actions().mid(0, 6),
+        QCOMPARE(w.list->actions().mid(0, 7),
                  (QList<QAction *>{only, w.Action(w.list, "CoverageFilter"), w.Action(w.list, "CoverageWindow"),
                                    w.Action(w.list, "OpenFontFiles"), w.Action(w.list, "OpenFontFolder"),
                                    w.Action(w.list, "InstallFonts"), w.Action(w.list, "GlyphWindow")}));
