@@ -3,6 +3,7 @@
 
 #include "core/commandline.h"
 #include "core/nativepath.h"
+#include "core/comparisonset.h"
 #include "fonts/coveragereport.h"
 #include "fonts/facelist.h"
 #include "fonts/fontconfigsource.h"
@@ -10,16 +11,47 @@
 #ifndef GLYVANTA_WITHOUT_ASKING_AHEAD
 #include "fonts/interpose/startanswers.h"
 #endif
+#include "ui/comparisonsets.h"
 #include "ui/desktop.h"
 #include "ui/frmmain.h"
 #include "ui/htmlview.h"
 #include "ui/programdirectory.h"
 #include "ui/programrestart.h"
+#include "ui/proofsheets.h"
 #include "ui/qttexts.h"
 
 #include <QFile>
 
 #include <stdexcept>
+
+namespace {
+
+// --proof: the set's proof sheet, without a window or a display.
+int WriteProof(const CommandLine &command)
+{
+    const QString path = command.names.front();
+    const SetReading reading = ReadComparisonSet(path);
+    if (!reading.set) {
+        WriteStandardError(QStringLiteral("glyvanta: %1\n").arg(SetProblemText(reading, path)).toUtf8());
+        return 2;
+    }
+    ProofPaper paper = ProofPaper::A4;
+    ParsePaper(command.paper, paper);
+    FontconfigSource fonts;
+    const ProofOutcome outcome = WriteProofSheet(*reading.set, ProofFontsOf(*reading.set, fonts), paper, command.output,
+                                                  ProofWordsFamily(fonts));
+    for (const QString &font : outcome.notFound)
+        WriteStandardError(QStringLiteral("glyvanta: このコンピューターにないフォント: %1\n").arg(font).toUtf8());
+    for (const QString &font : outcome.notSet)
+        WriteStandardError(QStringLiteral("glyvanta: 組めない形式のフォント: %1\n").arg(font).toUtf8());
+    if (!outcome.error.isEmpty()) {
+        WriteStandardError(QStringLiteral("glyvanta: %1\n").arg(outcome.error).toUtf8());
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -55,6 +87,8 @@ int main(int argc, char *argv[])
             return 1;
         }
     }
+    case CommandLine::Action::Proof:
+        return WriteProof(command);
     case CommandLine::Action::Window:
         break;
     }
@@ -76,9 +110,16 @@ int main(int argc, char *argv[])
     frmMain window(*directory, fonts);
     if (window.Ended())
         return window.ExitCode();
-    window.OpenFontPaths(command.names);
+    QStringList fontPaths;
+    QStringList sets;
+    for (const QString &name : command.names)
+        (name.endsWith(QStringLiteral(".glyvanta"), Qt::CaseInsensitive) ? sets : fontPaths) << name;
+    window.OpenFontPaths(fontPaths);
     QObject::connect(&window, &frmMain::ProgramEnded, app.get(), [](int code) { QCoreApplication::exit(code); });
     window.show();
+    // A set replaces the comparison: of several, the last one given is the one left open.
+    for (const QString &set : std::as_const(sets))
+        window.OpenComparisonSet(set);
 #ifndef GLYVANTA_WITHOUT_ASKING_AHEAD
     EndEarlyAnswers();
 #endif

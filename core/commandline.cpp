@@ -71,6 +71,7 @@ CommandLine ParseCommandLine(const QStringList &arguments)
     bool coverage = false;
     bool metrics = false;
     bool list = false;
+    bool proof = false;
     bool options = true;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString &argument = arguments.at(i);
@@ -88,6 +89,13 @@ CommandLine ParseCommandLine(const QStringList &arguments)
             metrics = true;
         } else if (argument == QLatin1String("--list")) {
             list = true;
+        } else if (argument == QLatin1String("--proof")) {
+            proof = true;
+        } else if (argument == QLatin1String("-o") || argument == QLatin1String("--output")
+                   || argument == QLatin1String("--paper")) {
+            if (++i == arguments.size())
+                return Failure(QStringLiteral("option '%1' needs a value").arg(argument));
+            (argument == QLatin1String("--paper") ? line.paper : line.output) = arguments.at(i);
         } else if (IsIn(ToolkitName(argument), std::begin(kToolkitFlags), std::end(kToolkitFlags))) {
         } else if (IsIn(ToolkitName(argument), std::begin(kToolkitOptionsWithValue), std::end(kToolkitOptionsWithValue))) {
             if (!argument.contains(QLatin1Char('=')) && ++i == arguments.size())
@@ -104,6 +112,21 @@ CommandLine ParseCommandLine(const QStringList &arguments)
         line.action = CommandLine::Action::Metrics;
         return line;
     }
+    if (proof) {
+        if (coverage)
+            return Failure(QStringLiteral("--proof and --coverage cannot be given together"));
+        if (line.names.size() != 1)
+            return Failure(QStringLiteral("--proof needs one set file (.glyvanta)"));
+        if (line.output.isEmpty())
+            return Failure(QStringLiteral("--proof needs -o FILE.pdf"));
+        if (!line.paper.isEmpty() && !QStringList{QStringLiteral("A4"), QStringLiteral("A3"), QStringLiteral("B5"),
+                                                  QStringLiteral("B4")}.contains(line.paper.toUpper()))
+            return Failure(QStringLiteral("--paper takes A4, A3, B5 or B4, not '%1'").arg(line.paper));
+        line.action = CommandLine::Action::Proof;
+        return line;
+    }
+    if (!line.output.isEmpty() || !line.paper.isEmpty())
+        return Failure(QStringLiteral("-o and --paper are options of --proof"));
     if (coverage && list)
         return Failure(QStringLiteral("--coverage and --list cannot be used together"));
     if (list)
@@ -123,6 +146,7 @@ QString HelpText()
         "       glyvanta --coverage FILE|FAMILY...\n"
         "       glyvanta --metrics FILE|FAMILY...\n"
         "       glyvanta --list [FILE|FOLDER]...\n"
+        "       glyvanta --proof SET.glyvanta -o FILE.pdf [--paper A4|A3|B5|B4]\n"
         "Compare fonts side by side, in a window with a Japanese interface.\n"
         "FILE and FOLDER are fonts to open besides the installed ones.\n"
         "\n"
@@ -142,6 +166,10 @@ QString HelpText()
         "               the CSS width (per cent, 100 normal), italic (0 or 1), Japanese\n"
         "               (1 where the Japanese-only filter keeps the row), 'installed' or\n"
         "               'opened', the file and the face's index in the file\n"
+        "  --proof      write, without a window, the proof sheet of a saved comparison:\n"
+        "               a PDF with each font embedded under its PostScript name, its\n"
+        "               names, version, licence and file, and the sample as the set\n"
+        "               sets it; -o names the PDF, --paper its size (A4 by default)\n"
         "  --help       print this help and exit\n"
         "  --version    print the version and exit\n"
         "\n"
@@ -164,8 +192,8 @@ QString HelpText()
         "\n"
         "Exit status: 0 if all went well, 1 if a file could not be written or no\n"
         "desktop could be reached, 2 for an unknown option or a name that is neither\n"
-        "a readable font file nor an installed family (for --list: a path that gives\n"
-        "no font).\n")
+        "a readable font file nor an installed family, or a set that cannot be read\n"
+        "(for --list: a path that gives no font).\n")
         .arg(QString::fromUtf16(kReferenceKanji), QChar(kFirstReferenceKana), QChar(kLastReferenceKana));
 }
 

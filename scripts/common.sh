@@ -5,8 +5,8 @@
 # Build and run: the compiler, Qt with its HTML view, fontconfig, Japanese fonts so that the
 # interface shows no boxes, Qt's own texts in Japanese, HarfBuzz for the fonts' features;
 # FreeType, python3 and Unicode's database (Unihan), from which the build makes the Japanese
-# character sets, fontTools, which makes the page's box font at build time, and the print
-# system's library that takes a PDF.
+# character sets, fontTools, which makes the page's box font at build time, the print
+# system's library that takes a PDF, and cairo and Pango, which write the proof sheets.
 RUN_PACKAGES=(
     cmake g++ make pkg-config
     qt6-base-dev qt6-webengine-dev qt6-svg-dev libfontconfig-dev
@@ -14,6 +14,7 @@ RUN_PACKAGES=(
     fontconfig fonts-ipafont-gothic fonts-ipafont-mincho fonts-dejavu-core
     qt6-translations-l10n
     libfreetype-dev python3 unicode-data libharfbuzz-dev python3-fonttools libcups2-dev
+    libcairo2-dev libpango1.0-dev
 )
 # Tests: a display of their own, a window manager and a way to press keys on it, fontTools for
 # the tests' own fonts, clang for the fuzzers, the sanitizers' runtime, the checkers of the

@@ -49,6 +49,7 @@ struct FixtureFamily
     QString flavor{};  // "woff" or "woff2" for a web font file
     int fsType = -1;  // the embedding bits; -1: the builder's default
     QString version{};  // the font's version, as "2.5"
+    QJsonObject names{};  // name table entries besides, as fontTools names them ("designer" ...)
     bool installed = true;  // false: in FixtureFilesDirectory(), which fontconfig is not told of
     // Faces named as large families name them: typographic family and style on every face, and a
     // legacy family of its own ("Family Light") for a face outside the four styles. Each face
@@ -128,6 +129,7 @@ inline bool UseFixtureFonts(const QList<FixtureFamily> &families = StandardFixtu
                            {QStringLiteral("collection"), f.collection},
                            {QStringLiteral("flavor"), f.flavor},
                            {QStringLiteral("version"), f.version},
+                           {QStringLiteral("names"), f.names},
                            {QStringLiteral("installed"), f.installed},
                            {QStringLiteral("typographic"), f.typographic},
                            {QStringLiteral("linked"), f.linked}};

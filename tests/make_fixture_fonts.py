@@ -31,6 +31,7 @@ rectangles then grow with the weight, so that every face draws its own size.
 outlines (an .otf file) instead of TrueType ones.
 "linked": true to reach each face's file also through a link in DIR/fonts/links/, as Debian's
 alternatives do (fonts-japanese-mincho.ttf).
+"names": {"designer": ...} for more entries of the name table, by fontTools' names.
 Every character a family covers draws one rectangle whose size is the family's own (and thicker
 in its bold face), so that a test can tell from the pixels which font drew a text.
 """
@@ -124,6 +125,7 @@ def make_face(path, index, wanted, style, number=0):
              "fullName": "%s %s" % (family, style),
              "psName": ("%s-%s" % (family, style)).encode("ascii", "replace").decode()
                        .replace(" ", "").replace("?", "X")}
+    names.update(wanted.get("names", {}))
     if wanted.get("japanese"):
         names["familyName"] = {"en": family, "ja": wanted["japanese"]}
         names["fullName"] = {"en": names["fullName"], "ja": "%s %s" % (wanted["japanese"], style)}

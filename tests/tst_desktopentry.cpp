@@ -6,6 +6,8 @@
 #include "testmain.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QStandardPaths>
 #include <QMimeDatabase>
 #include <QProcess>
 #include <QSettings>
@@ -46,6 +48,39 @@ class DesktopEntryTest : public QObject
 {
     Q_OBJECT
 private slots:
+    // The set type as the package installs it, made known before any type is asked for.
+    void initTestCase()
+    {
+        const QString mime = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).filePath(QStringLiteral("mime"));
+        QDir(mime).removeRecursively();
+        QVERIFY(QDir().mkpath(mime + QStringLiteral("/packages")));
+        QVERIFY(QFile::copy(QStringLiteral(GLYVANTA_SET_MIME), mime + QStringLiteral("/packages/glyvanta-set.xml")));
+        QProcess update;
+        update.start(QStringLiteral("update-mime-database"), {mime});
+        QVERIFY(update.waitForFinished(30000));
+        // It also says on standard error that the test's folder is not the desktop's.
+        QCOMPARE(update.readAllStandardOutput(), QByteArray());
+        QCOMPARE(update.exitCode(), 0);
+        QVERIFY(QFileInfo::exists(mime + QStringLiteral("/application/x-glyvanta-set.xml")));
+    }
+
+    // A saved comparison opens with the program, by its name or, without a suffix, by its bytes.
+    void setsOpenWithIt()
+    {
+        const QStringList types = EntryValue(ReadAll(QStringLiteral(GLYVANTA_DESKTOP_ENTRY)), "MimeType")
+                                      .split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        QVERIFY(types.contains(QStringLiteral("application/x-glyvanta-set")));
+        QMimeDatabase mime;
+        const QByteArray set = "{\n    \"fonts\": [],\n    \"glyvanta-set\": 1\n}\n";
+        QCOMPARE(mime.mimeTypeForFile(QStringLiteral("本文候補.glyvanta"), QMimeDatabase::MatchExtension).name(),
+                 QStringLiteral("application/x-glyvanta-set"));
+        QCOMPARE(mime.mimeTypeForFileNameAndData(QStringLiteral("本文候補"), set).name(),
+                 QStringLiteral("application/x-glyvanta-set"));
+        QCOMPARE(mime.mimeTypeForFileNameAndData(QStringLiteral("other"), QByteArray("{\"a\": 1}")).name(),
+                 QStringLiteral("text/plain"));
+        QVERIFY(mime.mimeTypeForName(QStringLiteral("application/x-glyvanta-set")).inherits(QStringLiteral("application/json")));
+    }
+
     void entryIsValid()
     {
         QProcess check;

@@ -331,12 +331,17 @@ private slots:
         QVERIFY(only);
         QCOMPARE(w.list->contextMenuPolicy(), Qt::ActionsContextMenu);
         // The list's menu also filters by coverage, opens the coverage window, opens font files and
-        // installs them.
-        QCOMPARE(w.list->actions(),
+        // installs them, saves and opens comparisons, makes a proof sheet and ticks a family.
+        QCOMPARE(w.list->actions().mid(0, 8),
                  (QList<QAction *>{only, w.Action(w.list, "CoverageFilter"), w.Action(w.list, "CoverageWindow"),
                                    w.Action(w.list, "OpenFontFiles"), w.Action(w.list, "OpenFontFolder"),
                                    w.Action(w.list, "InstallFonts"), w.Action(w.list, "InstallTickedFonts"),
                                    w.Action(w.list, "GlyphWindow")}));
+        QStringList sets;
+        for (const QAction *action : w.list->actions().mid(8))
+            sets << action->objectName();
+        QCOMPARE(sets, (QStringList{"ComparisonSetsSeparator", "SaveComparisonSet", "OpenComparisonSet",
+                                    "RecentComparisonSets", "ProofSheet", "TickFamilyWeights"}));
         QVERIFY(!w.Action(w.list, "InstallFonts")->isVisible());
         QVERIFY(!w.Action(w.list, "InstallTickedFonts")->isVisible());
         QCOMPARE(only->text(), QStringLiteral("日本語フォントのみ"));
@@ -599,10 +604,11 @@ private slots:
         QStringList texts;
         for (const QAction *action : w.view->actions())
             texts << action->text();
-        // The page's options follow (tst_typesetting).
+        // The page's options follow (tst_typesetting), then the sets and the proof sheet.
         QCOMPARE(texts.mid(0, 2), (QStringList{"PDFとして保存…", "印刷…"}));
-        QCOMPARE(texts.size(), 15);
-        QCOMPARE(texts.last(), QStringLiteral("文字を比べる…"));
+        QCOMPARE(texts.size(), 20);
+        QCOMPARE(texts.at(14), QStringLiteral("文字を比べる…"));
+        QCOMPARE(texts.last(), QStringLiteral("見本帳PDF…"));
 
         w.text1->setText(QStringLiteral("Sample 123"));
         QVERIFY(w.AndReload([&] { w.ClickCheckBox(w.Row(QStringLiteral("Fixture Latin"))); }));

@@ -298,11 +298,12 @@ private slots:
         });
         QTest::mouseClick(w.view->focusProxy(), Qt::RightButton, {}, QPoint(200, 200));
         QTRY_VERIFY(!shown.isEmpty());
-        // The page's options follow, the most used with its key.
+        // The page's options follow, the most used with its key; then the sets and the proof sheet.
         QCOMPARE(shown, (QStringList{"PDFとして保存…\tCtrl+Shift+S", "印刷…\tCtrl+P", "\t", "縦書き(&T)\tCtrl+T",
                                      "OpenType機能(&O)\t", "行間(&L)\t", "字間(&S)\t", "白地に黒(&W)\t", "黒地に白(&B)\t",
                                      "欠けた字を□で示す(&M)\t", "ウォーターフォール(&A)\t", "縦中横(&Y)\t", "字詰め(&J)\t",
-                                     "既定に戻す(&D)\t", "文字を比べる…\tCtrl+G"}));
+                                     "既定に戻す(&D)\t", "文字を比べる…\tCtrl+G", "\t", "比較を保存…\t", "比較を開く…\t",
+                                     "最近の比較\t", "見本帳PDF…\tCtrl+Alt+S"}));
     }
 
     void keysWorkFromEveryControl_data()

@@ -200,7 +200,8 @@ private slots:
             texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
         QCOMPARE(texts, (QStringList{"PDFとして保存…", "印刷…", "-", "縦書き(&T)", "OpenType機能(&O)", "行間(&L)",
                                      "字間(&S)", "白地に黒(&W)", "黒地に白(&B)", "欠けた字を□で示す(&M)",
-                                     "ウォーターフォール(&A)", "縦中横(&Y)", "字詰め(&J)", "既定に戻す(&D)", "文字を比べる…"}));
+                                     "ウォーターフォール(&A)", "縦中横(&Y)", "字詰め(&J)", "既定に戻す(&D)", "文字を比べる…",
+                                     "-", "比較を保存…", "比較を開く…", "最近の比較", "見本帳PDF…"}));
         QCOMPARE(w.Action(QStringLiteral("Vertical"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_T));
         QStringList features;
         for (const QAction *action : w.view->findChild<QMenu *>(QStringLiteral("FeaturesMenu"))->actions())

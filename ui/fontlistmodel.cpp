@@ -194,6 +194,15 @@ void FontListModel::TickNames(const QStringList &names)
         emit dataChanged(index(0), index(rowCount() - 1), {Qt::CheckStateRole});
 }
 
+void FontListModel::SetTicks(const QStringList &names)
+{
+    const QSet<QString> ticked(names.begin(), names.end());
+    for (Row &row : m_rows)
+        row.ticked = ticked.contains(row.details.name);
+    if (!m_rows.empty())
+        emit dataChanged(index(0), index(rowCount() - 1), {Qt::CheckStateRole});
+}
+
 void FontListModel::SetSample(const QString &characters)
 {
     if (m_sampleSet && characters == m_sample)

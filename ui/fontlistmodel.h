@@ -56,6 +56,8 @@ public:
     void UntickAll();
     // The rows of these names ticked, again without a Ticked signal.
     void TickNames(const QStringList &names);
+    // The rows of these names ticked and every other row not, without a Ticked signal.
+    void SetTicks(const QStringList &names);
     // The characters the marks are for; nothing is done when they are the same.
     void SetSample(const QString &characters);
     // What the row's regular face covers, asked of the font source once; null where unknown.

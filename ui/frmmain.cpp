@@ -4,15 +4,18 @@
 #include "ui/frmmain.h"
 
 #include "core/comparisonpage.h"
+#include "core/comparisonset.h"
 #include "core/filewrite.h"
 #include "core/markup.h"
 #include "core/narrowtext.h"
 #include "fonts/facerules.h"
 #include "fonts/fontcatalogue.h"
 #include "fonts/fontfinding.h"
+#include "fonts/setfonts.h"
 #include "settings/pageoptionsfile.h"
 #include "settings/settingsfile.h"
 #include "ui/appicon.h"
+#include "ui/comparisonsets.h"
 #include "ui/desktop.h"
 #include "fonts/fontinstall.h"
 #include "ui/fontfileopening.h"
@@ -32,6 +35,7 @@
 #include "ui/pageoptionsmenu.h"
 #include "ui/pageoptionsnote.h"
 #include "ui/printjob.h"
+#include "ui/proofsheets.h"
 #include "ui/runtimeerror.h"
 #include "ui/samplelength.h"
 #include "ui/sizebox.h"
@@ -71,6 +75,7 @@
 #include <exception>
 #include <limits>
 #include <system_error>
+#include <utility>
 
 namespace {
 
@@ -271,6 +276,7 @@ void frmMain::CreateMenusAndKeys()
     CreatePageOptions();
     CreateFontFileActions();
     AddGlyphWindowActions(List1, WebBrowser1, this, [this] { return GlyphWindowAsked(); });
+    CreateComparisonSets();
     // The size typed, as the trade counts it too.
     Combo1->setToolTip(TradeSizesText(Combo1->currentText()));
     connect(Combo1, &QComboBox::editTextChanged, Combo1, [this](const QString &text) { Combo1->setToolTip(TradeSizesText(text)); });
@@ -556,6 +562,7 @@ void frmMain::SavePdf()
     dialog.setObjectName(QStringLiteral("SavePdfDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    OfferProofSheet(&dialog, m_proofs ? m_proofs->Action() : nullptr);
     if (dialog.exec() != QDialog::Accepted || dialog.Chosen().isEmpty())
         return;
     WebBrowser1->SavePdf(dialog.Chosen(), [this](const QString &problem) {
@@ -863,7 +870,7 @@ void frmMain::ShowReadingProgress()
     int read = 0;
     for (const FontFileOpening *opening : std::as_const(m_openings))
         read += opening->FilesRead();
-    setWindowTitle(ReadingFontFilesTitle(QStringLiteral("Glyvanta"), read));
+    setWindowTitle(ReadingFontFilesTitle(Title(), read));
 }
 
 void frmMain::FontFilesRead(FontFileOpening *opening, const FontFileReading &reading)
@@ -872,7 +879,7 @@ void frmMain::FontFilesRead(FontFileOpening *opening, const FontFileReading &rea
     opening->deleteLater();
     if (m_openings.isEmpty()) {
         m_readingProgress->stop();
-        setWindowTitle(QStringLiteral("Glyvanta"));
+        setWindowTitle(Title());
     }
     JoinFontFiles(OpenedFontSource::Parts(reading.faces, 200), reading.unopened);
 }
@@ -896,6 +903,9 @@ void frmMain::JoinFontFiles(QList<QList<FontFileFace>> parts, QList<UnopenedPath
                 summary += (summary.isEmpty() ? QString() : QStringLiteral("\n\n"))
                            + RenamedOverLimitText(std::exchange(m_overLimit, {}), m_opened->Bounds());
             ShowUnopened(summary);
+            if (m_openings.isEmpty())
+                for (const auto &joined : std::exchange(m_whenJoined, {}))
+                    joined();
             return;
         }
         QTimer::singleShot(0, this, [this, parts, unopened] { JoinFontFiles(parts, unopened); });
@@ -1083,4 +1093,83 @@ bool frmMain::FontFileDrop(QEvent *event)
     if (type == QEvent::Drop)
         OpenFontPaths(paths);
     return true;
+}
+
+void frmMain::CreateComparisonSets()
+{
+    ComparisonSets::Window hooks;
+    hooks.current = [this] { return CurrentComparison(); };
+    hooks.apply = [this](const ComparisonSet &set, const QStringList &rows) { ApplyComparison(set, rows); };
+    hooks.openFiles = [this](const QStringList &files, std::function<void()> joined) {
+        m_whenJoined.append(std::move(joined));
+        OpenFontPaths(files);
+    };
+    m_sets = new ComparisonSets(List1, WebBrowser1, this, m_fonts, m_fitter, hooks);
+    connect(m_sets, &ComparisonSets::NameChanged, this, [this] { setWindowTitle(Title()); });
+    m_proofs = new ProofSheets(List1, WebBrowser1, this, m_fonts, m_fitter, [this] { return m_sets->Current(); });
+
+    auto *weights = new QAction(QStringLiteral("ファミリーの全ウェイトをチェック"), List1);
+    weights->setObjectName(QStringLiteral("TickFamilyWeights"));
+    List1->addAction(weights);
+    connect(weights, &QAction::triggered, this, &frmMain::TickFamilyWeights);
+}
+
+QString frmMain::Title() const
+{
+    return TitleWithSet(QStringLiteral("Glyvanta"), m_sets ? m_sets->Name() : QString());
+}
+
+void frmMain::OpenComparisonSet(const QString &path)
+{
+    if (!m_ended)
+        m_sets->OpenPath(path);
+}
+
+ComparisonSet frmMain::CurrentComparison() const
+{
+    ComparisonSet set;
+    set.sample = Text1->text();
+    set.size = Combo1->currentText();
+    set.options = m_pageOptions->Options();
+    for (int slot = 1; slot <= kSelectedFontSlots && !SelectedFonts[slot].isEmpty(); ++slot)
+        set.fonts.append(SetFontOfRow(m_fonts, SelectedFonts[slot]));
+    return set;
+}
+
+void frmMain::ApplyComparison(const ComparisonSet &set, const QStringList &rows)
+{
+    Guarded([&] {
+        SelectedFonts = FontSelection{};
+        for (const QString &row : rows)
+            ApplyFontCheck(SelectedFonts, row, true);
+        m_rows->SetTicks(rows);
+        Text1->setText(set.sample);
+        Text2->setText(set.sample);
+        Combo1->setEditText(set.size);
+        m_pageOptions->SetOptions(set.options);
+        SavePageOptions(PageOptionsFilePath(), set.options);
+        Redisplay();
+    });
+}
+
+void frmMain::TickFamilyWeights()
+{
+    Guarded([&] {
+        const QModelIndex current = m_shown->mapToSource(List1->currentIndex());
+        if (!current.isValid())
+            return;
+        const QStringList family = FamilyRowsByWeight(m_fonts, m_rows->Name(current.row()));
+        // As if each were ticked by hand, in that order.
+        QStringList ticked;
+        for (int row = 0; row < m_rows->rowCount(); ++row)
+            if (m_rows->IsTicked(row))
+                ticked << m_rows->Name(row);
+        for (const QString &row : family)
+            if (!ticked.contains(row)) {
+                ApplyFontCheck(SelectedFonts, row, true);
+                ticked << row;
+            }
+        m_rows->SetTicks(ticked);
+        Redisplay();
+    });
 }

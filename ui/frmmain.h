@@ -13,10 +13,14 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <future>
 #include <memory>
 
 class ComparisonPageView;
+class ComparisonSets;
+class ProofSheets;
+struct ComparisonSet;
 class FontFitter;
 class FontFileOpening;
 class FontInstallActions;
@@ -58,6 +62,9 @@ public:
     void OpenFontPaths(const QStringList &paths);
     // Every path given to OpenFontPaths, made absolute, each once: for a new start to open again.
     QStringList OpenedPaths() const { return m_openedPaths; }
+    // Replaces the comparison with the saved set's, once the files it names are read.
+    void OpenComparisonSet(const QString &path);
+    ComparisonSets *Sets() const { return m_sets; }
 
 signals:
     // The program is to end now, with this exit code; nothing more will be handled.
@@ -102,6 +109,12 @@ private:
     void ShowPageOptionsNotKept(const QString &text);
     QHash<QString, QList<char32_t>> BlankCharactersOf(const PageOptions &options, const QStringList &fonts) const;
     GlyphWindowRequest GlyphWindowAsked() const;
+
+    void CreateComparisonSets();
+    ComparisonSet CurrentComparison() const;
+    void ApplyComparison(const ComparisonSet &set, const QStringList &rows);
+    void TickFamilyWeights();
+    QString Title() const;
 
     void CreateFontFileActions();
     void OpenFontFilesDialog(bool folder);
@@ -152,6 +165,9 @@ private:
     QStringList m_overLimit;  // files whose renamed copies passed the bound, said once read
     QTimer *m_readingProgress = nullptr;
     FontInstallActions *m_installActions = nullptr;
+    ComparisonSets *m_sets = nullptr;
+    ProofSheets *m_proofs = nullptr;
+    QList<std::function<void()>> m_whenJoined;  // once the files being opened are rows
 
     std::array<QLabel *, 5> Label1{};
     QListView *List1 = nullptr;
