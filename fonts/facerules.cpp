@@ -14,6 +14,25 @@ QString Style(const FaceFacts &face)
 
 QString FaceRules(const QString &row, const QList<FaceFacts> &faces)
 {
+    return FaceRules(row, faces, faces.isEmpty() ? QString() : faces.front().variationSettings);
+}
+
+QString FaceRules(const QString &row, const QList<FaceFacts> &faces, const QString &variationSettings)
+{
+    if (!variationSettings.isEmpty() && !faces.isEmpty() && faces.front().variable) {
+        // A variable font is asked for by its family, at the instance's weight, slope, width and
+        // coordinates: through local() the engine draws a light instance emboldened. The second
+        // attribute selector outweighs the page's own rule for the row's family list.
+        const FaceFacts &face = faces.front();
+        const QString family = !face.legacyFamily.isEmpty() ? face.legacyFamily : !face.family.isEmpty() ? face.family : row;
+        return QStringLiteral("font[face=%1][face] { font-family: %2; font-weight: %3; font-style: %4; font-stretch: %5%; "
+                              "font-variation-settings: %6; }\n")
+            .arg(CssString(FaceAttributeValue(row)), CssString(family))
+            .arg(face.weight)
+            .arg(Style(face))
+            .arg(face.width)
+            .arg(variationSettings);
+    }
     bool ownName = false;
     bool familyName = !faces.isEmpty();
     for (const FaceFacts &face : faces) {
