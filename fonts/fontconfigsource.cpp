@@ -556,8 +556,19 @@ std::unique_ptr<FontconfigSource::Catalogue> FontconfigSource::Load(FcFontSet **
             });
         }), group.faces.end());
         const auto regular = std::min_element(group.faces.begin(), group.faces.end(), [](const Face &a, const Face &b) {
-            return a.distance != b.distance ? a.distance < b.distance
-                                            : a.weight != b.weight ? a.weight < b.weight : a.slant < b.slant;
+            if (a.distance != b.distance)
+                return a.distance < b.distance;
+            if (a.weight != b.weight)
+                return a.weight < b.weight;
+            if (a.slant != b.slant)
+                return a.slant < b.slant;
+            // A variable font's own face (index 0, its defaults) before an instance alike in
+            // weight and slope, whatever order fontconfig lists them in.
+            int aIndex = 0;
+            int bIndex = 0;
+            FcPatternGetInteger(a.font, FC_INDEX, 0, &aIndex);
+            FcPatternGetInteger(b.font, FC_INDEX, 0, &bIndex);
+            return aIndex < bIndex;
         });
         std::vector<std::pair<const Face *, QString>> named;
         for (auto face = group.faces.begin(); face != group.faces.end(); ++face) {

@@ -65,7 +65,9 @@ private slots:
         QCOMPARE(rows.mid(rows.size() - 3), (QStringList{"Fixture Variable Thin", "Fixture Variable", "Fixture Variable Black"}));
         // Without instances the font is a row of its own; 64 axes are no hindrance.
         QCOMPARE(rows.front(), QStringLiteral("Fixture Bare"));
-        QCOMPARE(rows.filter(QStringLiteral("Fixture Crowded")).size(), 2);
+        // An instance alike in weight to the font's defaults is a row of its own name, however
+        // fontconfig orders the two.
+        QCOMPARE(rows.filter(QStringLiteral("Fixture Crowded")), (QStringList{"Fixture Crowded", "Fixture Crowded Wide"}));
     }
 
     void aVariableRowsRuleAsksForItsFamilyAtItsCoordinates()
@@ -133,8 +135,14 @@ private slots:
         QVERIFY(!grade.registered);
         QCOMPARE(variation.coordinates, (QList<double>{900, 0}));
 
-        const FaceVariation crowded = VariationOf(source.Faces(QStringLiteral("Fixture Crowded Wide")).front().file,
-                                                  source.Faces(QStringLiteral("Fixture Crowded Wide")).front().index);
+        // The instance of 64 axes: the row after the font's own.
+        QString wide;
+        for (int i = 0; i + 1 < source.FontCount(); ++i)
+            if (source.FontName(i) == QLatin1String("Fixture Crowded"))
+                wide = source.FontName(i + 1);
+        const QList<FaceFacts> wideFaces = source.Faces(wide);
+        QCOMPARE(wideFaces.size(), 1);
+        const FaceVariation crowded = VariationOf(wideFaces.front().file, wideFaces.front().index);
         QCOMPARE(crowded.axes.size(), 64);
         QCOMPARE(crowded.axes[63].tag, QStringLiteral("X063"));
         QCOMPARE(crowded.coordinates.front(), 10.0);
