@@ -3,6 +3,8 @@
 
 #include "fonts/facerules.h"
 
+#include <QUrl>
+
 namespace {
 
 QString Style(const FaceFacts &face)
@@ -19,6 +21,18 @@ QString FaceRules(const QString &row, const QList<FaceFacts> &faces)
 
 QString FaceRules(const QString &row, const QList<FaceFacts> &faces, const QString &variationSettings)
 {
+    if (!variationSettings.isEmpty() && !faces.isEmpty() && faces.front().variable
+        && variationSettings != faces.front().variationSettings && !faces.front().file.isEmpty()) {
+        // Coordinates of no instance: the engine applies them only to a font it loaded itself,
+        // so the row's own file is loaded under a name of the row's own.
+        const FaceFacts &face = faces.front();
+        const QString own = row + QStringLiteral(" (axes)");
+        return QStringLiteral("@font-face { font-family: %1; src: url(%2); }\n"
+                              "font[face=%3][face] { font-family: %1; font-weight: normal; font-style: normal; "
+                              "font-variation-settings: %4; }\n")
+            .arg(CssString(own), CssString(QUrl::fromLocalFile(face.file).toString(QUrl::FullyEncoded)),
+                 CssString(FaceAttributeValue(row)), variationSettings);
+    }
     if (!variationSettings.isEmpty() && !faces.isEmpty() && faces.front().variable) {
         // A variable font is asked for by its family, at the instance's weight, slope, width and
         // coordinates: through local() the engine draws a light instance emboldened. The second

@@ -12,7 +12,11 @@
 #include "testwindow.h"
 #include "ui/htmlview.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QDoubleSpinBox>
+#include <QPushButton>
+#include <QSlider>
 #include <QJsonArray>
 #include <QTemporaryDir>
 
@@ -89,6 +93,44 @@ private slots:
                                      {QStringLiteral("GRAD"), QStringLiteral("Grade"), 0, 0, 100}},
                                     {100, 0}, {650, 0}),
                  QStringLiteral("wght 650"));
+    }
+
+    void theAxesWindowMovesTheRowOnThePage()
+    {
+        QTemporaryDir dir;
+        Window w(dir.path(), std::make_unique<FontconfigSource>());
+        QVERIFY(w.ShowAndLoad());
+        w.text1->setText(QStringLiteral("AAAA"));
+        w.combo->setEditText(QStringLiteral("60"));
+        QVERIFY(w.FocusList());
+        const QString row = QStringLiteral("Fixture Variable Thin");
+        QVERIFY(w.AndReload([&] { w.ClickCheckBox(w.Row(row)); }));
+        w.ClickText(w.Row(row));
+        auto *axes = w.list->findChild<QAction *>(QStringLiteral("ShowAxes"));
+        QVERIFY(axes);
+        axes->trigger();
+        auto *window = w.window->findChild<QWidget *>(QStringLiteral("AxesWindow"));
+        QVERIFY(window);
+        QTRY_VERIFY(window->isVisible());
+        auto *weight = window->findChild<QSlider *>(QStringLiteral("Axis_wght"));
+        auto *grade = window->findChild<QDoubleSpinBox *>(QStringLiteral("AxisValue_GRAD"));
+        QVERIFY(weight && grade);
+        QCOMPARE(weight->value(), 10000);
+        QCOMPARE(weight->minimum(), 10000);
+        QCOMPARE(weight->maximum(), 90000);
+        // 650 and a grade of 40: 200 + 125 + 20 units wide, 27.6 pixels at 80.
+        weight->setValue(65000);
+        grade->setValue(40);
+        QTRY_VERIFY2_WITH_TIMEOUT(qAbs(FirstGlyph(w.Shot(w.view), 1).width() - 80 * 345 / 1000) <= 2,
+                                  qPrintable(QString::number(FirstGlyph(w.Shot(w.view), 1).width())), kViewTimeout);
+        // The page's file is untouched by the coordinates.
+        QVERIFY(!ReadAll(ComparisonPagePath(dir.path())).contains("wght"));
+        auto *reset = window->findChild<QPushButton *>(QStringLiteral("ResetAxes"));
+        QVERIFY(reset);
+        reset->click();
+        QCOMPARE(weight->value(), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(qAbs(FirstGlyph(w.Shot(w.view), 1).width() - 80 * 50 / 1000) <= 2,
+                                  qPrintable(QString::number(FirstGlyph(w.Shot(w.view), 1).width())), kViewTimeout);
     }
 
     void aRowKnowsItsInstancesCoordinates_data()
