@@ -3,7 +3,6 @@
 
 #include "ui/frmmain.h"
 
-
 #include "core/comparisonpage.h"
 #include "core/filewrite.h"
 #include "core/markup.h"
