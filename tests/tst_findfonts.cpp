@@ -330,12 +330,13 @@ private slots:
         QAction *only = w.Action(w.list, "JapaneseOnly");
         QVERIFY(only);
         QCOMPARE(w.list->contextMenuPolicy(), Qt::ActionsContextMenu);
-        // The list's menu also filters by coverage, opens the coverage window, opens font files and
-        // installs them.
+        // The list's menu also filters by coverage, opens the coverage window, opens font files,
+        // installs them and shows a variable row's axes.
         QCOMPARE(w.list->actions(),
                  (QList<QAction *>{only, w.Action(w.list, "CoverageFilter"), w.Action(w.list, "CoverageWindow"),
                                    w.Action(w.list, "OpenFontFiles"), w.Action(w.list, "OpenFontFolder"),
-                                   w.Action(w.list, "InstallFonts"), w.Action(w.list, "GlyphWindow")}));
+                                   w.Action(w.list, "InstallFonts"), w.Action(w.list, "ShowAxes"),
+                                   w.Action(w.list, "GlyphWindow")}));
         QVERIFY(!w.Action(w.list, "InstallFonts")->isVisible());
         QCOMPARE(only->text(), QStringLiteral("日本語フォントのみ"));
         QVERIFY(only->isCheckable());
