@@ -331,7 +331,7 @@ private slots:
         QVERIFY(only);
         QCOMPARE(w.list->contextMenuPolicy(), Qt::ActionsContextMenu);
         // The list's menu also filters by coverage, opens the coverage window, opens font files,
-        // installs them and shows a variable row's axes.
+        // installs them, shows a variable row's axes and opens the glyph window.
         QCOMPARE(w.list->actions(),
                  (QList<QAction *>{only, w.Action(w.list, "CoverageFilter"), w.Action(w.list, "CoverageWindow"),
                                    w.Action(w.list, "OpenFontFiles"), w.Action(w.list, "OpenFontFolder"),
