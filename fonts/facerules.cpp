@@ -3,6 +3,8 @@
 
 #include "fonts/facerules.h"
 
+#include <QUrl>
+
 namespace {
 
 QString Style(const FaceFacts &face)
@@ -14,6 +16,37 @@ QString Style(const FaceFacts &face)
 
 QString FaceRules(const QString &row, const QList<FaceFacts> &faces)
 {
+    return FaceRules(row, faces, faces.isEmpty() ? QString() : faces.front().variationSettings);
+}
+
+QString FaceRules(const QString &row, const QList<FaceFacts> &faces, const QString &variationSettings)
+{
+    if (!variationSettings.isEmpty() && !faces.isEmpty() && faces.front().variable
+        && variationSettings != faces.front().variationSettings && !faces.front().file.isEmpty()) {
+        // Coordinates of no instance: the engine applies them only to a font it loaded itself,
+        // so the row's own file is loaded under a name of the row's own.
+        const FaceFacts &face = faces.front();
+        const QString own = row + QStringLiteral(" (axes)");
+        return QStringLiteral("@font-face { font-family: %1; src: url(%2); }\n"
+                              "font[face=%3][face] { font-family: %1; font-weight: normal; font-style: normal; "
+                              "font-variation-settings: %4; }\n")
+            .arg(CssString(own), CssString(QUrl::fromLocalFile(face.file).toString(QUrl::FullyEncoded)),
+                 CssString(FaceAttributeValue(row)), variationSettings);
+    }
+    if (!variationSettings.isEmpty() && !faces.isEmpty() && faces.front().variable) {
+        // A variable font is asked for by its family, at the instance's weight, slope, width and
+        // coordinates: through local() the engine draws a light instance emboldened. The second
+        // attribute selector outweighs the page's own rule for the row's family list.
+        const FaceFacts &face = faces.front();
+        const QString family = !face.legacyFamily.isEmpty() ? face.legacyFamily : !face.family.isEmpty() ? face.family : row;
+        return QStringLiteral("font[face=%1][face] { font-family: %2; font-weight: %3; font-style: %4; font-stretch: %5%; "
+                              "font-variation-settings: %6; }\n")
+            .arg(CssString(FaceAttributeValue(row)), CssString(family))
+            .arg(face.weight)
+            .arg(Style(face))
+            .arg(face.width)
+            .arg(variationSettings);
+    }
     bool ownName = false;
     bool familyName = !faces.isEmpty();
     for (const FaceFacts &face : faces) {

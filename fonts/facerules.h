@@ -14,7 +14,10 @@
 // face's own weight, slope and width asked of the row's elements; for a row named by full names,
 // @font-face rules that give the name the faces (by their full and PostScript names). Empty for
 // any other row.
+// A named instance of a variable font gets its coordinates asked (font-variation-settings), or
+// those given.
 QString FaceRules(const QString &row, const QList<FaceFacts> &faces);
+QString FaceRules(const QString &row, const QList<FaceFacts> &faces, const QString &variationSettings);
 
 // How the toolkit is asked for a row's face: by the family it knows the face by, and the face's
 // own weight (CSS), slope and width (per cent).

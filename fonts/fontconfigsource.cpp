@@ -8,9 +8,11 @@
 #include "fonts/fontmatch.h"
 #include "fonts/fontregion.h"
 #include "fonts/namedecoding.h"
+#include "fonts/variations.h"
 #include "fonts/variationsequences.h"
 
 #include <QFile>
+#include <QSet>
 
 #include <fontconfig/fontconfig.h>
 #include <sys/stat.h>
@@ -256,11 +258,14 @@ struct StoredFace
     int width = 100;
     int version = 0;
     bool italic = false;
+    bool variable = false;
 };
 
-StoredFace StoreFace(FcPattern *font, bool typographic, const QString &style, const QString &legacyFamily, TextPool &pool)
+StoredFace StoreFace(FcPattern *font, bool typographic, const QString &style, const QString &legacyFamily, TextPool &pool,
+                     bool variable)
 {
     StoredFace face;
+    face.variable = variable;
     FcChar8 *file = nullptr;
     if (FcPatternGetString(font, FC_FILE, 0, &file) == FcResultMatch) {
         const char *path = reinterpret_cast<const char *>(file);
@@ -312,6 +317,12 @@ FaceFacts FactsOf(const StoredFace &face, const TextPool &pool)
     facts.format = pool.Text(face.format);
     if (face.version > 0)
         facts.version = QString::number(double(face.version) / 65536.0, 'f', 3);
+    facts.variable = face.variable;
+    if (face.variable) {
+        // Read when asked, one row at a time: the catalogue keeps no axes.
+        const FaceVariation variation = VariationOf(facts.file, facts.index);
+        facts.variationSettings = VariationSettings(variation.axes, variation.coordinates);
+    }
     return facts;
 }
 
@@ -490,6 +501,8 @@ std::unique_ptr<FontconfigSource::Catalogue> FontconfigSource::Load(FcFontSet **
     std::vector<Group> groups;
     QHash<QString, std::size_t> byShown;
     const FcFontSet *fonts = listed.get();
+    // The files of variable fonts: their named instances are faces of a variable font too.
+    QSet<QByteArray> variableFiles;
     groups.reserve(std::size_t(fonts->nfont));
     byShown.reserve(fonts->nfont);
     for (int i = 0; i < fonts->nfont; ++i) {
@@ -519,6 +532,8 @@ std::unique_ptr<FontconfigSource::Catalogue> FontconfigSource::Load(FcFontSet **
         face.distance = DistanceFromRegular(font);
         FcBool variable = FcFalse;
         face.variable = FcPatternGetBool(font, FC_VARIABLE, 0, &variable) == FcResultMatch && variable;
+        if (face.variable)
+            variableFiles.insert(FileOf(font));
         if (std::none_of(group.faces.begin(), group.faces.end(), [&](Face &other) { return SameFace(other, face); }))
             group.faces.push_back(face);
     }
@@ -541,8 +556,19 @@ std::unique_ptr<FontconfigSource::Catalogue> FontconfigSource::Load(FcFontSet **
             });
         }), group.faces.end());
         const auto regular = std::min_element(group.faces.begin(), group.faces.end(), [](const Face &a, const Face &b) {
-            return a.distance != b.distance ? a.distance < b.distance
-                                            : a.weight != b.weight ? a.weight < b.weight : a.slant < b.slant;
+            if (a.distance != b.distance)
+                return a.distance < b.distance;
+            if (a.weight != b.weight)
+                return a.weight < b.weight;
+            if (a.slant != b.slant)
+                return a.slant < b.slant;
+            // A variable font's own face (index 0, its defaults) before an instance alike in
+            // weight and slope, whatever order fontconfig lists them in.
+            int aIndex = 0;
+            int bIndex = 0;
+            FcPatternGetInteger(a.font, FC_INDEX, 0, &aIndex);
+            FcPatternGetInteger(b.font, FC_INDEX, 0, &bIndex);
+            return aIndex < bIndex;
         });
         std::vector<std::pair<const Face *, QString>> named;
         for (auto face = group.faces.begin(); face != group.faces.end(); ++face) {
@@ -613,7 +639,8 @@ std::unique_ptr<FontconfigSource::Catalogue> FontconfigSource::Load(FcFontSet **
         for (const Face &face : g.faces) {
             if (!face.style.isEmpty() && !styles.contains(face.style))
                 styles.append(face.style);
-            catalogue->faces.push_back(StoreFace(face.font, face.typographic, face.style, face.legacyFamily, catalogue->text));
+            catalogue->faces.push_back(StoreFace(face.font, face.typographic, face.style, face.legacyFamily, catalogue->text,
+                                                 variableFiles.contains(FileOf(face.font))));
         }
         auto shared = sharedStyles.constFind(styles);
         if (shared == sharedStyles.constEnd())

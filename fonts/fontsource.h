@@ -26,6 +26,8 @@ struct FaceFacts
     bool italic = false;
     QString format;   // "TrueType", "CFF"
     QString version;  // "1.000"
+    bool variable = false;  // a named instance, or the default, of a variable font
+    QString variationSettings;  // its coordinates as CSS takes them ("\"wght\" 100"); empty for a static face
 };
 
 // What the window shows of a row besides its name. Every face is a row: the regular face of a

@@ -56,6 +56,10 @@ struct FixtureFamily
     // draws rectangles of its own size.
     bool typographic = false;
     bool linked = false;  // each face's file also reached through a link, as Debian's alternatives do
+    // One variable font of the first style's names: {"axes": [["wght", 100, 400, 900, "Weight"]],
+    // "instances": [["Thin", {"wght": 100}]]}; its rectangle is 200 units wide at the defaults
+    // and widens by half a unit for each unit of every axis.
+    QJsonObject variable{};
     // A fault of the font's own: "nofamily" (no family names), "languages" (the family name in
     // nine more Windows languages: ten family values), "collection" (its faces in one TTC file).
     QString badInput{};
@@ -153,6 +157,8 @@ inline bool UseFixtureFonts(const QList<FixtureFamily> &families = StandardFixtu
             object.insert(QStringLiteral("fsType"), f.fsType);
         if (!f.measures.isEmpty())
             object.insert(QStringLiteral("measures"), f.measures);
+        if (!f.variable.isEmpty())
+            object.insert(QStringLiteral("variable"), f.variable);
         if (f.badInput == QLatin1String("languages"))
             object.insert(QStringLiteral("languageIds"), QJsonArray{1031, 1036, 1040, 1042, 2052, 1028, 1049, 1034, 1043});
         else if (!f.badInput.isEmpty())

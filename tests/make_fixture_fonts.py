@@ -32,6 +32,9 @@ outlines (an .otf file) instead of TrueType ones.
 "linked": true to reach each face's file also through a link in DIR/fonts/links/, as Debian's
 alternatives do (fonts-japanese-mincho.ttf).
 "names": {"designer": ...} for more entries of the name table, by fontTools' names.
+"variable": {"axes": [["wght", 100, 400, 900, "Weight"], ...], "instances": [["Thin", {"wght": 100}], ...]}
+for one variable font (its first style's names) whose rectangle is 200 units wide at the defaults
+and widens by half a unit for each unit of every axis: Thin above is 50 wide, 900 gives 450.
 Every character a family covers draws one rectangle whose size is the family's own (and thicker
 in its bold face), so that a test can tell from the pixels which font drew a text.
 """
@@ -74,7 +77,7 @@ def make_face(path, index, wanted, style, number=0):
     weight = WEIGHTS.get(style.replace(" Italic", ""), 400)
     bold = weight >= 700
     typographic = wanted.get("typographic", False)
-    width = 200 + 60 * (index % 8) + ((weight - 400) // 2 + (25 if "Italic" in style else 0) if typographic
+    width = 200 if wanted.get("variable") else 200 + 60 * (index % 8) + ((weight - 400) // 2 + (25 if "Italic" in style else 0) if typographic
                                       else 150 if bold else 0)
     top = 400 + 40 * (index % 8)
     glyphs = {".notdef": rectangle(50, 450, 700), "space": TTGlyphPen(None).glyph(),
@@ -167,6 +170,8 @@ def make_face(path, index, wanted, style, number=0):
     if wanted.get("version"):
         builder.font["head"].fontRevision = float(wanted["version"])
     builder.setupPost()
+    if wanted.get("variable"):
+        add_variations(builder, wanted["variable"], glyphs)
     features = wanted.get("features") or {}
     if features:
         add_features(builder.font, features, 200 + width)
@@ -178,6 +183,24 @@ def make_face(path, index, wanted, style, number=0):
         builder.font.flavor = wanted["flavor"]
     builder.save(path)
     return None
+
+
+def add_variations(builder, variable, glyphs):
+    from fontTools.ttLib.tables.TupleVariation import TupleVariation
+    axes = [tuple(axis) for axis in variable["axes"]]
+    defaults = {axis[0]: axis[2] for axis in axes}
+    builder.setupFvar(axes, [{"location": dict(defaults, **location), "stylename": name}
+                             for name, location in variable.get("instances", [])])
+    variations = {name: [] for name in glyphs}
+    for tag, minimum, default, maximum, _ in axes:
+        for peak, limit in ((-1.0, minimum), (1.0, maximum)):
+            if limit == default:
+                continue
+            grow = round((limit - default) / 2)
+            # The rectangle's two right points and the advance's phantom point.
+            deltas = [(0, 0), (0, 0), (grow, 0), (grow, 0), (0, 0), (grow, 0), (0, 0), (0, 0)]
+            variations["mark"].append(TupleVariation({tag: (min(peak, 0), peak, max(peak, 0))}, deltas))
+    builder.setupGvar(variations)
 
 
 def add_features(font, features, advance):

@@ -331,14 +331,15 @@ private slots:
         QVERIFY(only);
         QCOMPARE(w.list->contextMenuPolicy(), Qt::ActionsContextMenu);
         // The list's menu also filters by coverage, opens the coverage window, opens font files and
-        // installs them, saves and opens comparisons, makes a proof sheet and ticks a family.
-        QCOMPARE(w.list->actions().mid(0, 8),
+        // installs them, shows a variable row's axes, opens the glyph window, saves and opens
+        // comparisons, makes a proof sheet and ticks a family.
+        QCOMPARE(w.list->actions().mid(0, 9),
                  (QList<QAction *>{only, w.Action(w.list, "CoverageFilter"), w.Action(w.list, "CoverageWindow"),
                                    w.Action(w.list, "OpenFontFiles"), w.Action(w.list, "OpenFontFolder"),
                                    w.Action(w.list, "InstallFonts"), w.Action(w.list, "InstallTickedFonts"),
-                                   w.Action(w.list, "GlyphWindow")}));
+                                   w.Action(w.list, "ShowAxes"), w.Action(w.list, "GlyphWindow")}));
         QStringList sets;
-        for (const QAction *action : w.list->actions().mid(8))
+        for (const QAction *action : w.list->actions().mid(9))
             sets << action->objectName();
         QCOMPARE(sets, (QStringList{"ComparisonSetsSeparator", "SaveComparisonSet", "OpenComparisonSet",
                                     "RecentComparisonSets", "ProofSheet", "TickFamilyWeights"}));

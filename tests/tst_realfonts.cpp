@@ -224,6 +224,27 @@ private slots:
             << QStringList{"Noto Sans CJK SC\tNoto Sans CJK SC\tRegular\t400\t100\t0\t0\tinstalled\t*\t2",
                            "Noto Sans CJK SC Medium\tNoto Sans CJK SC\tMedium\t500\t100\t0\t0\tinstalled\t*\t2",
                            "Noto Sans CJK SC Bold\tNoto Sans CJK SC\tBold\t700\t100\t0\t0\tinstalled\t*\t2"};
+        // A variable font's nine named instances, each a row (its italic font's beside them).
+        QTest::newRow("Inter, variable: Thin to Black")
+            << "fonts-inter-variable" << QStringLiteral("/usr/share/fonts/truetype/inter-vf/Inter-roman.var.ttf")
+            << QStringList{"Inter Thin\tInter\tThin\t100\t100\t0\t*\tinstalled\t*\t*",
+                           "Inter Thin Italic\tInter\tThin Italic\t100\t100\t1\t*\tinstalled\t*\t*",
+                           "Inter Extra Light\tInter\tExtra Light\t200\t100\t0\t*\tinstalled\t*\t*",
+                           "Inter Extra Light Italic\tInter\tExtra Light Italic\t200\t100\t1\t*\tinstalled\t*\t*",
+                           "Inter Light\tInter\tLight\t300\t100\t0\t*\tinstalled\t*\t*",
+                           "Inter Light Italic\tInter\tLight Italic\t300\t100\t1\t*\tinstalled\t*\t*",
+                           "Inter\tInter\tRegular\t400\t100\t0\t*\tinstalled\t*\t*",
+                           "Inter Italic\tInter\tItalic\t400\t100\t1\t*\tinstalled\t*\t*",
+                           "Inter Medium\tInter\tMedium\t500\t100\t0\t*\tinstalled\t*\t*",
+                           "Inter Medium Italic\tInter\tMedium Italic\t500\t100\t1\t*\tinstalled\t*\t*",
+                           "Inter Semi Bold\tInter\tSemi Bold\t600\t100\t0\t*\tinstalled\t*\t*",
+                           "Inter Semi Bold Italic\tInter\tSemi Bold Italic\t600\t100\t1\t*\tinstalled\t*\t*",
+                           "Inter Bold\tInter\tBold\t700\t100\t0\t*\tinstalled\t*\t*",
+                           "Inter Bold Italic\tInter\tBold Italic\t700\t100\t1\t*\tinstalled\t*\t*",
+                           "Inter Extra Bold\tInter\tExtra Bold\t800\t100\t0\t*\tinstalled\t*\t*",
+                           "Inter Extra Bold Italic\tInter\tExtra Bold Italic\t800\t100\t1\t*\tinstalled\t*\t*",
+                           "Inter Black\tInter\tBlack\t900\t100\t0\t*\tinstalled\t*\t*",
+                           "Inter Black Italic\tInter\tBlack Italic\t900\t100\t1\t*\tinstalled\t*\t*"};
         QTest::newRow("IPA明朝 once, though a link names its file too")
             << "fonts-ipafont-mincho" << QStringLiteral("/usr/share/fonts/opentype/ipafont-mincho/ipam.ttf")
             << QStringList{"IPA明朝\tIPA明朝\tRegular\t400\t100\t0\t1\tinstalled\t/usr/share/fonts/opentype/ipafont-mincho/ipam.ttf\t0"};

@@ -16,6 +16,7 @@
 #include "settings/settingsfile.h"
 #include "ui/appicon.h"
 #include "ui/comparisonsets.h"
+#include "ui/axeswindow.h"
 #include "ui/desktop.h"
 #include "fonts/fontinstall.h"
 #include "ui/fontfileopening.h"
@@ -275,6 +276,7 @@ void frmMain::CreateMenusAndKeys()
     key(QKeySequence(Qt::Key_F5), &frmMain::Command1_Click);
     CreatePageOptions();
     CreateFontFileActions();
+    CreateAxesAction();
     AddGlyphWindowActions(List1, WebBrowser1, this, [this] { return GlyphWindowAsked(); });
     CreateComparisonSets();
     // The size typed, as the trade counts it too.
@@ -356,7 +358,9 @@ void frmMain::ApplyPageOptions()
         if (font.isEmpty() || fonts.contains(font))
             continue;
         fonts << font;
-        faceRules += FaceRules(font, m_fonts.Faces(font));
+        const auto set = m_rowAxes.constFind(font);
+        faceRules += set == m_rowAxes.constEnd() ? FaceRules(font, m_fonts.Faces(font))
+                                                 : FaceRules(font, m_fonts.Faces(font), VariationSettings(set->axes, set->coordinates));
     }
     WebBrowser1->SetUserStyleSheet(faceRules + PageStyleSheet(options, fonts, MissingBoxFontUrl(), BlankCharactersOf(options, fonts)));
     WebBrowser1->SetPageScript(PageScript(options));
@@ -547,8 +551,16 @@ void frmMain::ShowItemToolTip(const QHelpEvent *event)
         QToolTip::hideText();
         return;
     }
-    QToolTip::showText(event->globalPos(), ToolTipHtml(index.data(Qt::ToolTipRole).toString()), List1->viewport(),
-                       List1->visualRect(index));
+    QString tip = index.data(Qt::ToolTipRole).toString();
+    const QString name = m_rows->Name(m_shown->mapToSource(index).row());
+    if (const auto set = m_rowAxes.constFind(name); set != m_rowAxes.constEnd()) {
+        const QList<FaceFacts> faces = m_fonts.Faces(name);
+        const FaceVariation own = faces.isEmpty() ? FaceVariation{} : VariationOf(faces.front().file, faces.front().index);
+        const QString changed = ChangedCoordinates(set->axes, own.coordinates, set->coordinates);
+        if (!changed.isEmpty())
+            tip += QStringLiteral("\n軸: %1").arg(changed);
+    }
+    QToolTip::showText(event->globalPos(), ToolTipHtml(tip), List1->viewport(), List1->visualRect(index));
 }
 
 void frmMain::SavePdf()
@@ -731,6 +743,11 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
     }
     if (watched == List1->viewport() && event->type() == QEvent::ContextMenu && m_installActions)
         PrepareInstallActions(static_cast<QContextMenuEvent *>(event)->pos());
+    if (watched == List1->viewport() && event->type() == QEvent::ContextMenu && m_axesAction) {
+        const QModelIndex index = m_shown->mapToSource(List1->currentIndex());
+        const QList<FaceFacts> faces = index.isValid() ? m_fonts.Faces(m_rows->Name(index.row())) : QList<FaceFacts>{};
+        m_axesAction->setVisible(!faces.isEmpty() && faces.front().variable);
+    }
     if (watched == List1->viewport() && event->type() == QEvent::ToolTip) {
         ShowItemToolTip(static_cast<QHelpEvent *>(event));
         return true;
@@ -806,6 +823,47 @@ void frmMain::SelectAllText()
 {
     if (auto *edit = qobject_cast<QLineEdit *>(QApplication::focusWidget()))
         edit->setSelection(0, int(edit->text().size()));
+}
+
+void frmMain::CreateAxesAction()
+{
+    m_axesAction = new QAction(QStringLiteral("軸…"), List1);
+    m_axesAction->setObjectName(QStringLiteral("ShowAxes"));
+    m_axesAction->setVisible(false);
+    List1->addAction(m_axesAction);
+    connect(m_axesAction, &QAction::triggered, this, [this] { Guarded([&] { ShowAxes(); }); });
+}
+
+void frmMain::ShowAxes()
+{
+    const QModelIndex index = m_shown->mapToSource(List1->currentIndex());
+    if (!index.isValid())
+        return;
+    const QString row = m_rows->Name(index.row());
+    const QList<FaceFacts> faces = m_fonts.Faces(row);
+    if (faces.isEmpty() || !faces.front().variable)
+        return;
+    const FaceVariation own = VariationOf(faces.front().file, faces.front().index);
+    if (!m_axesWindow) {
+        m_axesWindow = new AxesWindow(this);
+        connect(m_axesWindow, &AxesWindow::CoordinatesChanged, this, [this](const QString &changed, const QList<double> &coordinates) {
+            Guarded([&] {
+                const QList<FaceFacts> rowFaces = m_fonts.Faces(changed);
+                if (rowFaces.isEmpty())
+                    return;
+                FaceVariation set = VariationOf(rowFaces.front().file, rowFaces.front().index);
+                if (ChangedCoordinates(set.axes, set.coordinates, coordinates).isEmpty()) {
+                    m_rowAxes.remove(changed);
+                } else {
+                    set.coordinates = coordinates;
+                    m_rowAxes.insert(changed, set);
+                }
+                ApplyPageOptions();
+            });
+        });
+    }
+    const auto set = m_rowAxes.constFind(row);
+    m_axesWindow->ShowRow(row, own, set == m_rowAxes.constEnd() ? own.coordinates : set->coordinates);
 }
 
 void frmMain::CreateFontFileActions()

@@ -7,6 +7,9 @@
 #include "fonts/fontfiles.h"
 #include "fonts/fontsource.h"
 #include "fonts/openedfonts.h"
+#include "fonts/variations.h"
+
+#include <QHash>
 
 #include <QMargins>
 #include <QString>
@@ -117,6 +120,8 @@ private:
     QString Title() const;
 
     void CreateFontFileActions();
+    void CreateAxesAction();
+    void ShowAxes();
     void OpenFontFilesDialog(bool folder);
     void FontFilesRead(FontFileOpening *opening, const FontFileReading &reading);
     void JoinFontFiles(QList<QList<FontFileFace>> parts, QList<UnopenedPath> unopened);
@@ -168,6 +173,10 @@ private:
     ComparisonSets *m_sets = nullptr;
     ProofSheets *m_proofs = nullptr;
     QList<std::function<void()>> m_whenJoined;  // once the files being opened are rows
+    // 軸…: rows set at coordinates other than their instance's, with their font's axes.
+    QAction *m_axesAction = nullptr;
+    class AxesWindow *m_axesWindow = nullptr;
+    QHash<QString, FaceVariation> m_rowAxes;
 
     std::array<QLabel *, 5> Label1{};
     QListView *List1 = nullptr;

@@ -1,0 +1,131 @@
+// SPDX-FileCopyrightText: 2027 Glyvanta developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "fonts/variations.h"
+
+#include "fonts/freetypeface.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <cmath>
+
+#include FT_MULTIPLE_MASTERS_H
+#include FT_SFNT_NAMES_H
+#include FT_TRUETYPE_IDS_H
+
+namespace {
+
+QString TagText(FT_ULong tag)
+{
+    const char text[4] = {char((tag >> 24) & 0xFF), char((tag >> 16) & 0xFF), char((tag >> 8) & 0xFF), char(tag & 0xFF)};
+    QString result;
+    for (const char c : text)
+        result += (c >= 0x20 && c < 0x7F) ? QChar::fromLatin1(c) : QChar(u'?');
+    return result;
+}
+
+// A name table entry in English, else in any language, decoded where its encoding is known.
+QString SfntName(FT_Face face, FT_UInt nameId)
+{
+    QString any;
+    const FT_UInt count = FT_Get_Sfnt_Name_Count(face);
+    for (FT_UInt i = 0; i < count; ++i) {
+        FT_SfntName name{};
+        if (FT_Get_Sfnt_Name(face, i, &name) != 0 || name.name_id != nameId)
+            continue;
+        QString text;
+        if (name.platform_id == TT_PLATFORM_MICROSOFT || name.platform_id == TT_PLATFORM_APPLE_UNICODE) {
+            for (FT_UInt at = 0; at + 1 < name.string_len; at += 2)
+                text += QChar(char16_t((name.string[at] << 8) | name.string[at + 1]));
+        } else if (name.platform_id == TT_PLATFORM_MACINTOSH && name.encoding_id == TT_MAC_ID_ROMAN) {
+            text = QString::fromLatin1(reinterpret_cast<const char *>(name.string), qsizetype(name.string_len));
+        }
+        if (text.isEmpty())
+            continue;
+        if ((name.platform_id == TT_PLATFORM_MICROSOFT && name.language_id == TT_MS_LANGID_ENGLISH_UNITED_STATES)
+            || (name.platform_id == TT_PLATFORM_MACINTOSH && name.language_id == TT_MAC_LANGID_ENGLISH))
+            return text;
+        if (any.isEmpty())
+            any = text;
+    }
+    return any;
+}
+
+bool Registered(const QString &tag)
+{
+    static const QStringList kRegistered{QStringLiteral("ital"), QStringLiteral("opsz"), QStringLiteral("slnt"),
+                                         QStringLiteral("wdth"), QStringLiteral("wght")};
+    return kRegistered.contains(tag);
+}
+
+QString Number(double value)
+{
+    // Coordinates are 16.16 fixed-point: three decimals say all that differs.
+    return QString::number(std::round(value * 1000) / 1000, 'g', 10);
+}
+
+} // namespace
+
+FaceVariation VariationOf(const QString &file, int index)
+{
+    FaceVariation variation;
+    const FreeTypeFace opened(file, index & 0xFFFF);
+    FT_Face face = opened.face();
+    if (!face) {
+        variation.problem = VariationProblem::Unreadable;
+        return variation;
+    }
+    FT_MM_Var *mm = nullptr;
+    if (!FT_HAS_MULTIPLE_MASTERS(face) || FT_Get_MM_Var(face, &mm) != 0 || !mm || mm->num_axis == 0) {
+        if (mm)
+            FT_Done_MM_Var(face->glyph->library, mm);
+        variation.problem = VariationProblem::NoAxes;
+        return variation;
+    }
+    const int instance = (index >> 16) & 0x7FFF;
+    const FT_Var_Named_Style *named = instance > 0 && FT_UInt(instance) <= mm->num_namedstyles ? &mm->namedstyle[instance - 1] : nullptr;
+    for (FT_UInt i = 0; i < mm->num_axis; ++i) {
+        const FT_Var_Axis &axis = mm->axis[i];
+        VariationAxis read;
+        read.tag = TagText(axis.tag);
+        read.name = SfntName(face, axis.strid);
+        if (read.name.isEmpty())
+            read.name = read.tag;
+        // A font may give its limits in any order: the slider needs them in order.
+        read.minimum = double(std::min(axis.minimum, axis.maximum)) / 65536.0;
+        read.maximum = double(std::max(axis.minimum, axis.maximum)) / 65536.0;
+        read.defaultValue = std::clamp(double(axis.def) / 65536.0, read.minimum, read.maximum);
+        read.registered = Registered(read.tag);
+        FT_UInt flags = 0;
+        read.hidden = FT_Get_Var_Axis_Flags(mm, i, &flags) == 0 && (flags & FT_VAR_AXIS_FLAG_HIDDEN);
+        variation.coordinates.append(named ? std::clamp(double(named->coords[i]) / 65536.0, read.minimum, read.maximum)
+                                           : read.defaultValue);
+        variation.axes.append(read);
+    }
+    FT_Done_MM_Var(face->glyph->library, mm);
+    return variation;
+}
+
+QString VariationSettings(const QList<VariationAxis> &axes, const QList<double> &coordinates)
+{
+    QStringList settings;
+    for (qsizetype i = 0; i < axes.size() && i < coordinates.size(); ++i) {
+        const VariationAxis &axis = axes[i];
+        // A tag is four printable ASCII characters; any other would break the rule.
+        if (axis.tag.size() != 4 || axis.tag.contains(QLatin1Char('"')) || axis.tag.contains(QLatin1Char('\\')))
+            continue;
+        const double value = std::isfinite(coordinates[i]) ? std::clamp(coordinates[i], axis.minimum, axis.maximum) : axis.defaultValue;
+        settings.append(QStringLiteral("\"%1\" %2").arg(axis.tag, Number(value)));
+    }
+    return settings.join(QStringLiteral(", "));
+}
+
+QString ChangedCoordinates(const QList<VariationAxis> &axes, const QList<double> &own, const QList<double> &coordinates)
+{
+    QStringList changed;
+    for (qsizetype i = 0; i < axes.size() && i < coordinates.size(); ++i)
+        if (i >= own.size() || Number(own[i]) != Number(coordinates[i]))
+            changed.append(QStringLiteral("%1 %2").arg(axes[i].tag, Number(coordinates[i])));
+    return changed.join(QStringLiteral(", "));
+}

@@ -1,0 +1,237 @@
+// SPDX-FileCopyrightText: 2027 Glyvanta developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "core/comparisonpage.h"
+#include "fixturefonts.h"
+#include "fonts/facerules.h"
+#include "fonts/fontconfigsource.h"
+#include "fonts/variations.h"
+#include "testfiles.h"
+#include "testmain.h"
+#include "testprocess.h"
+#include "testwindow.h"
+#include "ui/htmlview.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDoubleSpinBox>
+#include <QPushButton>
+#include <QSlider>
+#include <QJsonArray>
+#include <QTemporaryDir>
+
+namespace {
+
+// A list of one list is taken for a copy of that list when braced: axes and instances are
+// appended.
+QJsonObject Axes(const QJsonArray &axes, const QJsonArray &instances)
+{
+    return {{QStringLiteral("axes"), axes}, {QStringLiteral("instances"), instances}};
+}
+
+// A variable font whose rectangle is 200 units wide at its defaults and widens by half a unit a
+// unit of weight: Thin 50, Regular 200, Black 450; its custom axis GRAD adds to it. Beside it a
+// variable font without instances, one whose instance is named as a static face of its family
+// is, and one of 64 axes.
+QList<FixtureFamily> Families()
+{
+    const QJsonArray weightAndGrade{QJsonArray{"wght", 100, 400, 900, "Weight"}, QJsonArray{"GRAD", 0, 0, 100, "Grade"}};
+    FixtureFamily variable{QStringLiteral("Fixture Variable"), {}, {QStringLiteral("latin")}, {QStringLiteral("Regular")}, {}};
+    variable.variable = Axes(weightAndGrade, {QJsonArray{"Black", QJsonObject{{"wght", 900}, {"GRAD", 0}}},
+                                              QJsonArray{"Thin", QJsonObject{{"wght", 100}, {"GRAD", 0}}},
+                                              QJsonArray{"Regular", QJsonObject{{"wght", 400}, {"GRAD", 0}}}});
+    FixtureFamily bare{QStringLiteral("Fixture Bare"), {}, {QStringLiteral("latin")}, {QStringLiteral("Regular")}, {}};
+    QJsonArray weight;
+    weight.append(QJsonArray{"wght", 100, 400, 900, "Weight"});
+    bare.variable = Axes(weight, {});
+    QJsonArray many;
+    for (int i = 0; i < 64; ++i)
+        many.append(QJsonArray{QStringLiteral("X%1").arg(i, 3, 10, QLatin1Char('0')), 0, 0, 10, QStringLiteral("Axis %1").arg(i)});
+    FixtureFamily crowded{QStringLiteral("Fixture Crowded"), {}, {QStringLiteral("latin")}, {QStringLiteral("Regular")}, {}};
+    QJsonArray wide;
+    wide.append(QJsonArray{"Wide", QJsonObject{{"X000", 10}}});
+    crowded.variable = Axes(many, wide);
+    return {variable, bare, crowded};
+}
+
+} // namespace
+
+class VariableFontsTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void namedInstancesAreRowsInWeightOrder()
+    {
+        FontconfigSource source;
+        QStringList rows;
+        for (int i = 0; i < source.FontCount(); ++i)
+            rows << source.FontName(i);
+        QCOMPARE(rows.mid(rows.size() - 3), (QStringList{"Fixture Variable Thin", "Fixture Variable", "Fixture Variable Black"}));
+        // Without instances the font is a row of its own; 64 axes are no hindrance.
+        QCOMPARE(rows.front(), QStringLiteral("Fixture Bare"));
+        // An instance alike in weight to the font's defaults is a row of its own name, however
+        // fontconfig orders the two.
+        QCOMPARE(rows.filter(QStringLiteral("Fixture Crowded")), (QStringList{"Fixture Crowded", "Fixture Crowded Wide"}));
+    }
+
+    void aVariableRowsRuleAsksForItsFamilyAtItsCoordinates()
+    {
+        FaceFacts thin;
+        thin.legacyFamily = QStringLiteral("Fixture Variable");
+        thin.weight = 100;
+        thin.variable = true;
+        thin.variationSettings = QStringLiteral("\"wght\" 100");
+        QCOMPARE(FaceRules(QStringLiteral("Fixture Variable Thin"), {thin}),
+                 QStringLiteral("font[face=\"Fixture Variable Thin\"][face] { font-family: \"Fixture Variable\"; font-weight: 100; "
+                                "font-style: normal; font-stretch: 100%; font-variation-settings: \"wght\" 100; }\n"));
+        // Coordinates given (the axes window's) take the instance's place.
+        QVERIFY(FaceRules(QStringLiteral("Fixture Variable Thin"), {thin}, QStringLiteral("\"wght\" 650"))
+                    .contains(QStringLiteral("font-variation-settings: \"wght\" 650;")));
+        QCOMPARE(VariationSettings({{QStringLiteral("wght"), QStringLiteral("Weight"), 100, 400, 900}}, {1000}),
+                 QStringLiteral("\"wght\" 900"));
+        QCOMPARE(ChangedCoordinates({{QStringLiteral("wght"), QStringLiteral("Weight"), 100, 400, 900},
+                                     {QStringLiteral("GRAD"), QStringLiteral("Grade"), 0, 0, 100}},
+                                    {100, 0}, {650, 0}),
+                 QStringLiteral("wght 650"));
+    }
+
+    void theAxesWindowMovesTheRowOnThePage()
+    {
+        QTemporaryDir dir;
+        Window w(dir.path(), std::make_unique<FontconfigSource>());
+        QVERIFY(w.ShowAndLoad());
+        w.text1->setText(QStringLiteral("AAAA"));
+        w.combo->setEditText(QStringLiteral("60"));
+        QVERIFY(w.FocusList());
+        const QString row = QStringLiteral("Fixture Variable Thin");
+        QVERIFY(w.AndReload([&] { w.ClickCheckBox(w.Row(row)); }));
+        w.ClickText(w.Row(row));
+        auto *axes = w.list->findChild<QAction *>(QStringLiteral("ShowAxes"));
+        QVERIFY(axes);
+        axes->trigger();
+        auto *window = w.window->findChild<QWidget *>(QStringLiteral("AxesWindow"));
+        QVERIFY(window);
+        QTRY_VERIFY(window->isVisible());
+        auto *weight = window->findChild<QSlider *>(QStringLiteral("Axis_wght"));
+        auto *grade = window->findChild<QDoubleSpinBox *>(QStringLiteral("AxisValue_GRAD"));
+        QVERIFY(weight && grade);
+        QCOMPARE(weight->value(), 10000);
+        QCOMPARE(weight->minimum(), 10000);
+        QCOMPARE(weight->maximum(), 90000);
+        // 650 and a grade of 40: 200 + 125 + 20 units wide, 27.6 pixels at 80.
+        weight->setValue(65000);
+        grade->setValue(40);
+        QTRY_VERIFY2_WITH_TIMEOUT(qAbs(FirstGlyph(w.Shot(w.view), 1).width() - 80 * 345 / 1000) <= 2,
+                                  qPrintable(QString::number(FirstGlyph(w.Shot(w.view), 1).width())), kViewTimeout);
+        // The page's file is untouched by the coordinates.
+        QVERIFY(!ReadAll(ComparisonPagePath(dir.path())).contains("wght"));
+        auto *reset = window->findChild<QPushButton *>(QStringLiteral("ResetAxes"));
+        QVERIFY(reset);
+        reset->click();
+        QCOMPARE(weight->value(), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(qAbs(FirstGlyph(w.Shot(w.view), 1).width() - 80 * 50 / 1000) <= 2,
+                                  qPrintable(QString::number(FirstGlyph(w.Shot(w.view), 1).width())), kViewTimeout);
+    }
+
+    void aRowKnowsItsInstancesCoordinates_data()
+    {
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<QString>("settings");
+        QTest::newRow("thin") << "Fixture Variable Thin" << "\"wght\" 100, \"GRAD\" 0";
+        QTest::newRow("regular") << "Fixture Variable" << "\"wght\" 400, \"GRAD\" 0";
+        QTest::newRow("black") << "Fixture Variable Black" << "\"wght\" 900, \"GRAD\" 0";
+        QTest::newRow("no instances: the defaults") << "Fixture Bare" << "\"wght\" 400";
+    }
+
+    void aRowKnowsItsInstancesCoordinates()
+    {
+        QFETCH(QString, row);
+        QFETCH(QString, settings);
+        FontconfigSource source;
+        const QList<FaceFacts> faces = source.Faces(row);
+        QCOMPARE(faces.size(), 1);
+        const FaceVariation variation = VariationOf(faces.front().file, faces.front().index);
+        QCOMPARE(variation.problem, VariationProblem::None);
+        QCOMPARE(VariationSettings(variation.axes, variation.coordinates), settings);
+        QCOMPARE(faces.front().variationSettings, settings);
+    }
+
+    void theAxesAreReadAsTheFontGivesThem()
+    {
+        FontconfigSource source;
+        const QList<FaceFacts> faces = source.Faces(QStringLiteral("Fixture Variable Black"));
+        QCOMPARE(faces.size(), 1);
+        const FaceVariation variation = VariationOf(faces.front().file, faces.front().index);
+        QCOMPARE(variation.axes.size(), 2);
+        const VariationAxis &weight = variation.axes[0];
+        QCOMPARE(weight.tag, QStringLiteral("wght"));
+        QCOMPARE(weight.name, QStringLiteral("Weight"));
+        QCOMPARE(weight.minimum, 100.0);
+        QCOMPARE(weight.defaultValue, 400.0);
+        QCOMPARE(weight.maximum, 900.0);
+        QVERIFY(weight.registered);
+        const VariationAxis &grade = variation.axes[1];
+        QCOMPARE(grade.tag, QStringLiteral("GRAD"));
+        QCOMPARE(grade.name, QStringLiteral("Grade"));
+        QCOMPARE(grade.maximum, 100.0);
+        QVERIFY(!grade.registered);
+        QCOMPARE(variation.coordinates, (QList<double>{900, 0}));
+
+        // The instance of 64 axes: the row after the font's own.
+        QString wide;
+        for (int i = 0; i + 1 < source.FontCount(); ++i)
+            if (source.FontName(i) == QLatin1String("Fixture Crowded"))
+                wide = source.FontName(i + 1);
+        const QList<FaceFacts> wideFaces = source.Faces(wide);
+        QCOMPARE(wideFaces.size(), 1);
+        const FaceVariation crowded = VariationOf(wideFaces.front().file, wideFaces.front().index);
+        QCOMPARE(crowded.axes.size(), 64);
+        QCOMPARE(crowded.axes[63].tag, QStringLiteral("X063"));
+        QCOMPARE(crowded.coordinates.front(), 10.0);
+
+        const FaceVariation none = VariationOf(QStringLiteral("/nonexistent/font.ttf"), 0);
+        QVERIFY(none.axes.isEmpty());
+        QCOMPARE(none.problem, VariationProblem::Unreadable);
+    }
+
+    void eachInstanceIsDrawnAtItsCoordinates_data()
+    {
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<int>("perThousand");
+        QTest::newRow("thin") << "Fixture Variable Thin" << 50;
+        QTest::newRow("regular") << "Fixture Variable" << 200;
+        QTest::newRow("black") << "Fixture Variable Black" << 450;
+    }
+
+    void eachInstanceIsDrawnAtItsCoordinates()
+    {
+        QFETCH(QString, row);
+        QFETCH(int, perThousand);
+        QTemporaryDir dir;
+        Window w(dir.path(), std::make_unique<FontconfigSource>());
+        QVERIFY(w.ShowAndLoad());
+        w.text1->setText(QStringLiteral("AAAA"));
+        w.combo->setEditText(QStringLiteral("60"));
+        QVERIFY(w.FocusList());
+        const int at = w.Row(row);
+        QVERIFY(at >= 0);
+        QVERIFY(w.AndReload([&] { w.ClickCheckBox(at); }));
+        // The page's file is the same as for any row: the coordinates are the view's own.
+        QVERIFY(!ReadAll(ComparisonPagePath(dir.path())).contains("variation"));
+
+        // 60 points are 80 pixels; the sample line is the page's second line of ink.
+        const int expected = 80 * perThousand / 1000;
+        QTRY_VERIFY2_WITH_TIMEOUT(qAbs(FirstGlyph(w.Shot(w.view), 1).width() - expected) <= 2,
+                                  qPrintable(QStringLiteral("%1 for %2").arg(FirstGlyph(w.Shot(w.view), 1).width()).arg(expected)),
+                                  kViewTimeout);
+
+        // The preview: 21.75 points are 29 pixels.
+        w.text2->setText(QStringLiteral("AAAA"));
+        const int preview = 29 * perThousand / 1000;
+        QTRY_VERIFY2(qAbs(FirstGlyph(w.Shot(w.text2), 0).width() - preview) <= 2,
+                     qPrintable(QStringLiteral("%1 for %2").arg(FirstGlyph(w.Shot(w.text2), 0).width()).arg(preview)));
+    }
+};
+
+GLYVANTA_TEST_MAIN(VariableFontsTest, QApplication, PrepareHtmlView(); UseFixtureFonts(Families()))
+#include "tst_variablefonts.moc"
