@@ -3,6 +3,8 @@
 
 #include "fonts/metrics.h"
 
+#include "fonts/namedecoding.h"
+
 #include "core/referencecharacters.h"
 #include "fonts/coveragereport.h"
 #include "fonts/fontfiles.h"
@@ -29,43 +31,6 @@
 #include <vector>
 
 namespace {
-
-QString NameText(const FT_SfntName &name)
-{
-    const auto *bytes = reinterpret_cast<const char *>(name.string);
-    const int length = static_cast<int>(name.string_len);
-    if (name.platform_id == TT_PLATFORM_MICROSOFT || name.platform_id == TT_PLATFORM_APPLE_UNICODE) {
-        QString text;
-        for (int i = 0; i + 1 < length; i += 2)
-            text.append(QChar(static_cast<char16_t>((static_cast<unsigned char>(bytes[i]) << 8)
-                                                    | static_cast<unsigned char>(bytes[i + 1]))));
-        return text;
-    }
-    if (name.platform_id == TT_PLATFORM_MACINTOSH && name.encoding_id == TT_MAC_ID_ROMAN)
-        return QString::fromLatin1(bytes, length);
-    return {};
-}
-
-// The English name of that ID, else the first readable one.
-QString NameOf(FT_Face face, FT_UShort id)
-{
-    QString first;
-    const FT_UInt count = FT_Get_Sfnt_Name_Count(face);
-    for (FT_UInt i = 0; i < count; ++i) {
-        FT_SfntName name;
-        if (FT_Get_Sfnt_Name(face, i, &name) != 0 || name.name_id != id)
-            continue;
-        const QString text = NameText(name);
-        if (text.isEmpty())
-            continue;
-        if ((name.platform_id == TT_PLATFORM_MICROSOFT && name.language_id == TT_MS_LANGID_ENGLISH_UNITED_STATES)
-            || (name.platform_id == TT_PLATFORM_MACINTOSH && name.language_id == TT_MAC_LANGID_ENGLISH))
-            return text;
-        if (first.isEmpty())
-            first = text;
-    }
-    return first;
-}
 
 // One line of a name, for a field: no control characters.
 QString Line(const QString &text)
@@ -250,11 +215,11 @@ std::optional<FaceMeasures> MeasuresOfFace(const FaceFile &face)
         out.xHeight = Unless(os2->version < 2 || os2->sxHeight <= 0, os2->sxHeight);
         out.fsType = os2->fsType;
     }
-    out.version = Line(NameOf(f, TT_NAME_ID_VERSION_STRING));
-    out.designer = Line(NameOf(f, TT_NAME_ID_DESIGNER));
-    out.foundry = Line(NameOf(f, TT_NAME_ID_MANUFACTURER));
-    out.licence = Line(NameOf(f, TT_NAME_ID_LICENSE));
-    out.licenceUrl = Line(NameOf(f, TT_NAME_ID_LICENSE_URL));
+    out.version = Line(EnglishNameOf(f, TT_NAME_ID_VERSION_STRING));
+    out.designer = Line(EnglishNameOf(f, TT_NAME_ID_DESIGNER));
+    out.foundry = Line(EnglishNameOf(f, TT_NAME_ID_MANUFACTURER));
+    out.licence = Line(EnglishNameOf(f, TT_NAME_ID_LICENSE));
+    out.licenceUrl = Line(EnglishNameOf(f, TT_NAME_ID_LICENSE_URL));
 
     std::vector<char32_t> kana;
     if (out.outlines) {

@@ -6,6 +6,11 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_SFNT_NAMES_H
+#include FT_TRUETYPE_IDS_H
+
 namespace {
 
 constexpr int kUnicodePlatform = 0;
@@ -83,4 +88,26 @@ QString FontconfigNameText(const QString &name, const QString &language)
     bool failed = false;
     const QString japanese = Decoded("Shift_JIS", bytes, &failed);
     return !failed && HasJapanese(japanese) && !HasJapanese(name) ? japanese : name;
+}
+
+QString EnglishNameOf(FT_Face face, FT_UShort id)
+{
+    QString first;
+    const FT_UInt count = FT_Get_Sfnt_Name_Count(face);
+    for (FT_UInt i = 0; i < count; ++i) {
+        FT_SfntName name;
+        if (FT_Get_Sfnt_Name(face, i, &name) != 0 || name.name_id != id)
+            continue;
+        const QString text = NameRecordText(
+            name.platform_id, name.encoding_id,
+            QByteArray(reinterpret_cast<const char *>(name.string), qsizetype(name.string_len)));
+        if (text.isEmpty())
+            continue;
+        if ((name.platform_id == TT_PLATFORM_MICROSOFT && name.language_id == TT_MS_LANGID_ENGLISH_UNITED_STATES)
+            || (name.platform_id == TT_PLATFORM_MACINTOSH && name.language_id == TT_MAC_LANGID_ENGLISH))
+            return text;
+        if (first.isEmpty())
+            first = text;
+    }
+    return first;
 }

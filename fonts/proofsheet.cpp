@@ -10,6 +10,8 @@
 
 #include "fonts/proofsheet.h"
 
+#include "fonts/namedecoding.h"
+
 #include "core/filewrite.h"
 #include "fonts/freetypeface.h"
 
@@ -30,45 +32,12 @@ namespace {
 constexpr double kPointsPerMm = 72.0 / 25.4;
 constexpr double kMargin = 15 * kPointsPerMm;
 
-QString NameText(const FT_SfntName &name)
-{
-    const char *bytes = reinterpret_cast<const char *>(name.string);
-    const int length = static_cast<int>(name.string_len);
-    if (name.platform_id == TT_PLATFORM_MICROSOFT || name.platform_id == TT_PLATFORM_APPLE_UNICODE) {
-        QString text;
-        for (int i = 0; i + 1 < length; i += 2)
-            text.append(QChar(static_cast<char16_t>((static_cast<unsigned char>(bytes[i]) << 8)
-                                                    | static_cast<unsigned char>(bytes[i + 1]))));
-        return text;
-    }
-    if (name.platform_id == TT_PLATFORM_MACINTOSH && name.encoding_id == TT_MAC_ID_ROMAN)
-        return QString::fromLatin1(bytes, length);
-    return {};
-}
-
 // The English name where there is one, else the first readable; control characters dropped.
 QString NameOf(FT_Face face, FT_UShort id)
 {
-    QString english;
-    QString first;
-    const FT_UInt count = FT_Get_Sfnt_Name_Count(face);
-    for (FT_UInt i = 0; i < count; ++i) {
-        FT_SfntName name;
-        if (FT_Get_Sfnt_Name(face, i, &name) != 0 || name.name_id != id)
-            continue;
-        const QString text = NameText(name);
-        if (text.isEmpty())
-            continue;
-        const bool isEnglish = (name.platform_id == TT_PLATFORM_MICROSOFT && name.language_id == TT_MS_LANGID_ENGLISH_UNITED_STATES)
-                               || (name.platform_id == TT_PLATFORM_MACINTOSH && name.language_id == TT_MAC_LANGID_ENGLISH);
-        if (isEnglish && english.isEmpty())
-            english = text;
-        else if (first.isEmpty())
-            first = text;
-    }
-    QString chosen = english.isEmpty() ? first : english;
+    const QString chosen = EnglishNameOf(face, id);
     QString clean;
-    for (const QChar c : std::as_const(chosen))
+    for (const QChar c : chosen)
         clean += (c.category() == QChar::Other_Control && c != QLatin1Char('\n')) ? QLatin1Char(' ') : c;
     return clean.trimmed();
 }
