@@ -250,7 +250,7 @@ QString FallbackStyleSheet(const PageOptions &options, const QStringList &fonts,
     if (names.isEmpty())
         return {};
     const QString list = names.join(QLatin1Char(','));
-    QString sheet = QStringLiteral("html{font-family:-webkit-body,%1;}\n").arg(list);
+    QString sheet = QStringLiteral("html{font-family:serif,%1;}\n").arg(list);
     if (options.boxMissing)
         return sheet;
     QSet<QString> named;

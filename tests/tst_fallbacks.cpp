@@ -130,12 +130,12 @@ private slots:
         QTest::addColumn<QString>("sheet");
         QTest::newRow("none") << false << QStringList{} << QString();
         QTest::newRow("two") << false << QStringList{QStringLiteral("J 1"), QStringLiteral("J2"), QStringLiteral("J 1")}
-                             << QStringLiteral("html{font-family:-webkit-body,\"J 1\",\"J2\";}\n"
+                             << QStringLiteral("html{font-family:serif,\"J 1\",\"J2\";}\n"
                                                "font[face=\"A B\"]{font-family:\"A B\",\"J 1\",\"J2\";}\n"
                                                "font[face=\"\\\"C\\\\\\\"D\\\"\"]{font-family:\"C\\\"D\",\"J 1\",\"J2\";}\n");
         // The box stands in for what the fonts lack; the labels still take the fallbacks.
         QTest::newRow("box") << true << QStringList{QStringLiteral("J2")}
-                             << QStringLiteral("html{font-family:-webkit-body,\"J2\";}\n");
+                             << QStringLiteral("html{font-family:serif,\"J2\";}\n");
     }
 
     void theStyleSheetNamesTheFallbacksAfterEachFont()
