@@ -355,16 +355,23 @@ void frmMain::ApplyPageOptions()
     // Rows named after one face of a family get that face for sure, whatever the engine makes of
     // the name.
     QString faceRules;
+    // A row whose face rule names a family of its own keeps that rule's family; the fallbacks go
+    // to the others.
+    QStringList namedByFamily;
     for (const QString &font : SelectedFonts) {
         if (font.isEmpty() || fonts.contains(font))
             continue;
         fonts << font;
         const auto set = m_rowAxes.constFind(font);
-        faceRules += set == m_rowAxes.constEnd() ? FaceRules(font, m_fonts.Faces(font))
-                                                 : FaceRules(font, m_fonts.Faces(font), VariationSettings(set->axes, set->coordinates));
+        const QString rule = set == m_rowAxes.constEnd()
+                                 ? FaceRules(font, m_fonts.Faces(font))
+                                 : FaceRules(font, m_fonts.Faces(font), VariationSettings(set->axes, set->coordinates));
+        if (!rule.contains(QLatin1String("font-family")))
+            namedByFamily << font;
+        faceRules += rule;
     }
     WebBrowser1->SetUserStyleSheet(faceRules + PageStyleSheet(options, fonts, MissingBoxFontUrl(), BlankCharactersOf(options, fonts))
-                                   + FallbackStyleSheet(options, fonts, JapaneseFallbacks()));
+                                   + FallbackStyleSheet(options, namedByFamily, JapaneseFallbacks()));
     WebBrowser1->SetPageScript(PageScript(options));
     m_rows->SetPageFeatures(AppliedFeatures(options));
     Text2->setToolTip(PreviewToolTip(Text2->font().family(), options));
