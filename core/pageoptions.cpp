@@ -240,3 +240,26 @@ QString TradeSizesText(const QString &sizeText)
     return QStringLiteral("%1 pt ＝ %2 級 ＝ %3 px (96 dpi)")
         .arg(number(points), number(points * 25.4 / 72.0 / 0.25), number(points * 96.0 / 72.0));
 }
+
+QString FallbackStyleSheet(const PageOptions &options, const QStringList &fonts, const QStringList &fallbacks)
+{
+    QStringList names;
+    for (const QString &family : fallbacks)
+        if (!family.isEmpty() && !names.contains(CssString(family)))
+            names.append(CssString(family));
+    if (names.isEmpty())
+        return {};
+    const QString list = names.join(QLatin1Char(','));
+    QString sheet = QStringLiteral("html{font-family:serif,%1;}\n").arg(list);
+    if (options.boxMissing)
+        return sheet;
+    QSet<QString> named;
+    for (const QString &font : fonts) {
+        if (font.isEmpty() || named.contains(font))
+            continue;
+        named.insert(font);
+        sheet += QStringLiteral("font[face=%1]{font-family:%2,%3;}\n")
+                     .arg(CssString(FaceAttributeValue(font)), CssString(font), list);
+    }
+    return sheet;
+}

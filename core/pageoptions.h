@@ -68,3 +68,9 @@ QString PageStyleSheet(const PageOptions &options, const QStringList &fonts, con
 
 // A CSS unicode-range of the characters, ascending: "U+3000,U+9830-9831".
 QString CssUnicodeRange(const QList<char32_t> &codes);
+
+// The style sheet that has the characters the fonts lack drawn from the given families, in
+// their order, before the engine's own choice: the labels in the page's own font, and each
+// ticked font, unless the box stands in for what they lack. The page's own font is the
+// engine's serif one, which Qt makes its standard font.
+QString FallbackStyleSheet(const PageOptions &options, const QStringList &fonts, const QStringList &fallbacks);

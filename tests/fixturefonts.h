@@ -68,6 +68,7 @@ struct FixtureFamily
     // Rectangles of known sizes for the kanji and the kana, a BASE table, names and heights: the
     // "measures" of tests/make_fixture_fonts.py.
     QJsonObject measures{};
+    int verticalAdvance = -1;  // of every glyph, in vhea and vmtx; -1: no vertical metrics
 };
 
 // Japanese families with and without a Japanese name, one without kana, and names that a CSS
@@ -153,6 +154,8 @@ inline bool UseFixtureFonts(const QList<FixtureFamily> &families = StandardFixtu
             blanks.append(static_cast<qint64>(code));
         object.insert(QStringLiteral("blanks"), blanks);
         object.insert(QStringLiteral("cff"), f.cff);
+        if (f.verticalAdvance >= 0)
+            object.insert(QStringLiteral("vertical"), f.verticalAdvance);
         if (f.fsType >= 0)
             object.insert(QStringLiteral("fsType"), f.fsType);
         if (!f.measures.isEmpty())

@@ -35,6 +35,8 @@ alternatives do (fonts-japanese-mincho.ttf).
 "variable": {"axes": [["wght", 100, 400, 900, "Weight"], ...], "instances": [["Thin", {"wght": 100}], ...]}
 for one variable font (its first style's names) whose rectangle is 200 units wide at the defaults
 and widens by half a unit for each unit of every axis: Thin above is 50 wide, 900 gives 450.
+"vertical": the vertical advance of every glyph, written in vhea and vmtx tables (0 as in fonts
+whose vertical metrics are zero); without it the font has no vertical metrics.
 Every character a family covers draws one rectangle whose size is the family's own (and thicker
 in its bold face), so that a test can tell from the pixels which font drew a text.
 """
@@ -123,6 +125,10 @@ def make_face(path, index, wanted, style, number=0):
         builder.setupGlyf(glyphs)
     builder.setupHorizontalMetrics(advances)
     builder.setupHorizontalHeader(ascent=880, descent=-120, lineGap=measures.get("lineGap", 0))
+    if wanted.get("vertical") is not None:
+        vertical = int(wanted["vertical"])
+        builder.setupVerticalMetrics({name: (vertical, 120) for name in glyphs})
+        builder.setupVerticalHeader(ascent=500, descent=-500, advanceHeightMax=vertical)
     names = {"familyName": family, "styleName": style,
              "uniqueFontIdentifier": "%s %s" % (family, style),
              "fullName": "%s %s" % (family, style),

@@ -19,6 +19,7 @@
 #include "ui/axeswindow.h"
 #include "ui/desktop.h"
 #include "fonts/fontinstall.h"
+#include "fonts/japanesefallback.h"
 #include "ui/fontfileopening.h"
 #include "ui/fontinstallactions.h"
 #include "core/nativepath.h"
@@ -354,15 +355,23 @@ void frmMain::ApplyPageOptions()
     // Rows named after one face of a family get that face for sure, whatever the engine makes of
     // the name.
     QString faceRules;
+    // A row whose face rule names a family of its own keeps that rule's family; the fallbacks go
+    // to the others.
+    QStringList namedByFamily;
     for (const QString &font : SelectedFonts) {
         if (font.isEmpty() || fonts.contains(font))
             continue;
         fonts << font;
         const auto set = m_rowAxes.constFind(font);
-        faceRules += set == m_rowAxes.constEnd() ? FaceRules(font, m_fonts.Faces(font))
-                                                 : FaceRules(font, m_fonts.Faces(font), VariationSettings(set->axes, set->coordinates));
+        const QString rule = set == m_rowAxes.constEnd()
+                                 ? FaceRules(font, m_fonts.Faces(font))
+                                 : FaceRules(font, m_fonts.Faces(font), VariationSettings(set->axes, set->coordinates));
+        if (!rule.contains(QLatin1String("font-family")))
+            namedByFamily << font;
+        faceRules += rule;
     }
-    WebBrowser1->SetUserStyleSheet(faceRules + PageStyleSheet(options, fonts, MissingBoxFontUrl(), BlankCharactersOf(options, fonts)));
+    WebBrowser1->SetUserStyleSheet(faceRules + PageStyleSheet(options, fonts, MissingBoxFontUrl(), BlankCharactersOf(options, fonts))
+                                   + FallbackStyleSheet(options, namedByFamily, JapaneseFallbacks()));
     WebBrowser1->SetPageScript(PageScript(options));
     m_rows->SetPageFeatures(AppliedFeatures(options));
     Text2->setToolTip(PreviewToolTip(Text2->font().family(), options));
@@ -718,7 +727,8 @@ void frmMain::ShowPreviewFont(const QString &family)
         return;
     const ToolkitFace face = ToolkitFaceOf(family, m_fonts.Faces(family));
     QFont font = Text2->font();
-    font.setFamily(face.family);
+    // What the face lacks comes from a Japanese font, not from the locale's choice.
+    font.setFamilies(QStringList{face.family} + JapaneseFallbacks());
     font.setWeight(QFont::Weight(face.weight));
     font.setItalic(face.italic);
     font.setStretch(face.width == 100 ? int(QFont::AnyStretch) : face.width);
@@ -728,6 +738,13 @@ void frmMain::ShowPreviewFont(const QString &family)
     Text2->setFont(font);
     Text2->setToolTip(PreviewToolTip(family, m_pageOptions->Options()));
     m_fitter->Fit(Text2);
+}
+
+const QStringList &frmMain::JapaneseFallbacks()
+{
+    if (!m_japaneseFallbacks)
+        m_japaneseFallbacks = JapaneseFallbackFamilies(m_fonts);
+    return *m_japaneseFallbacks;
 }
 
 bool frmMain::eventFilter(QObject *watched, QEvent *event)

@@ -13,12 +13,14 @@
 
 #include <QMargins>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <array>
 #include <functional>
 #include <future>
 #include <memory>
+#include <optional>
 
 class ComparisonPageView;
 class ComparisonSets;
@@ -140,6 +142,7 @@ private:
     void UntickLostRows();
     int RowOf(const QString &name) const;
     bool FontFileDrop(QEvent *event);
+    const QStringList &JapaneseFallbacks();
 
     template <typename Handler> void Guarded(Handler handler);
     void End(int exitCode);
@@ -177,6 +180,7 @@ private:
     QAction *m_axesAction = nullptr;
     class AxesWindow *m_axesWindow = nullptr;
     QHash<QString, FaceVariation> m_rowAxes;
+    std::optional<QStringList> m_japaneseFallbacks;  // read at the first use
 
     std::array<QLabel *, 5> Label1{};
     QListView *List1 = nullptr;
