@@ -49,11 +49,12 @@ private slots:
         const QSize design(ToPixels(design::kClientWidth), ToPixels(design::kClientHeight));
         const QSize room = available.size().shrunkBy(Frame(w.window.get()));
         QTRY_COMPARE(w.window->size(), design.boundedTo(room));
+        // The window manager may place the frame once more after it has drawn it.
+        QTRY_VERIFY(qAbs(w.window->frameGeometry().center().x() - available.center().x()) <= 1
+                    && qAbs(w.window->frameGeometry().center().y() - available.center().y()) <= 1);
         const QRect framed = w.window->frameGeometry();
         QVERIFY2(available.contains(framed), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(framed.x()).arg(framed.y())
                                                             .arg(framed.width()).arg(framed.height())));
-        QVERIFY(qAbs(framed.center().x() - available.center().x()) <= 1);
-        QVERIFY(qAbs(framed.center().y() - available.center().y()) <= 1);
     }
 
     void firstLayoutCountsTheFrame()
