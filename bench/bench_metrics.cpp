@@ -5,34 +5,13 @@
 // (FONTCONFIG_FILE may add the library of generated faces).
 #include "fonts/metrics.h"
 
-#include <QFile>
 #include <QSet>
 
-#include <fontconfig/fontconfig.h>
+#include "installedfaces.h"
 
 #include <benchmark/benchmark.h>
 
 namespace {
-
-QList<FaceFile> AllInstalledFaces()
-{
-    QList<FaceFile> faces;
-    FcPattern *all = FcPatternCreate();
-    FcObjectSet *objects = FcObjectSetBuild(FC_FILE, FC_INDEX, nullptr);
-    FcFontSet *set = FcFontList(nullptr, all, objects);
-    for (int i = 0; set && i < set->nfont; ++i) {
-        FcChar8 *file = nullptr;
-        int index = 0;
-        if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) == FcResultMatch
-            && FcPatternGetInteger(set->fonts[i], FC_INDEX, 0, &index) == FcResultMatch)
-            faces.append({QFile::decodeName(reinterpret_cast<const char *>(file)), index});
-    }
-    if (set)
-        FcFontSetDestroy(set);
-    FcObjectSetDestroy(objects);
-    FcPatternDestroy(all);
-    return faces;
-}
 
 void MeasuresOfOneFace(benchmark::State &state, const char *family)
 {

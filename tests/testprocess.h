@@ -46,3 +46,17 @@ inline SeparateRunResult RunSeparately(const QString &program, const QStringList
         return {};
     return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
 }
+
+// The command-line answers need no window system: none is named, so a test shows it.
+inline QProcessEnvironment EnvironmentWithoutDisplay()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(QString::fromLatin1(name));
+    return env;
+}
+
+inline SeparateRunResult RunWithoutDisplay(const QString &program, const QStringList &arguments)
+{
+    return RunSeparately(program, arguments, EnvironmentWithoutDisplay());
+}

@@ -50,18 +50,9 @@ QByteArray Lines(const QString &face, const QList<int> &covered, int ivs)
 
 const QList<int> kCovered{2, 1, 1, 0, 2, 1, 2, 0, 1};
 
-// No window system named: the answers need none.
-QProcessEnvironment WithoutDisplay()
-{
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        env.remove(QString::fromLatin1(name));
-    return env;
-}
-
 SeparateRunResult Glyvanta(const QStringList &arguments)
 {
-    return RunSeparately(QStringLiteral(GLYVANTA_PROGRAM), arguments, WithoutDisplay());
+    return RunWithoutDisplay(QStringLiteral(GLYVANTA_PROGRAM), arguments);
 }
 
 } // namespace
@@ -122,7 +113,7 @@ private slots:
             QStringLiteral("/bin/sh"),
             {QStringLiteral("-c"), QStringLiteral("cd \"$1\" && exec \"$0\" --coverage \"$(printf 'sj\\203t\\203H.ttf')\""),
              QStringLiteral(GLYVANTA_PROGRAM), dir.path()},
-            WithoutDisplay());
+            EnvironmentWithoutDisplay());
         QCOMPARE(run.errors, QByteArray());
         QCOMPARE(run.output, Lines(QStringLiteral("Fixture Sequences Regular"), kCovered, 2));
         QCOMPARE(run.code, 0);
@@ -131,7 +122,7 @@ private slots:
             QStringLiteral("/bin/sh"),
             {QStringLiteral("-c"), QStringLiteral("cd \"$1\" && exec \"$0\" --coverage \"$(printf 'no\\203t.ttf')\""),
              QStringLiteral(GLYVANTA_PROGRAM), dir.path()},
-            WithoutDisplay());
+            EnvironmentWithoutDisplay());
         QCOMPARE(missing.errors, QByteArray("glyvanta: no\x83t.ttf: neither a font file nor an installed family\n"));
     }
 
@@ -280,7 +271,7 @@ private slots:
             QStringLiteral("/bin/sh"),
             QStringList{QStringLiteral("-c"), QStringLiteral("exec \"$0\" \"$@\" ") + redirection,
                         QStringLiteral(GLYVANTA_PROGRAM)} + arguments,
-            WithoutDisplay());
+            EnvironmentWithoutDisplay());
         QCOMPARE(run.errors, errors);
         QCOMPARE(run.code, 1);
     }

@@ -50,17 +50,9 @@ QString InstalledRows()
                  .arg(Installed(1, 0), Installed(1, 1));
 }
 
-QProcessEnvironment WithoutDisplay()
-{
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        env.remove(QString::fromLatin1(name));
-    return env;
-}
-
 SeparateRunResult Glyvanta(const QStringList &arguments)
 {
-    return RunSeparately(QStringLiteral(GLYVANTA_PROGRAM), arguments, WithoutDisplay());
+    return RunWithoutDisplay(QStringLiteral(GLYVANTA_PROGRAM), arguments);
 }
 
 } // namespace

@@ -19,13 +19,9 @@ QList<FixtureFamily> Families()
     return {measured};
 }
 
-// No window system named: the answer needs none.
 SeparateRunResult Glyvanta(const QStringList &arguments)
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        env.remove(QString::fromLatin1(name));
-    return RunSeparately(QStringLiteral(GLYVANTA_PROGRAM), arguments, env);
+    return RunWithoutDisplay(QStringLiteral(GLYVANTA_PROGRAM), arguments);
 }
 
 QStringList Values(const QByteArray &output, const QString &id)
