@@ -27,7 +27,7 @@ TEST_PACKAGES=(
     poppler-utils reuse
     fonts-mplus fonts-noto-cjk fonts-noto-cjk-extra fonts-komatuna fonts-sawarabi-gothic
     fonts-sawarabi-mincho fonts-motoya-l-maruberi fonts-ipafont fonts-vlgothic fonts-wqy-zenhei
-    fonts-arphic-uming fonts-inter-variable
+    fonts-arphic-uming fonts-inter-variable fonts-ipaexfont fonts-unfonts-core
 )
 # Benchmarks: Google Benchmark, the X libraries of the screen watcher, ImageMagick to compare its
 # pictures, the program a user would pick instead, and the fonts of a Japanese desktop.
