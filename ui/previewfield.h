@@ -1,0 +1,32 @@
+// SPDX-FileCopyrightText: 2027 Glyvanta developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+
+#include <optional>
+
+class FontFitter;
+class FontSource;
+class QLineEdit;
+struct PageOptions;
+
+// The preview box: the sample in the face of the row last clicked, what the face lacks drawn in
+// a Japanese font; its tooltip names the font and the page's features.
+class PreviewField : public QObject
+{
+public:
+    PreviewField(QLineEdit *preview, const FontSource &fonts, FontFitter *fitter);
+    void ShowSample(const QString &sample);
+    void ShowFont(const QString &family, const PageOptions &options);
+    // The families that draw what a face lacks, read at the first use.
+    const QStringList &JapaneseFallbacks();
+
+private:
+    QLineEdit *m_preview;
+    const FontSource &m_fonts;
+    FontFitter *m_fitter;
+    std::optional<QStringList> m_japaneseFallbacks;
+};
