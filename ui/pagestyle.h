@@ -1,0 +1,19 @@
+// SPDX-FileCopyrightText: 2027 Glyvanta developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include "core/selectedfonts.h"
+
+#include <QString>
+#include <QStringList>
+
+class FontSource;
+class RowAxes;
+struct PageOptions;
+
+// The page's user style sheet for the rows compared: each row's face rules (at the coordinates
+// its row is set at), the options' style with the boxes of the characters each font draws
+// blank, and the Japanese fallbacks of the rows named by a family.
+QString PageUserStyleSheet(const FontSource &fontSource, const FontSelection &selected, const PageOptions &options,
+                           const RowAxes &rowAxes, const QStringList &japaneseFallbacks);
