@@ -47,11 +47,11 @@
 #include <QPushButton>
 #include <QSet>
 #include <QWebEngineProfile>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <exception>
 #include <limits>
-#include <system_error>
 #include <utility>
 
 namespace {
@@ -80,11 +80,8 @@ frmMain::frmMain(const QString &programDirectory, const FontSource &fonts, QWidg
         for (const QFont::StyleHint hint : EngineStyleHints())
             ResolveDefaultFamily(hint);
     };
-    try {
-        m_defaultFamilies = std::async(std::launch::async, resolve);
-    } catch (const std::system_error &) {
-        resolve();  // no thread could be made: the same work, here
-    }
+    // Waited for before it has started, it is run on the thread that waits.
+    m_defaultFamilies = QtConcurrent::run(resolve);
     m_fitter = new FontFitter(fonts, this);
     CreateControls();
     m_placement = new WindowPlacement(this, List1, m_shown, WebBrowser1);
@@ -95,6 +92,8 @@ frmMain::frmMain(const QString &programDirectory, const FontSource &fonts, QWidg
 
 frmMain::~frmMain()
 {
+    // Never shown, the window has not waited for it yet.
+    m_defaultFamilies.waitForFinished();
     // The page must go before the profile it was made with.
     delete WebBrowser1;
 }
@@ -357,8 +356,7 @@ void frmMain::showEvent(QShowEvent *event)
     if (!m_profile && !m_ended) {
         // The engine's start is one call that waits for the engine's helper processes. Made
         // before the window is on the screen, it holds up no click on it.
-        if (m_defaultFamilies.valid())
-            m_defaultFamilies.wait();
+        m_defaultFamilies.waitForFinished();
         m_profile = NewComparisonProfile(this);
     }
     m_placement->Shown();

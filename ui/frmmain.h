@@ -8,6 +8,7 @@
 #include "fonts/openedfonts.h"
 #include "fonts/variations.h"
 
+#include <QFuture>
 #include <QHash>
 #include <QMargins>
 #include <QString>
@@ -16,7 +17,6 @@
 
 #include <array>
 #include <functional>
-#include <future>
 #include <memory>
 #include <optional>
 
@@ -127,7 +127,7 @@ private:
     FontSelection SelectedFonts;
     bool m_heldByClear = false;  // クリア left the table's names for 再表示
     QWebEngineProfile *m_profile = nullptr;
-    std::future<void> m_defaultFamilies;  // the engine's, resolved beforehand
+    QFuture<void> m_defaultFamilies;  // the engine's, resolved beforehand
     bool m_ended = false;
     int m_exitCode = 0;
     bool m_restartWanted = false;
