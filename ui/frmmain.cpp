@@ -84,10 +84,10 @@ frmMain::frmMain(const QString &programDirectory, const FontSource &fonts, QWidg
     m_defaultFamilies = QtConcurrent::run(resolve);
     m_fitter = new FontFitter(fonts, this);
     CreateControls();
-    m_placement = new WindowPlacement(this, List1, m_shown, WebBrowser1);
-    m_preview = new PreviewField(Text2, m_fonts, m_fitter);
+    m_placement = new WindowPlacement(this, m_fontList, m_shown, m_pageView);
+    m_previewField = new PreviewField(m_previewBox, m_fonts, m_fitter);
     CreateMenusAndKeys();
-    Form_Load();
+    LoadAtStart();
 }
 
 frmMain::~frmMain()
@@ -95,7 +95,7 @@ frmMain::~frmMain()
     // Never shown, the window has not waited for it yet.
     m_defaultFamilies.waitForFinished();
     // The page must go before the profile it was made with.
-    delete WebBrowser1;
+    delete m_pageView;
 }
 
 void frmMain::CreateControls()
@@ -115,61 +115,61 @@ void frmMain::CreateControls()
     const std::array<TwipRect, 5> labelRects{design::kLabel1_0, design::kLabel1_1, design::kLabel1_2,
                                              design::kLabel1_3, design::kLabel1_4};
     for (size_t i = 0; i < 5; ++i) {
-        Label1[i] = Place(new QLabel(captions[int(i)], this), QStringLiteral("Label1_%1").arg(i), labelRects[i]);
-        Label1[i]->setAutoFillBackground(true);
+        m_captions[i] = Place(new QLabel(captions[int(i)], this), QStringLiteral("Label1_%1").arg(i), labelRects[i]);
+        m_captions[i]->setAutoFillBackground(true);
     }
 
-    List1 = Place(new QListView(this), QStringLiteral("List1"), design::kList1);
-    List1->setFont(m_fitter->DesignFont(kDesignFont, 12));
-    List1->setUniformItemSizes(true);
-    List1->setSelectionMode(QAbstractItemView::SingleSelection);
-    List1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_fontList = Place(new QListView(this), QStringLiteral("List1"), design::kList1);
+    m_fontList->setFont(m_fitter->DesignFont(kDesignFont, 12));
+    m_fontList->setUniformItemSizes(true);
+    m_fontList->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_fontList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_rows = new FontListModel(m_fonts, this);
     m_shown = new FontFilterModel(m_rows, this);
-    List1->setModel(m_shown);
-    List1->setItemDelegate(new FontListDelegate(List1));
-    List1->viewport()->installEventFilter(this);
+    m_fontList->setModel(m_shown);
+    m_fontList->setItemDelegate(new FontListDelegate(m_fontList));
+    m_fontList->viewport()->installEventFilter(this);
 
-    Text1 = Place(new QLineEdit(DefaultSampleText(), this), QStringLiteral("Text1"), design::kText1);
-    Text1->setMaxLength(std::numeric_limits<int>::max());
+    m_sampleBox = Place(new QLineEdit(DefaultSampleText(), this), QStringLiteral("Text1"), design::kText1);
+    m_sampleBox->setMaxLength(std::numeric_limits<int>::max());
 
-    Text2 = Place(new QLineEdit(this), QStringLiteral("Text2"), design::kText2);
-    Text2->setFont(m_fitter->DesignFont(kDesignFont, 21.75));
-    Text2->setMaxLength(std::numeric_limits<int>::max());
+    m_previewBox = Place(new QLineEdit(this), QStringLiteral("Text2"), design::kText2);
+    m_previewBox->setFont(m_fitter->DesignFont(kDesignFont, 21.75));
+    m_previewBox->setMaxLength(std::numeric_limits<int>::max());
 
-    Label2 = Place(new QLabel(QStringLiteral("表示できないフォントはデフォルトフォントにて表示されます。 200種類まで表示できます。"), this),
+    m_fallbackNote = Place(new QLabel(QStringLiteral("表示できないフォントはデフォルトフォントにて表示されます。 200種類まで表示できます。"), this),
                    QStringLiteral("Label2"), design::kLabel2);
-    Label2->setAutoFillBackground(true);
-    QPalette red = Label2->palette();
+    m_fallbackNote->setAutoFillBackground(true);
+    QPalette red = m_fallbackNote->palette();
     red.setColor(QPalette::WindowText, QColor(0xFF, 0x00, 0x00));
-    Label2->setPalette(red);
+    m_fallbackNote->setPalette(red);
 
-    WebBrowser1 = Place(new ComparisonPageView(this), QStringLiteral("WebBrowser1"), design::kWebBrowser1);
+    m_pageView = Place(new ComparisonPageView(this), QStringLiteral("WebBrowser1"), design::kWebBrowser1);
     // The view draws through OpenGL. Said before the window exists, so that the window is made
     // for that at once, rather than made again (and flashing) when the view starts.
     if (PlatformDrawsOpenGL())
         (new QOpenGLWidget(this))->hide();
 
-    Command3 = Place(new QPushButton(QStringLiteral("クリア"), this), QStringLiteral("Command3"), design::kCommand3);
+    m_clearButton = Place(new QPushButton(QStringLiteral("クリア"), this), QStringLiteral("Command3"), design::kCommand3);
 
-    Combo1 = Place(new QComboBox(this), QStringLiteral("Combo1"), design::kCombo1);
-    Combo1->setEditable(true);
-    Combo1->setEditText(QStringLiteral("30"));
+    m_sizeBox = Place(new QComboBox(this), QStringLiteral("Combo1"), design::kCombo1);
+    m_sizeBox->setEditable(true);
+    m_sizeBox->setEditText(QStringLiteral("30"));
 
-    Command1 = Place(new QPushButton(QStringLiteral("再表示"), this), QStringLiteral("Command1"), design::kCommand1);
-    Command2 = Place(new QPushButton(QStringLiteral("終了"), this), QStringLiteral("Command2"), design::kCommand2);
+    m_redisplayButton = Place(new QPushButton(QStringLiteral("再表示"), this), QStringLiteral("Command1"), design::kCommand1);
+    m_exitButton = Place(new QPushButton(QStringLiteral("終了"), this), QStringLiteral("Command2"), design::kCommand2);
 
-    for (QWidget *label : {static_cast<QWidget *>(Label1[0]), static_cast<QWidget *>(Label1[1]),
-                           static_cast<QWidget *>(Label1[2]), static_cast<QWidget *>(Label1[3]),
-                           static_cast<QWidget *>(Label1[4]), static_cast<QWidget *>(Label2)})
+    for (QWidget *label : {static_cast<QWidget *>(m_captions[0]), static_cast<QWidget *>(m_captions[1]),
+                           static_cast<QWidget *>(m_captions[2]), static_cast<QWidget *>(m_captions[3]),
+                           static_cast<QWidget *>(m_captions[4]), static_cast<QWidget *>(m_fallbackNote)})
         label->setFocusPolicy(Qt::NoFocus);
-    List1->setFocus();
+    m_fontList->setFocus();
 
-    connect(Command1, &QPushButton::clicked, this, &frmMain::Command1_Click);
-    connect(Command2, &QPushButton::clicked, this, &frmMain::Command2_Click);
-    connect(Command3, &QPushButton::clicked, this, &frmMain::Command3_Click);
-    connect(List1, &QAbstractItemView::clicked, this, &frmMain::List1_Click);
-    connect(List1->selectionModel(), &QItemSelectionModel::currentChanged, this, &frmMain::List1_Click);
+    connect(m_redisplayButton, &QPushButton::clicked, this, &frmMain::RedisplayClicked);
+    connect(m_exitButton, &QPushButton::clicked, this, &frmMain::ExitClicked);
+    connect(m_clearButton, &QPushButton::clicked, this, &frmMain::ClearClicked);
+    connect(m_fontList, &QAbstractItemView::clicked, this, &frmMain::RowClicked);
+    connect(m_fontList->selectionModel(), &QItemSelectionModel::currentChanged, this, &frmMain::RowClicked);
 }
 
 void frmMain::CreateMenusAndKeys()
@@ -179,8 +179,8 @@ void frmMain::CreateMenusAndKeys()
     intakeHooks.ended = [this] { return m_ended; };
     m_rowAxes = new RowAxes(m_fonts, this, [this](const std::function<void()> &step) { Guarded(step); });
     connect(m_rowAxes, &RowAxes::Changed, this, &frmMain::ApplyPageOptions);
-    new ListPointer(List1, m_rows, m_shown, m_rowAxes);
-    m_intake = new FontFileIntake(List1, m_rows, m_shown, *m_opened, WebBrowser1, this, m_fitter, m_directory,
+    new ListPointer(m_fontList, m_rows, m_shown, m_rowAxes);
+    m_intake = new FontFileIntake(m_fontList, m_rows, m_shown, *m_opened, m_pageView, this, m_fitter, m_directory,
                                   intakeHooks);
     connect(m_intake, &FontFileIntake::RowsChanged, this, &frmMain::UpdateFontCount);
     connect(m_intake, &FontFileIntake::ReadingProgress, this,
@@ -196,20 +196,20 @@ void frmMain::CreateMenusAndKeys()
         m_intake->WhenJoined(std::move(joined));
         m_intake->OpenPaths(files);
     };
-    m_menus = new WindowMenus(List1, m_rows, m_shown, WebBrowser1, this, m_fonts, m_fitter, m_intake, menuHooks);
+    m_menus = new WindowMenus(m_fontList, m_rows, m_shown, m_pageView, this, m_fonts, m_fitter, m_intake, menuHooks);
     m_pageOptions = m_menus->PageOptions();
     m_sets = m_menus->Sets();
-    connect(m_menus, &WindowMenus::RedisplayAsked, this, &frmMain::Command1_Click);
+    connect(m_menus, &WindowMenus::RedisplayAsked, this, &frmMain::RedisplayClicked);
     connect(m_menus, &WindowMenus::AxesAsked, this, [this] { Guarded([&] { ShowAxes(); }); });
     connect(m_menus, &WindowMenus::FamilyWeightsAsked, this, &frmMain::TickFamilyWeights);
     connect(m_sets, &ComparisonSets::NameChanged, this, [this] { setWindowTitle(Title()); });
-    connect(WebBrowser1, &ComparisonPageView::ProgramRestartAsked, this, &frmMain::RestartProgram);
+    connect(m_pageView, &ComparisonPageView::ProgramRestartAsked, this, &frmMain::RestartProgram);
 
-    m_sampleField = new SampleField(Text1, [this] { return m_ended; });
-    connect(m_sampleField, &SampleField::RedisplayWanted, this, &frmMain::Command1_Click);
-    connect(m_sampleField, &SampleField::FocusLeft, this, &frmMain::Text1_LostFocus);
-    m_sizeBox = new SizeBox(Combo1);
-    connect(m_sizeBox, &SizeBox::RedisplayWanted, this, &frmMain::Command1_Click);
+    m_sampleField = new SampleField(m_sampleBox, [this] { return m_ended; });
+    connect(m_sampleField, &SampleField::RedisplayWanted, this, &frmMain::RedisplayClicked);
+    connect(m_sampleField, &SampleField::FocusLeft, this, &frmMain::SampleBoxLeft);
+    m_sizeField = new SizeBox(m_sizeBox);
+    connect(m_sizeField, &SizeBox::RedisplayWanted, this, &frmMain::RedisplayClicked);
     CreatePageOptions();
 }
 
@@ -221,21 +221,21 @@ GlyphWindowRequest frmMain::GlyphWindowAsked() const
     for (int row = 0; row < m_rows->rowCount(); ++row)
         if (m_rows->IsTicked(row))
             ticked.insert(m_rows->Name(row));
-    for (int slot = 1; slot <= kSelectedFontSlots && !SelectedFonts[slot].isEmpty(); ++slot) {
-        if (!ticked.contains(SelectedFonts[slot]))
+    for (int slot = 1; slot <= kSelectedFontSlots && !m_selectedFonts[slot].isEmpty(); ++slot) {
+        if (!ticked.contains(m_selectedFonts[slot]))
             continue;
-        const QList<FaceFacts> faces = m_fonts.Faces(SelectedFonts[slot]);
+        const QList<FaceFacts> faces = m_fonts.Faces(m_selectedFonts[slot]);
         if (!faces.isEmpty())
-            asked.fonts.append({slot, VisibleName(SelectedFonts[slot]), {faces.front().file, faces.front().index}});
+            asked.fonts.append({slot, VisibleName(m_selectedFonts[slot]), {faces.front().file, faces.front().index}});
     }
-    const int current = m_shown->mapToSource(List1->currentIndex()).row();
+    const int current = m_shown->mapToSource(m_fontList->currentIndex()).row();
     if (asked.fonts.isEmpty() && current >= 0 && current < m_rows->rowCount()) {
         const QString name = m_rows->Name(current);
         for (const FaceFacts &face : m_fonts.Faces(name))
             asked.fonts.append({0, face.style.isEmpty() ? VisibleName(name) : VisibleName(name) + QLatin1Char(' ') + face.style,
                                 {face.file, face.index}});
     }
-    asked.text = TextWithoutMarkup(Text1->text()).left(GlyphWindow::kMaxCharacters * 2);
+    asked.text = TextWithoutMarkup(m_sampleBox->text()).left(GlyphWindow::kMaxCharacters * 2);
     asked.features = m_pageOptions->Options().features;
     return asked;
 }
@@ -263,18 +263,18 @@ void frmMain::ShowPageOptionsNotKept(const QString &text)
 void frmMain::ApplyPageOptions()
 {
     const PageOptions &options = m_pageOptions->Options();
-    WebBrowser1->SetUserStyleSheet(
-        PageUserStyleSheet(m_fonts, SelectedFonts, options, *m_rowAxes, m_preview->JapaneseFallbacks()));
-    WebBrowser1->SetPageScript(PageScript(options));
+    m_pageView->SetUserStyleSheet(
+        PageUserStyleSheet(m_fonts, m_selectedFonts, options, *m_rowAxes, m_previewField->JapaneseFallbacks()));
+    m_pageView->SetPageScript(PageScript(options));
     m_rows->SetPageFeatures(AppliedFeatures(options));
-    Text2->setToolTip(PreviewToolTip(Text2->font().family(), options));
+    m_previewBox->setToolTip(PreviewToolTip(m_previewBox->font().family(), options));
 }
 
 bool frmMain::focusNextPrevChild(bool next)
 {
     // Tab is the window's own: the view is one stop, whatever widgets it holds, and the last stop
     // leads back to the first.
-    const std::array<QWidget *, 8> stops{List1, Text1, Command1, WebBrowser1, Text2, Combo1, Command2, Command3};
+    const std::array<QWidget *, 8> stops{m_fontList, m_sampleBox, m_redisplayButton, m_pageView, m_previewBox, m_sizeBox, m_exitButton, m_clearButton};
     const QWidget *focus = QApplication::focusWidget();
     const auto at = std::find_if(stops.begin(), stops.end(), [&](const QWidget *stop) {
         return focus && (stop == focus || stop->isAncestorOf(focus));
@@ -317,36 +317,36 @@ void frmMain::End(int exitCode)
     emit ProgramEnded(exitCode);
 }
 
-void frmMain::Form_Load()
+void frmMain::LoadAtStart()
 {
     Guarded([&] {
-        Text1->setText(LoadSampleText(m_directory));
-        QFont listFont = List1->font();
+        m_sampleBox->setText(LoadSampleText(m_directory));
+        QFont listFont = m_fontList->font();
         listFont.setFamily(m_fonts.JapaneseStandIn(QStringLiteral("ＭＳ 明朝")));
-        List1->setFont(listFont);
+        m_fontList->setFont(listFont);
 
         const QStringList names = ListInstalledFonts(m_fonts);
         m_rows->SetNames(names);
         {
             // Qt makes the first item current when the list first gets the focus, and the row hook
             // would then show its font before the user has done anything.
-            const QSignalBlocker quiet(List1->selectionModel());
-            List1->selectionModel()->setCurrentIndex(m_shown->index(0, 0), QItemSelectionModel::NoUpdate);
+            const QSignalBlocker quiet(m_fontList->selectionModel());
+            m_fontList->selectionModel()->setCurrentIndex(m_shown->index(0, 0), QItemSelectionModel::NoUpdate);
         }
-        connect(m_rows, &FontListModel::Ticked, this, &frmMain::List1_ItemCheck);
+        connect(m_rows, &FontListModel::Ticked, this, &frmMain::RowTicked);
 
         EnsureComparisonPage(m_directory);
         EnsureSettingsFile(m_directory);
-        WebBrowser1->Navigate(ComparisonPagePath(m_directory));
+        m_pageView->Navigate(ComparisonPagePath(m_directory));
         ShowSampleInPreview();
         ApplyPageOptions();
         MarkFonts();
 
-        m_sizeBox->ListSizes();
+        m_sizeField->ListSizes();
         m_fitter->Follow(this);
         UpdateFontCount();
         // The note's lower part lies under the view: it is set within what is seen of it.
-        FitLabelText(Label2, kDesignPointSize, QSize(Label2->width(), WebBrowser1->y() - Label2->y()));
+        FitLabelText(m_fallbackNote, kDesignPointSize, QSize(m_fallbackNote->width(), m_pageView->y() - m_fallbackNote->y()));
     });
 }
 
@@ -374,9 +374,9 @@ bool frmMain::event(QEvent *event)
 
 void frmMain::StartHtmlView()
 {
-    if (m_ended || !m_profile || WebBrowser1->Started())
+    if (m_ended || !m_profile || m_pageView->Started())
         return;
-    WebBrowser1->Start(m_profile);
+    m_pageView->Start(m_profile);
 }
 
 void frmMain::resizeEvent(QResizeEvent *event)
@@ -389,54 +389,54 @@ void frmMain::resizeEvent(QResizeEvent *event)
 void frmMain::Redisplay()
 {
     m_intake->UntickLostRows();
-    WriteComparisonPage(m_directory, SelectedFonts, Combo1->currentText(), Text1->text());
+    WriteComparisonPage(m_directory, m_selectedFonts, m_sizeBox->currentText(), m_sampleBox->text());
     ApplyPageOptions();
-    WebBrowser1->Refresh();
+    m_pageView->Refresh();
     MarkFonts();
 }
 
 void frmMain::MarkFonts()
 {
-    m_rows->SetSample(TextWithoutMarkup(Text1->text()));
+    m_rows->SetSample(TextWithoutMarkup(m_sampleBox->text()));
 }
 
 void frmMain::RestartProgram()
 {
     Guarded([&] {
         // As the exit does, but the page file is kept: the new start shows it again.
-        Text1->setText(CutSampleText(Text1->text()));
-        SaveSampleText(m_directory, Text1->text());
+        m_sampleBox->setText(CutSampleText(m_sampleBox->text()));
+        SaveSampleText(m_directory, m_sampleBox->text());
         m_restartWanted = true;
         End(0);
     });
 }
 
-void frmMain::Command1_Click()
+void frmMain::RedisplayClicked()
 {
     Guarded([&] {
         if (m_heldByClear) {
             // The page comes back with its fonts ticked again: the list and the page agree.
             m_heldByClear = false;
             QStringList held;
-            for (int slot = 1; slot <= SelectedFontCount(SelectedFonts); ++slot)
-                held << SelectedFonts[slot];
+            for (int slot = 1; slot <= SelectedFontCount(m_selectedFonts); ++slot)
+                held << m_selectedFonts[slot];
             m_rows->TickNames(held);
         }
         Redisplay();
     });
 }
 
-void frmMain::Command2_Click()
+void frmMain::ExitClicked()
 {
     Guarded([&] {
-        Text1->setText(CutSampleText(Text1->text()));
-        SaveSampleText(m_directory, Text1->text());
+        m_sampleBox->setText(CutSampleText(m_sampleBox->text()));
+        SaveSampleText(m_directory, m_sampleBox->text());
         EmptyComparisonPage(m_directory);
         End(0);
     });
 }
 
-void frmMain::Command3_Click()
+void frmMain::ClearClicked()
 {
     Guarded([&] {
         // Unticked all at once and without the tick handler: the table keeps its names for
@@ -444,19 +444,19 @@ void frmMain::Command3_Click()
         m_rows->UntickAll();
         m_heldByClear = true;
         EmptyComparisonPage(m_directory);
-        WebBrowser1->Refresh();
+        m_pageView->Refresh();
     });
 }
 
-void frmMain::List1_Click()
+void frmMain::RowClicked()
 {
     Guarded([&] {
-        if (const QModelIndex current = List1->currentIndex(); current.isValid())
+        if (const QModelIndex current = m_fontList->currentIndex(); current.isValid())
             ShowPreviewFont(current.data(FontListModel::NameRole).toString());
     });
 }
 
-void frmMain::List1_ItemCheck(int row, bool ticked)
+void frmMain::RowTicked(int row, bool ticked)
 {
     Guarded([&] {
         const QString name = m_rows->Name(row);
@@ -466,14 +466,14 @@ void frmMain::List1_ItemCheck(int row, bool ticked)
             return;
         }
         ShowPreviewFont(name);
-        ApplyListTick(SelectedFonts, m_heldByClear, name, ticked);
+        ApplyListTick(m_selectedFonts, m_heldByClear, name, ticked);
         Redisplay();
     });
 }
 
 bool frmMain::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == List1->viewport() && event->type() == QEvent::Paint && !m_painted) {
+    if (watched == m_fontList->viewport() && event->type() == QEvent::Paint && !m_painted) {
         m_painted = true;
         // The window and its list are on the screen: now the view may get its page.
         QMetaObject::invokeMethod(this, &frmMain::StartHtmlView, Qt::QueuedConnection);
@@ -484,15 +484,15 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
 void frmMain::ShowPreviewFont(const QString &family)
 {
     if (m_intake->RowUsable(family))
-        m_preview->ShowFont(family, m_pageOptions->Options());
+        m_previewField->ShowFont(family, m_pageOptions->Options());
 }
 
 void frmMain::ShowSampleInPreview()
 {
-    m_preview->ShowSample(Text1->text());
+    m_previewField->ShowSample(m_sampleBox->text());
 }
 
-void frmMain::Text1_LostFocus()
+void frmMain::SampleBoxLeft()
 {
     Guarded([&] {
         ShowSampleInPreview();
@@ -502,7 +502,7 @@ void frmMain::Text1_LostFocus()
 
 void frmMain::ShowAxes()
 {
-    const QModelIndex index = m_shown->mapToSource(List1->currentIndex());
+    const QModelIndex index = m_shown->mapToSource(m_fontList->currentIndex());
     if (index.isValid())
         m_rowAxes->Show(m_rows->Name(index.row()));
 }
@@ -513,12 +513,12 @@ void frmMain::UpdateFontCount()
     for (int row = 0; row < m_rows->rowCount(); ++row)
         opened += m_rows->index(row).data(FontListModel::NotInstalledRole).toBool() ? 1 : 0;
     const int installed = m_rows->rowCount() - opened;
-    Label1[0]->setText(FontCountText(QStringLiteral("インストールフォント"), installed, opened));
-    Label1[0]->setToolTip(FontCountToolTip(installed, opened));
-    m_fitter->Fit(Label1[0]);
+    m_captions[0]->setText(FontCountText(QStringLiteral("インストールフォント"), installed, opened));
+    m_captions[0]->setToolTip(FontCountToolTip(installed, opened));
+    m_fitter->Fit(m_captions[0]);
     // The count stays whole up to the clear button, which never moves: a smaller size where needed.
-    Label1[0]->resize(Command3->x() - Label1[0]->x(), Label1[0]->height());
-    FitLabelText(Label1[0], kDesignPointSize, Label1[0]->size());
+    m_captions[0]->resize(m_clearButton->x() - m_captions[0]->x(), m_captions[0]->height());
+    FitLabelText(m_captions[0], kDesignPointSize, m_captions[0]->size());
 }
 
 
@@ -546,24 +546,24 @@ void frmMain::OpenComparisonSet(const QString &path)
 ComparisonSet frmMain::CurrentComparison() const
 {
     ComparisonSet set;
-    set.sample = Text1->text();
-    set.size = Combo1->currentText();
+    set.sample = m_sampleBox->text();
+    set.size = m_sizeBox->currentText();
     set.options = m_pageOptions->Options();
-    for (int slot = 1; slot <= kSelectedFontSlots && !SelectedFonts[slot].isEmpty(); ++slot)
-        set.fonts.append(SetFontOfRow(m_fonts, SelectedFonts[slot]));
+    for (int slot = 1; slot <= kSelectedFontSlots && !m_selectedFonts[slot].isEmpty(); ++slot)
+        set.fonts.append(SetFontOfRow(m_fonts, m_selectedFonts[slot]));
     return set;
 }
 
 void frmMain::ApplyComparison(const ComparisonSet &set, const QStringList &rows)
 {
     Guarded([&] {
-        SelectedFonts = FontSelection{};
+        m_selectedFonts = FontSelection{};
         for (const QString &row : rows)
-            ApplyFontCheck(SelectedFonts, row, true);
+            ApplyFontCheck(m_selectedFonts, row, true);
         m_rows->SetTicks(rows);
-        Text1->setText(set.sample);
-        Text2->setText(set.sample);
-        Combo1->setEditText(set.size);
+        m_sampleBox->setText(set.sample);
+        m_previewBox->setText(set.sample);
+        m_sizeBox->setEditText(set.size);
         m_pageOptions->SetOptions(set.options);
         SavePageOptions(PageOptionsFilePath(), set.options);
         Redisplay();
@@ -573,7 +573,7 @@ void frmMain::ApplyComparison(const ComparisonSet &set, const QStringList &rows)
 void frmMain::TickFamilyWeights()
 {
     Guarded([&] {
-        const QModelIndex current = m_shown->mapToSource(List1->currentIndex());
+        const QModelIndex current = m_shown->mapToSource(m_fontList->currentIndex());
         if (!current.isValid())
             return;
         const QStringList family = FamilyRowsByWeight(m_fonts, m_rows->Name(current.row()));
@@ -584,7 +584,7 @@ void frmMain::TickFamilyWeights()
                 ticked << m_rows->Name(row);
         for (const QString &row : family)
             if (!ticked.contains(row)) {
-                ApplyFontCheck(SelectedFonts, row, true);
+                ApplyFontCheck(m_selectedFonts, row, true);
                 ticked << row;
             }
         m_rows->SetTicks(ticked);

@@ -59,7 +59,7 @@ public:
     int ExitCode() const { return m_exitCode; }
     // Set when the program ended to be started again, the view being lost for this run.
     bool RestartWanted() const { return m_restartWanted; }
-    const FontSelection &Selection() const { return SelectedFonts; }
+    const FontSelection &Selection() const { return m_selectedFonts; }
     // Reads the font files and folders on a thread of its own; their fonts join the list.
     void OpenFontPaths(const QStringList &paths);
     // Every path given to OpenFontPaths, made absolute, each once: for a new start to open again.
@@ -83,16 +83,16 @@ private:
     void CreateControls();
     void StartHtmlView();
     void ShowPreviewFont(const QString &family);
-    void Form_Load();
+    void LoadAtStart();
     void CreateMenusAndKeys();
     void MarkFonts();
     void RestartProgram();
-    void Command1_Click();
-    void Command2_Click();
-    void Command3_Click();
-    void List1_Click();
-    void List1_ItemCheck(int row, bool ticked);
-    void Text1_LostFocus();
+    void RedisplayClicked();
+    void ExitClicked();
+    void ClearClicked();
+    void RowClicked();
+    void RowTicked(int row, bool ticked);
+    void SampleBoxLeft();
     void ShowSampleInPreview();
     void Redisplay();
     void CreatePageOptions();
@@ -119,12 +119,12 @@ private:
     WindowMenus *m_menus = nullptr;
     PageOptionsMenu *m_pageOptions = nullptr;
     SampleField *m_sampleField = nullptr;
-    SizeBox *m_sizeBox = nullptr;
+    SizeBox *m_sizeField = nullptr;
     WindowPlacement *m_placement = nullptr;
-    PreviewField *m_preview = nullptr;
+    PreviewField *m_previewField = nullptr;
     FontListModel *m_rows = nullptr;
     FontFilterModel *m_shown = nullptr;
-    FontSelection SelectedFonts;
+    FontSelection m_selectedFonts;
     bool m_heldByClear = false;  // クリア left the table's names for 再表示
     QWebEngineProfile *m_profile = nullptr;
     QFuture<void> m_defaultFamilies;  // the engine's, resolved beforehand
@@ -135,14 +135,16 @@ private:
     ComparisonSets *m_sets = nullptr;
     RowAxes *m_rowAxes = nullptr;  // 軸…
 
-    std::array<QLabel *, 5> Label1{};
-    QListView *List1 = nullptr;
-    QLineEdit *Text1 = nullptr;
-    QLineEdit *Text2 = nullptr;
-    QLabel *Label2 = nullptr;
-    ComparisonPageView *WebBrowser1 = nullptr;
-    QPushButton *Command1 = nullptr;
-    QPushButton *Command2 = nullptr;
-    QPushButton *Command3 = nullptr;
-    QComboBox *Combo1 = nullptr;
+    // The controls; their object names (Label1_0 … Label1_4, List1, Text1, Text2, Label2,
+    // WebBrowser1, Command1, Command2, Command3, Combo1) are the ones the tests find them by.
+    std::array<QLabel *, 5> m_captions{};  // the first one counts the fonts
+    QListView *m_fontList = nullptr;
+    QLineEdit *m_sampleBox = nullptr;
+    QLineEdit *m_previewBox = nullptr;
+    QLabel *m_fallbackNote = nullptr;
+    ComparisonPageView *m_pageView = nullptr;
+    QPushButton *m_redisplayButton = nullptr;
+    QPushButton *m_exitButton = nullptr;
+    QPushButton *m_clearButton = nullptr;
+    QComboBox *m_sizeBox = nullptr;
 };
