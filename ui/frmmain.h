@@ -6,19 +6,14 @@
 #include "core/selectedfonts.h"
 #include "fonts/fontsource.h"
 #include "fonts/openedfonts.h"
-#include "fonts/variations.h"
 
 #include <QFuture>
-#include <QHash>
-#include <QMargins>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 
 #include <array>
-#include <functional>
 #include <memory>
-#include <optional>
 
 class ComparisonPageView;
 class ComparisonSets;
