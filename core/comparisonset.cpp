@@ -4,13 +4,13 @@
 #include "core/comparisonset.h"
 
 #include "core/filewrite.h"
+#include "core/userfolders.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
-#include <QStandardPaths>
 
 #include <cmath>
 #include <limits>
@@ -120,13 +120,9 @@ std::optional<PageOptions> OptionsOf(const QJsonObject &object, QString &badKey)
     return options;
 }
 
-// As QStandardPaths has it (a test's own folder in its test mode), a relative XDG_DATA_HOME aside.
-QString DataHome()
+QString ProgramDataFolder()
 {
-    const QString xdg = qEnvironmentVariable("XDG_DATA_HOME");
-    if (!QStandardPaths::isTestModeEnabled() && !xdg.isEmpty() && !QDir::isAbsolutePath(xdg))
-        return QDir::home().filePath(QStringLiteral(".local/share"));
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    return QDir(UserFolder(UserFolderKind::Data)).filePath(QLatin1String(kProgramFolderName));
 }
 
 } // namespace
@@ -282,7 +278,7 @@ void WriteComparisonSet(const QString &path, const ComparisonSet &set)
 
 QString DefaultSetFolder()
 {
-    return QDir(DataHome()).filePath(QStringLiteral("glyvanta/sets"));
+    return QDir(ProgramDataFolder()).filePath(QStringLiteral("sets"));
 }
 
 QString SetFileName(const QString &name)
@@ -314,7 +310,7 @@ QStringList WithRecentSet(const QStringList &recent, const QString &path)
 
 QString RecentSetsPath()
 {
-    return QDir(DataHome()).filePath(QStringLiteral("glyvanta/recent-sets.json"));
+    return QDir(ProgramDataFolder()).filePath(QStringLiteral("recent-sets.json"));
 }
 
 QByteArray RecentSetsText(const QStringList &recent)

@@ -171,14 +171,6 @@ FontInstallError::FontInstallError(Step s, const QString &p, const QString &r)
 {
 }
 
-QString UserFontFolder()
-{
-    const QString data = qEnvironmentVariable("XDG_DATA_HOME");
-    if (!data.isEmpty() && QDir::isAbsolutePath(data))
-        return QDir::cleanPath(data + QStringLiteral("/fonts"));
-    return QDir::cleanPath(QDir::homePath() + QStringLiteral("/.local/share/fonts"));
-}
-
 Installation InstallFontFile(const QString &sourcePath, const QString &folder, bool restrictedAllowed)
 {
     FontFileReading reading;

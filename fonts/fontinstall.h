@@ -3,12 +3,11 @@
 
 #pragma once
 
+#include "core/userfolders.h"  // UserFontFolder, where fonts are installed
+
 #include <QString>
 
 #include <stdexcept>
-
-// The user's own font folder: $XDG_DATA_HOME/fonts, else ~/.local/share/fonts.
-QString UserFontFolder();
 
 enum class InstallOutcome {
     Installed,

@@ -4,11 +4,11 @@
 #include "settings/pageoptionsfile.h"
 
 #include "core/filewrite.h"
+#include "core/userfolders.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QList>
-#include <QStandardPaths>
 
 #include <utility>
 
@@ -45,11 +45,7 @@ std::optional<int> ReadNumber(const QByteArray &value)
 
 QString PageOptionsFilePath()
 {
-    QString base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    const QString xdg = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (!QStandardPaths::isTestModeEnabled() && !xdg.isEmpty() && !QDir::isAbsolutePath(xdg))
-        base = QDir::home().filePath(QStringLiteral(".config"));
-    return QDir(base).filePath(QStringLiteral("glyvanta/page.conf"));
+    return QDir(UserFolder(UserFolderKind::Config)).filePath(QLatin1String(kProgramFolderName) + QStringLiteral("/page.conf"));
 }
 
 QByteArray PageOptionsText(const PageOptions &options)

@@ -106,33 +106,6 @@ class EnvironmentTest : public QObject
 {
     Q_OBJECT
 private slots:
-    void dataHome_data()
-    {
-        QTest::addColumn<QString>("xdgDataHome");
-        QTest::addColumn<QString>("home");
-        QTest::addColumn<QString>("userDatabaseHome");
-        QTest::addColumn<QString>("expected");
-        QTest::newRow("XDG_DATA_HOME") << "/data/u" << "/home/u" << "/home/db" << "/data/u";
-        QTest::newRow("XDG_DATA_HOME without HOME") << "/data/u/" << "" << "" << "/data/u";
-        QTest::newRow("relative XDG_DATA_HOME") << "data" << "/home/u" << "/home/db" << "/home/u/.local/share";
-        QTest::newRow("dotted XDG_DATA_HOME") << "./data" << "/home/u" << "/home/db" << "/home/u/.local/share";
-        QTest::newRow("empty XDG_DATA_HOME") << "" << "/home/u" << "/home/db" << "/home/u/.local/share";
-        QTest::newRow("no HOME") << "" << "" << "/home/db" << "/home/db/.local/share";
-        QTest::newRow("relative HOME") << "" << "home/u" << "/home/db" << "/home/db/.local/share";
-        QTest::newRow("HOME of the root") << "" << "/" << "/home/db" << "/.local/share";
-        QTest::newRow("no home at all") << "" << "" << "" << "";
-        QTest::newRow("relative home in the database") << "data" << "" << "home/db" << "";
-    }
-
-    void dataHome()
-    {
-        QFETCH(QString, xdgDataHome);
-        QFETCH(QString, home);
-        QFETCH(QString, userDatabaseHome);
-        QFETCH(QString, expected);
-        QCOMPARE(DataHome(xdgDataHome, home, userDatabaseHome), expected);
-    }
-
     void executableFolder_data()
     {
         QTest::addColumn<QByteArray>("executable");

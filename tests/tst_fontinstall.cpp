@@ -6,6 +6,7 @@
 #include "fonts/fontfiles.h"
 
 #include "fixturefonts.h"
+#include "scopedenvironment.h"
 #include "testfiles.h"
 #include "testmain.h"
 
@@ -82,34 +83,6 @@ QStringList FilesOfFamily(FcConfig *config, const QString &family)
     files.sort();
     return files;
 }
-
-// Sets an environment variable for the life of the object.
-class ScopedEnvironment
-{
-public:
-    ScopedEnvironment(const char *name, const QByteArray &value)
-        : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name))
-    {
-        if (value.isNull())
-            qunsetenv(name);
-        else
-            qputenv(name, value);
-    }
-    ~ScopedEnvironment()
-    {
-        if (m_had)
-            qputenv(m_name, m_old);
-        else
-            qunsetenv(m_name);
-    }
-    ScopedEnvironment(const ScopedEnvironment &) = delete;
-    ScopedEnvironment &operator=(const ScopedEnvironment &) = delete;
-
-private:
-    const char *m_name;
-    bool m_had;
-    QByteArray m_old;
-};
 
 } // namespace
 

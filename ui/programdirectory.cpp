@@ -3,14 +3,13 @@
 
 #include "ui/programdirectory.h"
 
+#include "core/userfolders.h"
 #include "ui/runtimeerror.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-#include <pwd.h>
 #include <unistd.h>
 
 namespace {
@@ -30,12 +29,6 @@ QString UsableName(const QByteArray &bytes)
     return QFile::encodeName(name) == bytes ? name : QString();
 }
 
-QString UserDatabaseHome()
-{
-    const passwd *entry = ::getpwuid(::getuid());
-    return entry && entry->pw_dir ? UsableName(entry->pw_dir) : QString();
-}
-
 QByteArray ExecutablePath()
 {
     QByteArray path(4096, Qt::Uninitialized);
@@ -46,23 +39,7 @@ QByteArray ExecutablePath()
     return path;
 }
 
-bool IsAbsolute(const QString &path)
-{
-    return path.startsWith(QLatin1Char('/'));
-}
-
 } // namespace
-
-QString DataHome(const QString &xdgDataHome, const QString &home, const QString &userDatabaseHome)
-{
-    if (IsAbsolute(xdgDataHome))
-        return QDir::cleanPath(xdgDataHome);
-    // A relative HOME would put the files wherever the program happens to be started.
-    const QString base = IsAbsolute(home) ? home : userDatabaseHome;
-    if (!IsAbsolute(base))
-        return QString();
-    return QDir::cleanPath(base + QStringLiteral("/.local/share"));
-}
 
 std::optional<QString> ExecutableFolder(const QByteArray &executable)
 {
@@ -80,14 +57,13 @@ std::optional<QString> ProgramDirectory()
     const std::optional<QString> folder = ExecutableFolder(ExecutablePath());
     if (folder && !IsInstalledCopy(QDir(*folder)) && QFileInfo(*folder).isWritable())
         return *folder;
-    const QString dataHome = DataHome(UsableName(qgetenv("XDG_DATA_HOME")), UsableName(qgetenv("HOME")),
-                                      UserDatabaseHome());
+    const QString dataHome = UserFolderIn(UserFolderKind::Data, CurrentHomeEnvironment());
     if (dataHome.isEmpty()) {
         ShowRuntimeError(nullptr, QStringLiteral("ファイルを置くフォルダーが決まりません (HOME が設定されておらず、"
                                                  "利用者データベースにもホームフォルダーがありません)"));
         return std::nullopt;
     }
-    const QString data = dataHome + QLatin1Char('/') + QCoreApplication::applicationName();
+    const QString data = dataHome + QLatin1Char('/') + QLatin1String(kProgramFolderName);
     QDir().mkpath(data);  // a failure shows when the first file cannot be made there
     return data;
 }

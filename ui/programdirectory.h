@@ -17,8 +17,3 @@ std::optional<QString> ProgramDirectory();
 // The folder of the executable at the absolute path given as bytes, or nothing where its name
 // would not come through Qt's paths unchanged (not valid in the system's encoding).
 std::optional<QString> ExecutableFolder(const QByteArray &executable);
-
-// The user's data folder by the XDG rules: XDG_DATA_HOME when it is an absolute path, else
-// .local/share in the home folder, which is HOME when that is an absolute path and else the one
-// in the user database. Empty when there is no home folder.
-QString DataHome(const QString &xdgDataHome, const QString &home, const QString &userDatabaseHome);
