@@ -3,6 +3,9 @@
 
 #include "core/filewrite.h"
 
+#include "core/filehandle.h"
+#include "core/nativepath.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -159,18 +162,18 @@ QByteArray TemporaryBeside(const QByteArray &target)
 }
 
 // A new file beside the one it will replace, so that rename(2) can put it in place.
-int OpenTemporaryBeside(const QByteArray &target, QByteArray &temporary, int &error)
+FileHandle OpenTemporaryBeside(const QByteArray &target, QByteArray &temporary, int &error)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
         temporary = TemporaryBeside(target);
-        const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) {
+        FileHandle file(::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666));
+        if (file.IsOpen() || errno != EEXIST) {
             error = errno;
-            return fd;
+            return file;
         }
     }
     error = EEXIST;
-    return -1;
+    return FileHandle();
 }
 
 // The kernel's rule for links in shared folders (fs.protected_symlinks), kept whether or not
@@ -257,12 +260,13 @@ std::optional<QByteArray> ReadRegularFile(const QString &path, qint64 maxBytes)
     // may do something.
     if (KindOfFile(path) != FileKind::Regular)
         return std::nullopt;
-    const int fd = ::open(FollowLinks(Native(path)).path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return std::nullopt;
     struct stat st;
+    const FileHandle file = OpenRegularForReading(FollowLinks(Native(path)).path, st);
+    if (!file.IsOpen())
+        return std::nullopt;
+    const int fd = file.get();
     std::optional<QByteArray> result;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= maxBytes) {
+    if (st.st_size <= maxBytes) {
         QByteArray bytes;
         bytes.reserve(qsizetype(st.st_size));
         char chunk[65536];
@@ -280,7 +284,6 @@ std::optional<QByteArray> ReadRegularFile(const QString &path, qint64 maxBytes)
         if (!failed && bytes.size() <= maxBytes)
             result = bytes;
     }
-    ::close(fd);
     return result;
 }
 
@@ -331,10 +334,8 @@ void RequireReplaceable(const QString &path)
     const WriteTarget checked = TargetOfWrite(path);
     QByteArray temporary;
     int error = 0;
-    const int fd = OpenTemporaryBeside(checked.path, temporary, error);
-    if (fd < 0)
+    if (!OpenTemporaryBeside(checked.path, temporary, error).IsOpen())
         throw FileError(kCannotWrite, path, SystemReason(error));
-    ::close(fd);
     ::unlink(temporary.constData());
 }
 
@@ -347,16 +348,14 @@ void WriteWholeFile(const QString &path, const QByteArray &bytes, Durability dur
 
     QByteArray temporary;
     int error = 0;
-    const int fd = OpenTemporaryBeside(target, temporary, error);
-    if (fd < 0)
+    FileHandle file = OpenTemporaryBeside(target, temporary, error);
+    if (!file.IsOpen())
         throw FileError(kCannotWrite, path, SystemReason(error));
-    const auto discard = [&](int why) {
+    const int fd = file.get();
+    const auto fail = [&](int why) {
+        file.Reset();
         ::unlink(temporary.constData());
         throw FileError(kCannotWrite, path, SystemReason(why));
-    };
-    const auto fail = [&](int why) {
-        ::close(fd);
-        discard(why);
     };
     Reached(WriteStep::Created);
     // In two halves, so that a test can stop the writer between them.
@@ -379,11 +378,11 @@ void WriteWholeFile(const QString &path, const QByteArray &bytes, Durability dur
     if (durability == Durability::Durable && ::fsync(fd) != 0)
         fail(errno);
     Reached(WriteStep::Flushed);
-    if (::close(fd) != 0)
-        discard(errno);
+    if (const int why = file.Close())
+        fail(why);
     Reached(WriteStep::Closed);
     if (::rename(temporary.constData(), target.constData()) != 0)
-        discard(errno);
+        fail(errno);
     Reached(WriteStep::Replaced);
 }
 
@@ -395,24 +394,78 @@ void SetWriteStepHook(void (*hook)(WriteStep))
 bool CreateFileIfMissing(const QString &path, const QByteArray &bytes)
 {
     const QByteArray native = Native(path);
-    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
-    if (fd < 0) {
+    FileHandle file(::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666));
+    if (!file.IsOpen()) {
         // Whatever stands there, a dangling link included, is not to be made anew.
         if (errno == EEXIST)
             return false;
         throw FileError(kCannotCreate, path, SystemReason(errno));
     }
     int error = 0;
-    if (!WriteAllBytes(fd, bytes, error)) {
-        ::close(fd);
+    if (!WriteAllBytes(file.get(), bytes, error) || (error = file.Close()) != 0) {
+        file.Reset();
         ::unlink(native.constData());  // a half-made file would be taken as the user's at the next start
         throw FileError(kCannotCreate, path, SystemReason(error));
     }
-    if (::close(fd) != 0) {
-        error = errno;
-        ::unlink(native.constData());
-        throw FileError(kCannotCreate, path, SystemReason(error));
+    return true;
+}
+
+UnnamedFile::~UnnamedFile()
+{
+    m_file.Reset();
+    // Once named, the file has its own link: the hidden one is never kept.
+    if (!m_hiddenName.isEmpty())
+        ::unlink(m_hiddenName.constData());
+}
+
+void UnnamedFile::Create(const QString &folder, unsigned int mode)
+{
+    m_folder = folder;
+    const QByteArray native = NativePath(folder);
+    m_file.Reset(::open(native.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode_t(mode)));
+    if (!m_file.IsOpen() && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+        QByteArray name = native + "/.glyvanta-install-XXXXXX";
+        m_file.Reset(::mkostemp(name.data(), O_CLOEXEC));
+        if (m_file.IsOpen()) {
+            m_hiddenName = name;
+            ::fchmod(m_file.get(), mode_t(mode));
+        }
     }
+    if (!m_file.IsOpen())
+        throw FileError(kCannotCreate, folder, SystemReason(errno));
+}
+
+void UnnamedFile::Write(const char *bytes, qint64 count)
+{
+    int error = 0;
+    if (!WriteAllBytes(m_file.get(), bytes, count, error))
+        throw FileError(kCannotWrite, m_folder, SystemReason(error));
+}
+
+void UnnamedFile::Flush()
+{
+    if (::fsync(m_file.get()) != 0)
+        throw FileError(kCannotWrite, m_folder, SystemReason(errno));
+}
+
+bool UnnamedFile::Name(const QString &path)
+{
+    const QByteArray target = NativePath(path);
+    int result = 0;
+    if (m_hiddenName.isEmpty()) {
+        const QByteArray self = "/proc/self/fd/" + QByteArray::number(m_file.get());
+        result = ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, target.constData(), AT_SYMLINK_FOLLOW);
+    } else {
+        result = ::link(m_hiddenName.constData(), target.constData());
+    }
+    if (result != 0) {
+        if (errno == EEXIST)
+            return false;
+        throw FileError(kCannotWrite, path, SystemReason(errno));
+    }
+    const FileHandle folder(::open(NativePath(m_folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.IsOpen())
+        ::fsync(folder.get());
     return true;
 }
 

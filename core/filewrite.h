@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "core/filehandle.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -62,6 +64,33 @@ void SetWriteStepHook(void (*hook)(WriteStep));
 // the path; an existing file, even one that appeared a moment ago, is left alone. Returns whether
 // it created the file.
 bool CreateFileIfMissing(const QString &path, const QByteArray &bytes);
+
+// The other writer of the family: a new file in a folder that gets a name only once it is
+// written and flushed, and never one where anything stands, not even a dangling link. For a file
+// that must not replace another (an installed font: the writer above replaces). Made with
+// O_TMPFILE where the file system has it, else under a hidden name that is taken away again.
+class UnnamedFile
+{
+public:
+    UnnamedFile() = default;
+    ~UnnamedFile();
+    UnnamedFile(const UnnamedFile &) = delete;
+    UnnamedFile &operator=(const UnnamedFile &) = delete;
+
+    // Each throws FileError on the folder, saying why.
+    void Create(const QString &folder, unsigned int mode);
+    bool IsCreated() const { return m_file.IsOpen(); }
+    void Write(const char *bytes, qint64 count);
+    void Flush();
+    // Gives the file the name, and flushes the folder, unless something stands there: false
+    // then. Throws FileError on the path for any other failure.
+    bool Name(const QString &path);
+
+private:
+    FileHandle m_file;
+    QString m_folder;
+    QByteArray m_hiddenName;  // empty with O_TMPFILE
+};
 
 // The name a write of target gives its new file before it takes target's place: hidden, beside
 // it, ".set.ini.glyvanta-Ab3xYz" (".glyvanta-Ab3xYz" where the name is too long for that).

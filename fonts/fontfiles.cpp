@@ -3,6 +3,7 @@
 
 #include "fonts/fontfiles.h"
 
+#include "core/filehandle.h"
 #include "core/nativepath.h"
 #include "fonts/coverageblanks.h"
 #include "fonts/fontregion.h"
@@ -81,23 +82,6 @@ bool HasFontName(const QString &name)
         return name.endsWith(ending, Qt::CaseInsensitive);
     });
 }
-
-class OpenFile
-{
-public:
-    explicit OpenFile(int fd) : m_fd(fd) {}
-    ~OpenFile()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    OpenFile(const OpenFile &) = delete;
-    OpenFile &operator=(const OpenFile &) = delete;
-    int fd() const { return m_fd; }
-
-private:
-    int m_fd;
-};
 
 bool ReadAt(int fd, unsigned long long offset, unsigned char *buffer, std::size_t count)
 {
@@ -277,16 +261,6 @@ FileIdentity IdentityFrom(const struct stat &info)
             qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
 }
 
-int OpenRegular(const QByteArray &native, struct stat &info)
-{
-    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd >= 0 && (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
-
 } // namespace
 
 std::optional<FileIdentity> IdentityOf(const QString &path)
@@ -300,16 +274,16 @@ std::optional<FileIdentity> IdentityOf(const QString &path)
 bool SameFileBytes(const QString &a, const QString &b)
 {
     struct stat infoA {}, infoB {};
-    OpenFile fileA(OpenRegular(Native(a), infoA));
-    OpenFile fileB(OpenRegular(Native(b), infoB));
-    if (fileA.fd() < 0 || fileB.fd() < 0 || infoA.st_size != infoB.st_size)
+    const FileHandle fileA = OpenRegularForReading(Native(a), infoA);
+    const FileHandle fileB = OpenRegularForReading(Native(b), infoB);
+    if (fileA.get() < 0 || fileB.get() < 0 || infoA.st_size != infoB.st_size)
         return false;
     if (infoA.st_dev == infoB.st_dev && infoA.st_ino == infoB.st_ino)
         return true;
     std::vector<unsigned char> bufferA(1 << 16), bufferB(1 << 16);
     for (unsigned long long at = 0; at < static_cast<unsigned long long>(infoA.st_size);) {
         const std::size_t count = std::size_t(std::min<unsigned long long>(bufferA.size(), static_cast<unsigned long long>(infoA.st_size) - at));
-        if (!ReadAt(fileA.fd(), at, bufferA.data(), count) || !ReadAt(fileB.fd(), at, bufferB.data(), count)
+        if (!ReadAt(fileA.get(), at, bufferA.data(), count) || !ReadAt(fileB.get(), at, bufferB.data(), count)
             || std::memcmp(bufferA.data(), bufferB.data(), count) != 0)
             return false;
         at += count;
@@ -361,13 +335,13 @@ void FontFileReader::Read(const QString &given, FontFileReading &reading) const
         reading.unopened.append({path, *kind, {}});
         return;
     }
-    OpenFile file(::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (file.fd() < 0) {
+    const FileHandle file = OpenForReading(native);
+    if (file.get() < 0) {
         reading.unopened.append(StatProblem(path, errno));
         return;
     }
     // What was opened may not be what stat saw a moment ago.
-    if (::fstat(file.fd(), &info) != 0) {
+    if (::fstat(file.get(), &info) != 0) {
         reading.unopened.append({path, FontFileProblem::Unreadable, SystemReason(errno)});
         return;
     }
@@ -384,7 +358,7 @@ void FontFileReader::Read(const QString &given, FontFileReading &reading) const
         reading.unopened.append({path, FontFileProblem::TooLarge, {}});
         return;
     }
-    const Container container = Examine(file.fd(), size);
+    const Container container = Examine(file.get(), size);
     if (!container.whole) {
         reading.unopened.append({path, FontFileProblem::Truncated, {}});
         return;
@@ -396,7 +370,7 @@ void FontFileReader::Read(const QString &given, FontFileReading &reading) const
 
     FT_StreamRec stream {};
     stream.size = static_cast<unsigned long>(size);
-    stream.descriptor.value = file.fd();
+    stream.descriptor.value = file.get();
     stream.read = StreamRead;
     FT_Open_Args args {};
     args.flags = FT_OPEN_STREAM;
@@ -727,13 +701,13 @@ RenamedFace FaceUnderOtherName(const FontFileFace &face, const QString &family, 
         return {};
     QByteArray font;
     // Opened as the reader opens it: what is there now may no longer be the file that was read.
-    OpenFile file(::open(Native(face.path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    const FileHandle file = OpenForReading(Native(face.path));
     struct stat info {};
-    if (file.fd() >= 0 && ::fstat(file.fd(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0
+    if (file.get() >= 0 && ::fstat(file.get(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0
         && info.st_size <= kMaxFontFileBytes) {
         FT_StreamRec stream {};
         stream.size = static_cast<unsigned long>(info.st_size);
-        stream.descriptor.value = file.fd();
+        stream.descriptor.value = file.get();
         stream.read = StreamRead;
         FT_Open_Args args {};
         args.flags = FT_OPEN_STREAM;
@@ -752,7 +726,8 @@ RenamedFace FaceUnderOtherName(const FontFileFace &face, const QString &family, 
         renamed.overLimit = true;
         return renamed;
     }
-    const int fd = ::memfd_create("glyvanta-font", MFD_CLOEXEC);
+    FileHandle copy(::memfd_create("glyvanta-font", MFD_CLOEXEC));
+    const int fd = copy.get();
     if (fd < 0) {
         // Out of descriptors: the same bound as the caller's, met earlier.
         renamed.overLimit = errno == EMFILE || errno == ENFILE;
@@ -763,13 +738,12 @@ RenamedFace FaceUnderOtherName(const FontFileFace &face, const QString &family, 
         const ssize_t put = ::write(fd, font.constData() + done, static_cast<std::size_t>(font.size() - done));
         if (put < 0 && errno == EINTR)
             continue;
-        if (put <= 0) {
-            ::close(fd);
+        if (put <= 0)
             return renamed;
-        }
         done += put;
     }
     // Kept open for the life of the process: the path is how Qt and the engine read it.
+    copy.Release();
     renamed.path = QStringLiteral("/proc/%1/fd/%2").arg(::getpid()).arg(fd);
     return renamed;
 }

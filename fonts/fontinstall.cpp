@@ -3,6 +3,8 @@
 
 #include "fonts/fontinstall.h"
 
+#include "core/filehandle.h"
+#include "core/filewrite.h"
 #include "core/nativepath.h"
 #include "fonts/fontfiles.h"
 
@@ -25,23 +27,6 @@ QString SystemReason(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-class Descriptor
-{
-public:
-    explicit Descriptor(int fd = -1) : m_fd(fd) {}
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
-
 [[noreturn]] void Fail(FontInstallError::Step step, const QString &path, int error)
 {
     throw FontInstallError(step, path, SystemReason(error));
@@ -56,26 +41,12 @@ ssize_t ReadSome(int fd, char *buffer, std::size_t count, off_t offset)
     }
 }
 
-bool WriteAll(int fd, const char *bytes, std::size_t count)
-{
-    while (count > 0) {
-        const ssize_t put = ::write(fd, bytes, count);
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0)
-            return false;
-        bytes += put;
-        count -= static_cast<std::size_t>(put);
-    }
-    return true;
-}
-
 // Whether the file at path holds exactly the source's bytes.
 bool SameBytes(int source, off_t size, const QString &path)
 {
-    Descriptor other(::open(NativePath(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     struct stat info {};
-    if (other.get() < 0 || ::fstat(other.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size != size)
+    const FileHandle other = OpenRegularForReading(NativePath(path), info);
+    if (!other.IsOpen() || info.st_size != size)
         return false;
     std::vector<char> a(1 << 16), b(1 << 16);
     for (off_t at = 0; at < size;) {
@@ -88,40 +59,10 @@ bool SameBytes(int source, off_t size, const QString &path)
     return true;
 }
 
-// A file in the folder with the source's bytes, flushed, not yet named: O_TMPFILE where the
-// file system has it, else a hidden name that is taken away again.
-struct Unnamed
+// A file in the folder with the source's bytes, flushed, not yet named.
+void MakeUnnamed(UnnamedFile &out, const QString &folder, int source, off_t size)
 {
-    Unnamed() = default;
-    ~Unnamed()
-    {
-        if (fd >= 0)
-            ::close(fd);
-        // Once named, the file has its own link: the hidden one is never kept.
-        if (!hiddenName.isEmpty())
-            ::unlink(hiddenName.constData());
-    }
-    Unnamed(const Unnamed &) = delete;
-    Unnamed &operator=(const Unnamed &) = delete;
-    int fd = -1;
-    QByteArray hiddenName;  // empty with O_TMPFILE
-};
-
-void MakeUnnamed(Unnamed &out, const QString &folder, int source, off_t size)
-{
-    const QByteArray native = NativePath(folder);
-    out.fd = ::open(native.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0644);
-    if (out.fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
-        QByteArray name = native + "/.glyvanta-install-XXXXXX";
-        out.fd = ::mkostemp(name.data(), O_CLOEXEC);
-        if (out.fd >= 0) {
-            out.hiddenName = name;
-            ::fchmod(out.fd, 0644);
-        }
-    }
-    const int fd = out.fd;
-    if (fd < 0)
-        Fail(FontInstallError::Step::Write, folder, errno);
+    out.Create(folder, 0644);
     std::vector<char> buffer(1 << 16);
     for (off_t at = 0; at < size;) {
         const ssize_t got = ReadSome(source, buffer.data(), buffer.size(), at);
@@ -129,30 +70,10 @@ void MakeUnnamed(Unnamed &out, const QString &folder, int source, off_t size)
             Fail(FontInstallError::Step::ReadSource, folder, errno);
         if (got == 0)  // cut short while it was copied
             Fail(FontInstallError::Step::ReadSource, folder, EIO);
-        if (!WriteAll(fd, buffer.data(), std::size_t(got)))
-            Fail(FontInstallError::Step::Write, folder, errno);
+        out.Write(buffer.data(), got);
         at += got;
     }
-    if (::fsync(fd) != 0)
-        Fail(FontInstallError::Step::Write, folder, errno);
-}
-
-// Gives the unnamed file the name unless something stands there. Returns false on EEXIST.
-bool Name(const Unnamed &file, const QString &path)
-{
-    const QByteArray target = NativePath(path);
-    int result = 0;
-    if (file.hiddenName.isEmpty()) {
-        const QByteArray self = "/proc/self/fd/" + QByteArray::number(file.fd);
-        result = ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, target.constData(), AT_SYMLINK_FOLLOW);
-    } else {
-        result = ::link(file.hiddenName.constData(), target.constData());
-    }
-    if (result == 0)
-        return true;
-    if (errno == EEXIST)
-        return false;
-    Fail(FontInstallError::Step::Write, path, errno);
+    out.Flush();
 }
 
 QString Numbered(const QString &name, int number)
@@ -188,9 +109,9 @@ Installation InstallFontFile(const QString &sourcePath, const QString &folder, b
     if (restricted && !restrictedAllowed)
         return {InstallOutcome::NeedsLeave, {}};
 
-    Descriptor source(::open(NativePath(sourcePath).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    const FileHandle source = OpenForReading(NativePath(sourcePath));
     struct stat info {};
-    if (source.get() < 0 || ::fstat(source.get(), &info) != 0)
+    if (!source.IsOpen() || ::fstat(source.get(), &info) != 0)
         Fail(FontInstallError::Step::ReadSource, sourcePath, errno);
     if (!S_ISREG(info.st_mode))
         throw FontInstallError(FontInstallError::Step::NotAFont, sourcePath, {});
@@ -201,7 +122,7 @@ Installation InstallFontFile(const QString &sourcePath, const QString &folder, b
     }
 
     const QString name = sourcePath.mid(sourcePath.lastIndexOf(QLatin1Char('/')) + 1);
-    Unnamed copy;
+    UnnamedFile copy;
     for (int number = 1; number < 1000; ++number) {
         const QString path = QDir(folder).filePath(Numbered(name, number));
         struct stat there {};
@@ -210,13 +131,14 @@ Installation InstallFontFile(const QString &sourcePath, const QString &folder, b
                 return {InstallOutcome::AlreadyInstalled, path};
             continue;
         }
-        if (copy.fd < 0)
-            MakeUnnamed(copy, folder, source.get(), info.st_size);
-        if (!Name(copy, path))
-            continue;  // taken a moment ago
-        Descriptor directory(::open(NativePath(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        if (directory.get() >= 0)
-            ::fsync(directory.get());
+        try {
+            if (!copy.IsCreated())
+                MakeUnnamed(copy, folder, source.get(), info.st_size);
+            if (!copy.Name(path))
+                continue;  // taken a moment ago
+        } catch (const FileError &error) {
+            throw FontInstallError(FontInstallError::Step::Write, error.path, error.reason);
+        }
         UseFontFileInProcess(path);
         return {InstallOutcome::Installed, path};
     }

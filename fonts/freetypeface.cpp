@@ -3,6 +3,7 @@
 
 #include "fonts/freetypeface.h"
 
+#include "core/filehandle.h"
 #include "core/nativepath.h"
 
 #include <QFile>
@@ -43,7 +44,8 @@ FreeTypeFace::FreeTypeFace(const QString &file, int index)
     if (!thread.library)
         return;
     const QByteArray path = NativePath(file);
-    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    FileHandle opened = OpenForReading(path);
+    const int fd = opened.get();
     if (fd < 0)
         return;
     struct stat status;
@@ -59,14 +61,14 @@ FreeTypeFace::FreeTypeFace(const QString &file, int index)
                 break;
             done += got;
         }
-        ::close(fd);
+        opened.Reset();
         if (done != m_data.size()
             || FT_New_Memory_Face(thread.library, reinterpret_cast<const FT_Byte *>(m_data.constData()),
                                   FT_Long(m_data.size()), index, &m_face) != 0)
             m_face = nullptr;
         return;
     }
-    ::close(fd);
+    opened.Reset();
     if (regular && FT_New_Face(thread.library, path.constData(), index, &m_face) != 0)
         m_face = nullptr;
 }
