@@ -138,6 +138,66 @@ private slots:
         QCOMPARE(now.st_mtim.tv_nsec, old.st_mtim.tv_nsec);
     }
 
+    // The writer that never replaces: whatever stands at the name, even a link to nothing, is
+    // left as it was, and nothing of the new file stays behind; a free name gets it whole.
+    void unnamedFileNeverReplaces_data()
+    {
+        QTest::addColumn<QString>("kind");  // empty: nothing there
+        QTest::newRow("nothing") << "";
+        QTest::newRow("a file") << "file";
+        QTest::newRow("dangling link") << "dangling link";
+        QTest::newRow("FIFO") << "fifo";
+        QTest::newRow("directory") << "directory";
+    }
+
+    void unnamedFileNeverReplaces()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        const QString path = QDir(dir.path()).filePath(QStringLiteral("font.ttf"));
+        const QString elsewhere = QDir(dir.path()).filePath(QStringLiteral("elsewhere"));
+        if (kind == QLatin1String("file"))
+            QVERIFY(WriteAll(path, "old"));
+        else if (!kind.isEmpty())
+            QVERIFY(MakeSpecialFile(kind, path, elsewhere));
+        const QStringList before = Everything(dir.path());
+        const Umask umask{mode_t(022)};
+        {
+            UnnamedFile file;
+            QVERIFY(!file.IsCreated());
+            file.Create(dir.path(), 0644);
+            QVERIFY(file.IsCreated());
+            file.Write("new bytes", 9);
+            file.Flush();
+            QCOMPARE(Everything(dir.path()), before);  // no name yet
+            QCOMPARE(file.Name(path), kind.isEmpty());
+        }
+        if (kind.isEmpty()) {
+            QCOMPARE(Everything(dir.path()), QStringList{QStringLiteral("font.ttf")});
+            QCOMPARE(ReadAll(path), QByteArray("new bytes"));
+            QCOMPARE(ModeOf(path), 0644);
+        } else {
+            QCOMPARE(Everything(dir.path()), before);
+            if (kind == QLatin1String("file"))
+                QCOMPARE(ReadAll(path), QByteArray("old"));
+        }
+    }
+
+    void unnamedFileInAFolderThatIsNotThere()
+    {
+        QTemporaryDir dir;
+        const QString folder = QDir(dir.path()).filePath(QStringLiteral("fonts"));
+        UnnamedFile file;
+        try {
+            file.Create(folder, 0644);
+            QFAIL("a file was made in no folder");
+        } catch (const FileError &error) {
+            QCOMPARE(error.message(), QStringLiteral("ファイルを作成できません: %1 (No such file or directory)").arg(folder));
+        }
+        QVERIFY(!file.IsCreated());
+        QCOMPARE(Everything(dir.path()), QStringList());
+    }
+
     // Anything but a regular file or nothing is refused before anything is opened: a FIFO would
     // keep the writer waiting for a reader for ever. What stood there stays as it was.
     void refusals_data()
