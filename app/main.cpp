@@ -4,6 +4,7 @@
 #include "core/commandline.h"
 #include "core/nativepath.h"
 #include "core/comparisonset.h"
+#include "core/logging.h"
 #include "fonts/coveragereport.h"
 #include "fonts/facelist.h"
 #include "fonts/fontconfigsource.h"
@@ -56,6 +57,7 @@ int WriteProof(const CommandLine &command)
 int main(int argc, char *argv[])
 {
     GuardStandardStreams();
+    PrintOwnLinesPlain();
     // Answered before anything of the window exists: no display is needed for them.
     QStringList arguments;
     for (int i = 1; i < argc; ++i)

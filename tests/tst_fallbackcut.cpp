@@ -3,6 +3,7 @@
 
 #include "fonts/interpose/fallbackcut.h"
 #include "fonts/interpose/verified.h"
+#include "core/logging.h"
 #include "fixturefonts.h"
 #ifdef GLYVANTA_PROGRAM
 #include "programcopy.h"
@@ -149,6 +150,8 @@ class FallbackCutTest : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase() { PrintOwnLinesPlain(); }  // as the program does, for the lines checked on standard error
+
     void keepsEachFamilyThatAddsCharacters_data()
     {
         // "family=characters", in fontconfig's order; a face without "=" has no character set

@@ -3,6 +3,7 @@
 
 #include "fonts/interpose/fallbackcut.h"
 #include "fonts/interpose/startanswers.h"
+#include "core/logging.h"
 #include "fixturefonts.h"
 #ifdef GLYVANTA_PROGRAM
 #include "programcopy.h"
@@ -112,7 +113,11 @@ class StartAnswersTest : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { AskAheadForQt(); }
+    void initTestCase()
+    {
+        PrintOwnLinesPlain();  // as the program does, for the lines checked on standard error
+        AskAheadForQt();
+    }
 
     // Behind handing one list to a question whose objects are in another order.
     void objectOrderLeavesTheListAsItIs()

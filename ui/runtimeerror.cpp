@@ -3,6 +3,7 @@
 
 #include "ui/runtimeerror.h"
 
+#include "core/logging.h"
 #include "ui/fontfitter.h"
 
 #include <QMessageBox>
@@ -12,8 +13,7 @@
 void ShowRuntimeError(QWidget *parent, const QString &what, const FontFitter *fonts)
 {
     const QString text = QStringLiteral("実行時エラー\n\n") + what;
-    std::fprintf(stderr, "Glyvanta: %s\n", text.toUtf8().replace('\n', ' ').constData());
-    std::fflush(stderr);
+    qCWarning(WindowLog).noquote() << QStringLiteral("Glyvanta: ") + QString(text).replace(QLatin1Char('\n'), QLatin1Char(' '));
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Glyvanta"), text, QMessageBox::Ok, parent);
     box.setObjectName(QStringLiteral("RuntimeError"));
     if (fonts)

@@ -130,15 +130,15 @@ bool DecideFallbackCut(const char *qtVersion, int fontconfigVersion, bool fontco
     if (InterposingSwitchedOff()) {
         // said once by the switch itself
     } else if (!fontconfigFound)
-        std::fputs("Glyvanta: the cut of Qt's fallback search is off: fontconfig's FcFontSort was not found\n", stderr);
+        qCWarning(FontsLog, "Glyvanta: the cut of Qt's fallback search is off: fontconfig's FcFontSort was not found");
     else if (!QtVerified(qtVersion))
-        std::fprintf(stderr, "Glyvanta: the cut of Qt's fallback search is off: it was verified with Qt %s, this is Qt %s\n",
-                     VerifiedList(kVerifiedQt).c_str(), qtVersion);
+        qCWarning(FontsLog, "Glyvanta: the cut of Qt's fallback search is off: it was verified with Qt %s, this is Qt %s",
+                  VerifiedList(kVerifiedQt).c_str(), qtVersion);
     else if (!FontconfigVerified(fontconfigVersion))
-        std::fprintf(stderr,
-                     "Glyvanta: the cut of Qt's fallback search is off: it was verified with fontconfig %s, this is "
-                     "fontconfig %s\n",
-                     VerifiedList(kVerifiedFontconfig).c_str(), FontconfigVersionText(fontconfigVersion).c_str());
+        qCWarning(FontsLog,
+                  "Glyvanta: the cut of Qt's fallback search is off: it was verified with fontconfig %s, this is "
+                  "fontconfig %s",
+                  VerifiedList(kVerifiedFontconfig).c_str(), FontconfigVersionText(fontconfigVersion).c_str());
     else
         on = true;
     g_switch.store(on ? 1 : 0);

@@ -33,7 +33,7 @@ std::atomic<int> g_narrowed{0};
 void SwitchOff(const char *why)
 {
     if (g_switch.exchange(0) != 0)
-        std::fprintf(stderr, "glyvanta: fontconfig's font matches are no longer kept: %s\n", why);
+        qCWarning(EngineLog, "glyvanta: fontconfig's font matches are no longer kept: %s", why);
 }
 
 struct Kept

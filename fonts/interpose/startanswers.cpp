@@ -318,7 +318,7 @@ void EndEarlyAnswers()
     std::string names;
     for (const std::string &name : missed)
         names += (names.empty() ? "" : ", ") + name;
-    std::fprintf(stderr, "glyvanta: Qt did not ask fontconfig what was asked ahead for it (%s)\n", names.c_str());
+    qCWarning(FontsLog, "glyvanta: Qt did not ask fontconfig what was asked ahead for it (%s)", names.c_str());
 }
 
 FcFontSet *TakeEarlyList(FcConfig *config, const FcPattern *pattern, const FcObjectSet *objects)

@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "core/logging.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -74,7 +76,7 @@ inline bool InterposingSwitchedOff()
         const char *value = std::getenv("GLYVANTA_NO_INTERPOSE");
         const bool switched = value && std::strcmp(value, "1") == 0;
         if (switched)
-            std::fputs("Glyvanta: GLYVANTA_NO_INTERPOSE=1: fontconfig answers every call itself\n", stderr);
+            qCInfo(FontsLog, "Glyvanta: GLYVANTA_NO_INTERPOSE=1: fontconfig answers every call itself");
         return switched;
     }();
     return off;
