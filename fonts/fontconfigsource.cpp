@@ -12,6 +12,7 @@
 #include "fonts/variationsequences.h"
 
 #include <QFile>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QSet>
 
 #include <fontconfig/fontconfig.h>
@@ -24,8 +25,6 @@
 #include <cstring>
 #include <memory>
 #include <stdexcept>
-#include <system_error>
-#include <thread>
 #include <string>
 #include <utility>
 #include <vector>
@@ -432,8 +431,7 @@ FontconfigSource::FontconfigSource() = default;
 
 FontconfigSource::~FontconfigSource()
 {
-    if (m_reader.joinable())
-        m_reader.join();
+    m_reader.waitForFinished();
     if (m_textCharacters)
         FcCharSetDestroy(m_textCharacters);
 }
@@ -442,28 +440,26 @@ void FontconfigSource::ReadAhead()
 {
     if (m_catalogue || m_reading.valid())
         return;
+    // The catalogue is handed over before the thread lets go of fontconfig's list, through a
+    // promise of the standard library: a QFuture's result is taken only once the whole task is
+    // done, and ThreadSanitizer sees the standard library's hand-over but not Qt's.
     auto promise = std::make_shared<std::promise<std::unique_ptr<Catalogue>>>();
-    std::future<std::unique_ptr<Catalogue>> reading = promise->get_future();
-    try {
-        m_reader = std::thread([promise] {
-            FcFontSet *listed = nullptr;
-            try {
-                promise->set_value(Load(&listed));
-            } catch (...) {
-                promise->set_exception(std::current_exception());
-            }
-            // Let go of once the catalogue is handed over: with thousands of fonts it takes a while.
-            if (listed)
-                FcFontSetDestroy(listed);
+    m_reading = promise->get_future();
+    m_reader = QtConcurrent::run([promise] {
+        FcFontSet *listed = nullptr;
+        try {
+            promise->set_value(Load(&listed));
+        } catch (...) {
+            promise->set_exception(std::current_exception());
+        }
+        // Let go of once the catalogue is handed over: with thousands of fonts it takes a while.
+        if (listed)
+            FcFontSetDestroy(listed);
 #ifdef __GLIBC__
-            // This thread's pages would stay resident.
-            malloc_trim(0);
+        // This thread's pages would stay resident.
+        malloc_trim(0);
 #endif
-        });
-        m_reading = std::move(reading);
-    } catch (const std::system_error &) {
-        // No thread: read on first use.
-    }
+    });
 }
 
 const FontconfigSource::Catalogue &FontconfigSource::Read() const

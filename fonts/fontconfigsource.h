@@ -6,11 +6,11 @@
 #include "fonts/fontfeatures.h"
 #include "fonts/fontsource.h"
 
+#include <QFuture>
 #include <QStringList>
 
 #include <future>
 #include <memory>
-#include <thread>
 
 // The rows of the installed outline faces, one a face: the regular face of each family (its legacy
 // one, name ID 1: the last of each language among the family names fontconfig gives, after the
@@ -51,7 +51,7 @@ private:
     void UseText(const QString &text) const;
     mutable std::unique_ptr<Catalogue> m_catalogue;
     mutable std::future<std::unique_ptr<Catalogue>> m_reading;
-    std::thread m_reader;
+    QFuture<void> m_reader;
     // The character set of the text last asked about: the window asks for every family in turn.
     mutable QString m_text;
     mutable _FcCharSet *m_textCharacters = nullptr;

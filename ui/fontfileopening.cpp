@@ -3,11 +3,13 @@
 
 #include "ui/fontfileopening.h"
 
-#include <QThread>
+#include <QtConcurrent/QtConcurrentRun>
 
 FontFileOpening::FontFileOpening(const QStringList &paths, QObject *parent) : QObject(parent)
 {
-    m_thread = QThread::create([this, paths] {
+    m_reading = QtConcurrent::run([this, paths] {
+        if (m_stop.load())
+            return;  // taken up by the destructor's wait before a thread of the pool had it
         FontFileReading reading = ReadFontPaths(paths, [this](int filesRead, const QString &) {
             m_filesRead.store(filesRead);
             return !m_stop.load();
@@ -16,12 +18,10 @@ FontFileOpening::FontFileOpening(const QStringList &paths, QObject *parent) : QO
             return;
         QMetaObject::invokeMethod(this, [this, reading] { emit Finished(reading); }, Qt::QueuedConnection);
     });
-    m_thread->start();
 }
 
 FontFileOpening::~FontFileOpening()
 {
     m_stop.store(true);
-    m_thread->wait();
-    delete m_thread;
+    m_reading.waitForFinished();
 }

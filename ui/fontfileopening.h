@@ -5,14 +5,13 @@
 
 #include "fonts/fontfiles.h"
 
+#include <QFuture>
 #include <QObject>
 #include <QStringList>
 
 #include <atomic>
 
-class QThread;
-
-// Font files read on a thread of their own, the window answering meanwhile.
+// Font files read on a thread of Qt's pool, the window answering meanwhile.
 class FontFileOpening : public QObject
 {
     Q_OBJECT
@@ -26,7 +25,7 @@ signals:
     void Finished(const FontFileReading &reading);
 
 private:
-    QThread *m_thread = nullptr;
+    QFuture<void> m_reading;
     std::atomic<int> m_filesRead{0};
     std::atomic<bool> m_stop{false};
 };
