@@ -3,6 +3,7 @@
 
 #include "core/comparisonpage.h"
 #include "core/filewrite.h"
+#include "core/logging.h"
 #include "core/selectedfonts.h"
 #include "fonts/fontsource.h"
 #include "settings/inifile.h"
@@ -71,6 +72,7 @@ class StandardErrorCapture
 public:
     StandardErrorCapture()
     {
+        PrintOwnLinesPlain();  // as the program prints them
         std::fflush(stderr);
         m_saved = ::dup(STDERR_FILENO);
         if (m_file.open())
