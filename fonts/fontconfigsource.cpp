@@ -427,7 +427,10 @@ struct FontconfigSource::Catalogue
     QHash<QString, std::size_t> byName;     // every name of every family
 };
 
-FontconfigSource::FontconfigSource() = default;
+FontconfigSource::FontconfigSource()
+{
+    m_readerPool.setMaxThreadCount(1);
+}
 
 FontconfigSource::~FontconfigSource()
 {
@@ -445,7 +448,7 @@ void FontconfigSource::ReadAhead()
     // done, and ThreadSanitizer sees the standard library's hand-over but not Qt's.
     auto promise = std::make_shared<std::promise<std::unique_ptr<Catalogue>>>();
     m_reading = promise->get_future();
-    m_reader = QtConcurrent::run([promise] {
+    m_reader = QtConcurrent::run(&m_readerPool, [promise] {
         FcFontSet *listed = nullptr;
         try {
             promise->set_value(Load(&listed));

@@ -8,6 +8,7 @@
 
 #include <QFuture>
 #include <QStringList>
+#include <QThreadPool>
 
 #include <future>
 #include <memory>
@@ -51,6 +52,8 @@ private:
     void UseText(const QString &text) const;
     mutable std::unique_ptr<Catalogue> m_catalogue;
     mutable std::future<std::unique_ptr<Catalogue>> m_reading;
+    // A pool of its own: the window's first wait for the list never queues behind other work.
+    QThreadPool m_readerPool;
     QFuture<void> m_reader;
     // The character set of the text last asked about: the window asks for every family in turn.
     mutable QString m_text;
