@@ -107,6 +107,26 @@ FaceVariation VariationOf(const QString &file, int index)
     return variation;
 }
 
+namespace {
+
+bool UsableTag(const QString &tag)
+{
+    if (tag.size() != 4)
+        return false;
+    for (const QChar c : tag)
+        if (c.unicode() < 0x20 || c.unicode() > 0x7E || c == QLatin1Char('"') || c == QLatin1Char('\\')
+            || c == QLatin1Char(',') || c == QLatin1Char('='))
+            return false;
+    return true;
+}
+
+double Clamped(const VariationAxis &axis, double value)
+{
+    return std::isfinite(value) ? std::clamp(value, axis.minimum, axis.maximum) : axis.defaultValue;
+}
+
+} // namespace
+
 QString VariationSettings(const QList<VariationAxis> &axes, const QList<double> &coordinates)
 {
     QStringList settings;
@@ -128,4 +148,34 @@ QString ChangedCoordinates(const QList<VariationAxis> &axes, const QList<double>
         if (i >= own.size() || Number(own[i]) != Number(coordinates[i]))
             changed.append(QStringLiteral("%1 %2").arg(axes[i].tag, Number(coordinates[i])));
     return changed.join(QStringLiteral(", "));
+}
+
+QMap<QString, double> CoordinatesByTag(const QList<VariationAxis> &axes, const QList<double> &coordinates)
+{
+    QMap<QString, double> byTag;
+    for (qsizetype i = 0; i < axes.size() && i < coordinates.size(); ++i)
+        if (UsableTag(axes[i].tag) && !byTag.contains(axes[i].tag))
+            byTag.insert(axes[i].tag, std::round(Clamped(axes[i], coordinates[i]) * 1000) / 1000);
+    return byTag;
+}
+
+QList<double> CoordinatesFromTags(const QList<VariationAxis> &axes, const QList<double> &own,
+                                  const QMap<QString, double> &byTag)
+{
+    QList<double> coordinates;
+    for (qsizetype i = 0; i < axes.size(); ++i) {
+        const double mine = i < own.size() ? own[i] : axes[i].defaultValue;
+        const auto given = byTag.constFind(axes[i].tag);
+        coordinates.append(given != byTag.constEnd() && std::isfinite(*given) ? Clamped(axes[i], *given) : mine);
+    }
+    return coordinates;
+}
+
+QString VariationsText(const QList<VariationAxis> &axes, const QList<double> &coordinates)
+{
+    QStringList settings;
+    for (qsizetype i = 0; i < axes.size() && i < coordinates.size(); ++i)
+        if (UsableTag(axes[i].tag))
+            settings.append(QStringLiteral("%1=%2").arg(axes[i].tag, Number(Clamped(axes[i], coordinates[i]))));
+    return settings.join(QLatin1Char(','));
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QList>
+#include <QMap>
 #include <QString>
 
 // One axis of a variable font, as its fvar table gives it.
@@ -46,3 +47,13 @@ QString VariationSettings(const QList<VariationAxis> &axes, const QList<double> 
 // The coordinates that differ from the face's own (its instance's), as a row's tooltip shows them:
 // "wght 650, GRAD 40"; empty where none differ.
 QString ChangedCoordinates(const QList<VariationAxis> &axes, const QList<double> &own, const QList<double> &coordinates);
+
+// Every axis's coordinate by its tag, as a saved set keeps a row set at other coordinates.
+QMap<QString, double> CoordinatesByTag(const QList<VariationAxis> &axes, const QList<double> &coordinates);
+// The coordinates a set gives for the font's axes, each clamped to its axis; an axis the set does
+// not name, or names with no number, keeps `own`; tags the font has not are left.
+QList<double> CoordinatesFromTags(const QList<VariationAxis> &axes, const QList<double> &own,
+                                  const QMap<QString, double> &byTag);
+// The coordinates as HarfBuzz and Pango take them: "wght=650,GRAD=40", clamped, tags that are no
+// tags left out.
+QString VariationsText(const QList<VariationAxis> &axes, const QList<double> &coordinates);

@@ -4,6 +4,7 @@
 #include "ui/rowaxes.h"
 
 #include "fonts/fontsource.h"
+#include "fonts/setfonts.h"
 #include "ui/axeswindow.h"
 
 #include <utility>
@@ -28,6 +29,19 @@ QString RowAxes::ToolTipLine(const QString &row) const
     const FaceVariation own = faces.isEmpty() ? FaceVariation{} : VariationOf(faces.front().file, faces.front().index);
     const QString changed = ChangedCoordinates(set->axes, own.coordinates, set->coordinates);
     return changed.isEmpty() ? QString() : QStringLiteral("軸: %1").arg(changed);
+}
+
+QMap<QString, double> RowAxes::SetAxes(const QString &row) const
+{
+    return SetAxesOfRow(m_rowAxes, row);
+}
+
+void RowAxes::Restore(const QList<SetFont> &fonts)
+{
+    m_rowAxes = RowCoordinatesOfSet(fonts, m_fonts);
+    // Open on a row, the window would show the coordinates it had.
+    if (m_axesWindow)
+        m_axesWindow->hide();
 }
 
 void RowAxes::Show(const QString &row)

@@ -3,9 +3,11 @@
 
 #pragma once
 
+#include "core/comparisonset.h"
 #include "fonts/variations.h"
 
 #include <QHash>
+#include <QMap>
 #include <QObject>
 #include <QString>
 
@@ -27,6 +29,10 @@ public:
     const FaceVariation *SetOf(const QString &row) const;
     // The line of the row's tooltip that gives the coordinates changed; empty where none is.
     QString ToolTipLine(const QString &row) const;
+    // The row's coordinates as a saved set keeps them; empty for a row at its instance's.
+    QMap<QString, double> SetAxes(const QString &row) const;
+    // The coordinates of a set's fonts (each under its row) in place of all rows'.
+    void Restore(const QList<SetFont> &fonts);
     // Opens the window on the row, when it is a variable font's.
     void Show(const QString &row);
 
