@@ -5,11 +5,15 @@
 #include "fixturefonts.h"
 #include "fonts/facerules.h"
 #include "fonts/fontconfigsource.h"
+#include "fonts/proofsheet.h"
 #include "fonts/variations.h"
 #include "testfiles.h"
 #include "testmain.h"
 #include "testprocess.h"
 #include "testwindow.h"
+#include "ui/comparisonsets.h"
+#include "ui/frmmain.h"
+#include "ui/glyphwindow.h"
 #include "ui/htmlview.h"
 
 #include <QAction>
@@ -18,6 +22,8 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QJsonArray>
+#include <QJsonDocument>
+#include <QPainter>
 #include <QTemporaryDir>
 
 namespace {
@@ -52,6 +58,38 @@ QList<FixtureFamily> Families()
     wide.append(QJsonArray{"Wide", QJsonObject{{"X000", 10}}});
     crowded.variable = Axes(many, wide);
     return {variable, bare, crowded};
+}
+
+// The rows of the instances and coordinates of the glyph window's and the proof sheet's checks:
+// the rectangle's width in thousandths of the em.
+void InstancesAndCoordinates()
+{
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QStringList>("tags");
+    QTest::addColumn<QList<double>>("values");
+    QTest::addColumn<int>("perThousand");
+    QTest::newRow("thin") << "Fixture Variable Thin" << QStringList() << QList<double>() << 50;
+    QTest::newRow("regular") << "Fixture Variable" << QStringList() << QList<double>() << 200;
+    QTest::newRow("black") << "Fixture Variable Black" << QStringList() << QList<double>() << 450;
+    QTest::newRow("thin at 650 and a grade of 40") << "Fixture Variable Thin" << QStringList{"GRAD", "wght"}
+                                                  << QList<double>{40, 650} << 345;
+    QTest::newRow("black at a grade of 100 only") << "Fixture Variable Black" << QStringList{"GRAD"} << QList<double>{100} << 500;
+    QTest::newRow("beyond the axis: its end") << "Fixture Variable" << QStringList{"wght"} << QList<double>{5000} << 450;
+}
+
+QMap<QString, double> AxesOf(const QStringList &tags, const QList<double> &values)
+{
+    QMap<QString, double> axes;
+    for (qsizetype i = 0; i < tags.size(); ++i)
+        axes.insert(tags[i], values[i]);
+    return axes;
+}
+
+FaceFile FaceOfRow(const QString &row)
+{
+    FontconfigSource source;
+    const QList<FaceFacts> faces = source.Faces(row);
+    return faces.isEmpty() ? FaceFile{} : FaceFile{faces.front().file, faces.front().index};
 }
 
 } // namespace
@@ -131,6 +169,101 @@ private slots:
         QCOMPARE(weight->value(), 10000);
         QTRY_VERIFY2_WITH_TIMEOUT(qAbs(FirstGlyph(w.Shot(w.view), 1).width() - 80 * 50 / 1000) <= 2,
                                   qPrintable(QString::number(FirstGlyph(w.Shot(w.view), 1).width())), kViewTimeout);
+    }
+
+    // Saved with the row at other coordinates, the set puts it back there on the page.
+    void aSetKeepsTheRowsCoordinates()
+    {
+        QTemporaryDir dir;
+        Window w(dir.path(), std::make_unique<FontconfigSource>());
+        QVERIFY(w.ShowAndLoad());
+        w.text1->setText(QStringLiteral("AAAA"));
+        w.combo->setEditText(QStringLiteral("60"));
+        QVERIFY(w.FocusList());
+        const QString row = QStringLiteral("Fixture Variable Thin");
+        QVERIFY(w.AndReload([&] { w.ClickCheckBox(w.Row(row)); }));
+        w.ClickText(w.Row(row));
+        w.list->findChild<QAction *>(QStringLiteral("ShowAxes"))->trigger();
+        auto *window = w.window->findChild<QWidget *>(QStringLiteral("AxesWindow"));
+        QVERIFY(window);
+        window->findChild<QSlider *>(QStringLiteral("Axis_wght"))->setValue(65000);
+        window->findChild<QDoubleSpinBox *>(QStringLiteral("AxisValue_GRAD"))->setValue(40);
+        const int custom = 80 * 345 / 1000;
+        QTRY_VERIFY_WITH_TIMEOUT(qAbs(FirstGlyph(w.Shot(w.view), 1).width() - custom) <= 2, kViewTimeout);
+        const QString path = dir.filePath(QStringLiteral("axes.glyvanta"));
+        QVERIFY(w.window->Sets()->SaveTo(path));
+        const QJsonObject font = QJsonDocument::fromJson(ReadAll(path)).object().value(QStringLiteral("fonts")).toArray().at(0).toObject();
+        QCOMPARE(font.value(QStringLiteral("axes")).toObject(), (QJsonObject{{"wght", 650}, {"GRAD", 40}}));
+
+        window->findChild<QPushButton *>(QStringLiteral("ResetAxes"))->click();
+        QTRY_VERIFY_WITH_TIMEOUT(qAbs(FirstGlyph(w.Shot(w.view), 1).width() - 80 * 50 / 1000) <= 2, kViewTimeout);
+        w.window->Sets()->OpenPath(path);
+        QTRY_VERIFY2_WITH_TIMEOUT(qAbs(FirstGlyph(w.Shot(w.view), 1).width() - custom) <= 2,
+                                  qPrintable(QString::number(FirstGlyph(w.Shot(w.view), 1).width())), kViewTimeout);
+        // Saved again at the instance, the set loses the coordinates it was opened with.
+        QVERIFY(w.window->Sets()->Current().fonts.at(0).axes.contains(QStringLiteral("wght")));
+    }
+
+    // 文字を比べる draws each instance, and coordinates given, from the font's own outlines: at
+    // 100 pixels an em, a tenth of a pixel a unit.
+    void theGlyphWindowDrawsTheCoordinates_data() { InstancesAndCoordinates(); }
+
+    void theGlyphWindowDrawsTheCoordinates()
+    {
+        QFETCH(QString, row);
+        QFETCH(QStringList, tags);
+        QFETCH(QList<double>, values);
+        QFETCH(int, perThousand);
+        GlyphWindow window({{1, row, FaceOfRow(row), AxesOf(tags, values)}}, QStringLiteral("A"), {});
+        window.SetZoom(100);
+        window.SetGuides(0);
+        QImage image(window.Canvas()->sizeHint(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        window.Canvas()->Paint(painter);
+        painter.end();
+        const QSize glyph = FirstGlyph(image.copy(window.Canvas()->CellRect(0, 0)), 0);
+        QVERIFY2(qAbs(glyph.width() - perThousand / 10) <= 1, qPrintable(QString::number(glyph.width())));
+        // The advance grows with the rectangle: 100 units on either side of it.
+        QCOMPARE(window.Rows().at(0).glyphs->at(0).advance, 200 + perThousand);
+    }
+
+    // The proof sheet sets the sample at the same coordinates: 100 points at 72 dpi, a tenth of
+    // a pixel a unit.
+    void theProofSheetSetsTheCoordinates_data() { InstancesAndCoordinates(); }
+
+    void theProofSheetSetsTheCoordinates()
+    {
+        QFETCH(QString, row);
+        QFETCH(QStringList, tags);
+        QFETCH(QList<double>, values);
+        QFETCH(int, perThousand);
+        ProofDocument document;
+        document.sample = QStringLiteral("A");
+        document.size = 100;
+        document.pageNumber.clear();
+        ProofBlock block;
+        const FaceFile face = FaceOfRow(row);
+        block.file = face.file;
+        block.index = face.index;
+        block.axes = AxesOf(tags, values);
+        block.embedding = ProofEmbedding::Outlines;
+        document.blocks << block;
+        const ProofResult result = MakeProofPdf(document);
+        QVERIFY2(!result.pdf.isEmpty(), qPrintable(result.error));
+        QVERIFY(result.notSet.isEmpty());
+        QTemporaryDir dir;
+        QVERIFY(WriteAll(dir.filePath(QStringLiteral("sheet.pdf")), result.pdf));
+        QCOMPARE(Run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"), QStringLiteral("-singlefile"),
+                                                  dir.filePath(QStringLiteral("sheet.pdf")), dir.filePath(QStringLiteral("sheet"))})
+                     .code,
+                 0);
+        // The sheet's rules are bands of ink a pixel or two high; the sample is the tall one.
+        const QImage sheet(dir.filePath(QStringLiteral("sheet.png")));
+        QSize glyph;
+        for (int band = 0; band < 8 && glyph.height() < 20; ++band)
+            glyph = FirstGlyph(sheet, band);
+        QVERIFY2(qAbs(glyph.width() - perThousand / 10) <= 1, qPrintable(QString::number(glyph.width())));
     }
 
     void aRowKnowsItsInstancesCoordinates_data()
