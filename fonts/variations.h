@@ -26,6 +26,21 @@ enum class VariationProblem
     NoAxes,      // a font that is not variable, or whose axes FreeType cannot read
 };
 
+// What is wrong in a variable font that the program draws all the same.
+struct VariationFault
+{
+    enum class Kind {
+        BrokenTable,     // avar, HVAR, VVAR or MVAR that does not hold together: left out by the engines
+        // FreeType keeps either axis at its default
+        LimitsReversed,  // an axis whose minimum is above its maximum
+        DefaultOutside,  // an axis whose default is outside its limits
+        SameTag,         // an axis of a tag an earlier axis has: the page takes the last
+    };
+    Kind kind = Kind::BrokenTable;
+    QString tag;  // the table's or the axis's
+    bool operator==(const VariationFault &other) const { return kind == other.kind && tag == other.tag; }
+};
+
 // The axes of a face's font and the face's coordinates on them: its named instance's, or the
 // defaults for the font itself. Plain data, to be kept with a row (a set carries the tags and
 // coordinates).
@@ -34,6 +49,8 @@ struct FaceVariation
     QList<VariationAxis> axes;     // in the font's order
     QList<double> coordinates;     // one for each axis
     VariationProblem problem = VariationProblem::None;
+    int instances = 0;  // named instances of the font
+    QList<VariationFault> faults{};
 };
 
 // Reads the fvar of the face `index` of the file (a named instance in its upper 16 bits, as

@@ -14,15 +14,18 @@
 #include "ui/comparisonsets.h"
 #include "ui/frmmain.h"
 #include "ui/glyphwindow.h"
+#include "ui/axeswindow.h"
 #include "ui/htmlview.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDoubleSpinBox>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QSlider>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLabel>
 #include <QPainter>
 #include <QTemporaryDir>
 
@@ -57,7 +60,21 @@ QList<FixtureFamily> Families()
     QJsonArray wide;
     wide.append(QJsonArray{"Wide", QJsonObject{{"X000", 10}}});
     crowded.variable = Axes(many, wide);
-    return {variable, bare, crowded};
+    // Faults of fonts being made: the instances Regular and Bold named as the static faces of
+    // the family are, avar and HVAR of garbage, axes whose limits are reversed or whose default
+    // is outside them.
+    FixtureFamily clash{QStringLiteral("Fixture Clash"), {}, {QStringLiteral("latin")}, {QStringLiteral("Regular"), QStringLiteral("Bold")}, {}};
+    FixtureFamily clashing{QStringLiteral("Fixture Clash"), {}, {QStringLiteral("latin")}, {QStringLiteral("Regular")}, {}};
+    clashing.variable = Axes(weight, {QJsonArray{"Regular", QJsonObject{{"wght", 400}}}, QJsonArray{"Bold", QJsonObject{{"wght", 700}}},
+                                      QJsonArray{"Light", QJsonObject{{"wght", 300}}}});
+    FixtureFamily broken{QStringLiteral("Fixture Broken"), {}, {QStringLiteral("latin")}, {QStringLiteral("Regular")}, {}};
+    broken.variable = Axes(weight, {QJsonArray{"Thin", QJsonObject{{"wght", 100}}}, QJsonArray{"Black", QJsonObject{{"wght", 900}}}});
+    broken.variable.insert(QStringLiteral("broken"), QJsonArray{"avar", "HVAR"});
+    FixtureFamily reversed{QStringLiteral("Fixture Reversed"), {}, {QStringLiteral("latin")}, {QStringLiteral("Regular")}, {}};
+    QJsonArray thin;
+    thin.append(QJsonArray{"Thin", QJsonObject{{"wght", 100}, {"opsz", 10}}});
+    reversed.variable = Axes({QJsonArray{"wght", 900, 400, 100, "Weight"}, QJsonArray{"opsz", 10, 5, 20, "Optical size"}}, thin);
+    return {variable, bare, crowded, clash, clashing, broken, reversed};
 }
 
 // The rows of the instances and coordinates of the glyph window's and the proof sheet's checks:
@@ -264,6 +281,80 @@ private slots:
         for (int band = 0; band < 8 && glyph.height() < 20; ++band)
             glyph = FirstGlyph(sheet, band);
         QVERIFY2(qAbs(glyph.width() - perThousand / 10) <= 1, qPrintable(QString::number(glyph.width())));
+    }
+
+    void badFontsAreMarked_data()
+    {
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<QString>("tip");
+        QTest::newRow("sound") << "Fixture Variable Thin" << QString();
+        QTest::newRow("no instances") << "Fixture Bare"
+                                      << "\n名前付きインスタンスのない可変フォントです（既定の位置で表示しています）。";
+        QTest::newRow("avar and HVAR broken") << "Fixture Broken Thin"
+                                              << "\navar 表が壊れています（使わずに表示しています）。\n"
+                                                 "HVAR 表が壊れています（使わずに表示しています）。";
+        QTest::newRow("limits reversed, a default outside")
+            << "Fixture Reversed Thin"
+            << "\n軸 wght の最小値と最大値が逆です（既定値から動かせません）。\n"
+               "軸 opsz の既定値が範囲の外です（既定値から動かせません）。";
+        // Which of the two a row shows is fontconfig's order; the tip names the one it is.
+        QTest::newRow("an instance named as a static face")
+            << "Fixture Clash" << "\nこの名前には静的なフォントと可変フォントのインスタンスがあります。表示しているのは%1です。";
+        QTest::newRow("a static face named as an instance")
+            << "Fixture Clash Bold" << "\nこの名前には静的なフォントと可変フォントのインスタンスがあります。表示しているのは%1です。";
+    }
+
+    // A fault of a font being made is said in its row's tooltip; the font is still drawn.
+    void badFontsAreMarked()
+    {
+        QFETCH(QString, row);
+        QFETCH(QString, tip);
+        FontconfigSource source;
+        const QList<FaceFacts> faces = source.Faces(row);
+        QVERIFY(!faces.isEmpty());
+        if (tip.contains(QLatin1String("%1"))) {
+            QVERIFY(std::any_of(faces.cbegin(), faces.cend(), [](const FaceFacts &face) { return face.variable; }));
+            QVERIFY(std::any_of(faces.cbegin(), faces.cend(), [](const FaceFacts &face) { return !face.variable; }));
+            const QString file = QFileInfo(faces.front().file).fileName();
+            tip = tip.arg(file == QLatin1String("fixture004-0.ttf") ? QStringLiteral("可変フォントのインスタンス（%1）").arg(file)
+                                                                  : QStringLiteral("静的なフォント（%1）").arg(file));
+        }
+        const QString actual = VariableRowToolTip(faces, nullptr);
+        QVERIFY2(actual == tip, qPrintable(actual));
+    }
+
+    // Broken avar and HVAR are left out: the instances are drawn at their coordinates on the page,
+    // and the axes window says what is wrong.
+    void brokenTablesAreLeftOut()
+    {
+        QTemporaryDir dir;
+        Window w(dir.path(), std::make_unique<FontconfigSource>());
+        QVERIFY(w.ShowAndLoad());
+        w.text1->setText(QStringLiteral("AAAA"));
+        w.combo->setEditText(QStringLiteral("60"));
+        QVERIFY(w.FocusList());
+        const QString row = QStringLiteral("Fixture Broken Black");
+        QVERIFY(w.AndReload([&] { w.ClickCheckBox(w.Row(row)); }));
+        QTRY_VERIFY2_WITH_TIMEOUT(qAbs(FirstGlyph(w.Shot(w.view), 1).width() - 80 * 450 / 1000) <= 2,
+                                  qPrintable(QString::number(FirstGlyph(w.Shot(w.view), 1).width())), kViewTimeout);
+        w.ClickText(w.Row(row));
+        w.list->findChild<QAction *>(QStringLiteral("ShowAxes"))->trigger();
+        auto *window = w.window->findChild<QWidget *>(QStringLiteral("AxesWindow"));
+        QVERIFY(window);
+        QTRY_VERIFY(window->isVisible());
+        auto *note = window->findChild<QLabel *>(QStringLiteral("AxesNote"));
+        QVERIFY(note);
+        QCOMPARE(note->text(), QStringLiteral("avar 表が壊れています（使わずに表示しています）。\nHVAR 表が壊れています（使わずに表示しています）。"));
+        window->findChild<QSlider *>(QStringLiteral("Axis_wght"))->setValue(40000);
+        QTRY_VERIFY2_WITH_TIMEOUT(qAbs(FirstGlyph(w.Shot(w.view), 1).width() - 80 * 200 / 1000) <= 2,
+                                  qPrintable(QString::number(FirstGlyph(w.Shot(w.view), 1).width())), kViewTimeout);
+        // The preview shows the instance, and says so.
+        QVERIFY2(w.text2->toolTip().endsWith(QStringLiteral("\n軸の位置 (wght 400): この欄 (Qt 6.4) には反映されず、インスタンスの位置で表示しています")),
+                 qPrintable(w.text2->toolTip()));
+        w.text2->setText(QStringLiteral("AAAA"));
+        QTRY_VERIFY2(qAbs(FirstGlyph(w.Shot(w.text2), 0).width() - 29 * 450 / 1000) <= 2,
+                     qPrintable(QString::number(FirstGlyph(w.Shot(w.text2), 0).width())));
+
     }
 
     void aRowKnowsItsInstancesCoordinates_data()

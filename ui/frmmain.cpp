@@ -268,7 +268,7 @@ void frmMain::ApplyPageOptions()
         PageUserStyleSheet(m_fonts, m_selectedFonts, options, *m_rowAxes, m_previewField->JapaneseFallbacks()));
     m_pageView->SetPageScript(PageScript(options));
     m_rows->SetPageFeatures(AppliedFeatures(options));
-    m_previewBox->setToolTip(PreviewToolTip(m_previewBox->font().family(), options));
+    m_previewBox->setToolTip(PreviewToolTip(m_previewBox->font().family(), options) + m_rowAxes->PreviewNote(m_previewField->Row()));
 }
 
 bool frmMain::focusNextPrevChild(bool next)
@@ -485,7 +485,7 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
 void frmMain::ShowPreviewFont(const QString &family)
 {
     if (m_intake->RowUsable(family))
-        m_previewField->ShowFont(family, m_pageOptions->Options());
+        m_previewField->ShowFont(family, m_pageOptions->Options(), m_rowAxes->PreviewNote(family));
 }
 
 void frmMain::ShowSampleInPreview()

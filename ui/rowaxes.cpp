@@ -22,13 +22,13 @@ const FaceVariation *RowAxes::SetOf(const QString &row) const
 
 QString RowAxes::ToolTipLine(const QString &row) const
 {
-    const FaceVariation *set = SetOf(row);
-    if (!set)
-        return {};
-    const QList<FaceFacts> faces = m_fonts.Faces(row);
-    const FaceVariation own = faces.isEmpty() ? FaceVariation{} : VariationOf(faces.front().file, faces.front().index);
-    const QString changed = ChangedCoordinates(set->axes, own.coordinates, set->coordinates);
-    return changed.isEmpty() ? QString() : QStringLiteral("軸: %1").arg(changed);
+    // Without the line break it starts with.
+    return VariableRowToolTip(m_fonts.Faces(row), SetOf(row)).mid(1);
+}
+
+QString RowAxes::PreviewNote(const QString &row) const
+{
+    return PreviewAxesNote(row, m_rowAxes);
 }
 
 QMap<QString, double> RowAxes::SetAxes(const QString &row) const
