@@ -140,6 +140,9 @@ void AxesWindow::ShowRow(const QString &row, const FaceVariation &variation, con
     Rebuild();
     show();
     raise();
+    activateWindow();
+    if (!m_sliders.isEmpty())
+        m_sliders.front()->setFocus();
 }
 
 void AxesWindow::Rebuild()
@@ -161,6 +164,9 @@ void AxesWindow::Rebuild()
         slider->setObjectName(QStringLiteral("Axis_%1").arg(axis.tag));
         slider->setRange(int(std::lround(axis.minimum * kSteps)), int(std::lround(axis.maximum * kSteps)));
         slider->setValue(int(std::lround(m_coordinates[i] * kSteps)));
+        // The keys move a unit of the axis, and a tenth of its range a page.
+        slider->setSingleStep(int(kSteps));
+        slider->setPageStep(std::max(int(kSteps), int(std::lround((axis.maximum - axis.minimum) * kSteps / 10))));
         auto *number = new QDoubleSpinBox(m_axes);
         number->setObjectName(QStringLiteral("AxisValue_%1").arg(axis.tag));
         number->setDecimals(2);
