@@ -44,10 +44,11 @@
 //   bench_watch ping SECONDS -- PROGRAM ARGS...
 //       from the map for SECONDS, a _NET_WM_PING to the window every 10 ms after the last was
 //       answered (Qt answers it on its event loop): ping_count, ping_median_ms, ping_p99_ms,
-//       ping_max_ms, pings_over_50ms, and last_change_s, the last change of the screen
+//       ping_max_ms (sent at ping_max_sent_s), pings_over_50ms, ping_after_first_max_ms (the first
+//       ping waits for the window's first show), and last_change_s, the last change of the screen
 //   bench_watch axes X,Y X,Y,W,H N -- PROGRAM ARGS...
 //       once settled, a click on the row at X,Y and Ctrl+Shift+A (軸…); the axes window is moved
-//       below the page, and its first slider, which has the focus, moved N times by PageUp and
+//       to the screen's top left, off the page, and its first slider, which has the focus, moved N times by PageUp and
 //       PageDown in turn, each once the rectangle X,Y,W,H has been still for 1 s: axes_N_ms until
 //       the rectangle changed, axes_N_done_ms until its last change before 0.3 s without any;
 //       the slowest answer to pings sent meanwhile, axes_ping_max_ms
@@ -200,6 +201,7 @@ struct Watched
 Atom g_protocols = 0;
 Atom g_ping = 0;
 long g_answered = -1;
+double g_answeredAt = 0;
 std::vector<Window> g_laterWindows;  // large top-level windows mapped after the program's
 
 // Top-level windows mapped since the last look; the first large one is the program's.
@@ -211,6 +213,7 @@ void LookForMap(Display *display, Watched &watched)
         if (event.type == ClientMessage && event.xclient.message_type == g_protocols
             && Atom(event.xclient.data.l[0]) == g_ping) {
             g_answered = event.xclient.data.l[1];
+            g_answeredAt = Seconds();
             continue;
         }
         if (event.type == MapNotify && watched.window && event.xmap.window != watched.window)
@@ -669,7 +672,8 @@ public:
     {
         if (m_outstanding && g_answered == m_number) {
             m_outstanding = false;
-            times.push_back((Seconds() - m_sentAt) * 1000);
+            times.push_back((g_answeredAt - m_sentAt) * 1000);
+            sentAt.push_back(m_sentAt);
             m_nextAt = Seconds() + 0.01;
         }
         if (m_outstanding || Seconds() < m_nextAt || !window)
@@ -690,8 +694,10 @@ public:
     // An unanswered ping counts for as long as it has waited.
     void End()
     {
-        if (m_outstanding)
+        if (m_outstanding) {
             times.push_back((Seconds() - m_sentAt) * 1000);
+            sentAt.push_back(m_sentAt);
+        }
         m_outstanding = false;
     }
     double Max() const { return times.empty() ? 0 : *std::max_element(times.begin(), times.end()); }
@@ -703,8 +709,13 @@ public:
         std::printf("%sping_count=%zu\n%sping_median_ms=%.1f\n%sping_p99_ms=%.1f\n%sping_max_ms=%.1f\n%spings_over_50ms=%ld\n", prefix,
                     sorted.size(), prefix, at(0.5), prefix, at(0.99), prefix, Max(), prefix,
                     long(std::count_if(sorted.begin(), sorted.end(), [](double t) { return t > 50; })));
+        if (!times.empty())
+            std::printf("%sping_max_sent_s=%.3f\n%sping_after_first_max_ms=%.1f\n", prefix,
+                        sentAt[size_t(std::max_element(times.begin(), times.end()) - times.begin())], prefix,
+                        times.size() > 1 ? *std::max_element(times.begin() + 1, times.end()) : 0.0);
     }
     std::vector<double> times;
+    std::vector<double> sentAt;  // seconds from the start
 
 private:
     long m_number = 0;
@@ -782,7 +793,8 @@ int Axes(Display *display, char **options, char **argv)
         Stop(watched.pid);
         return 1;
     }
-    XMoveWindow(display, g_laterWindows.front(), 0, screen.height - 300);
+    // Above the page, which the program's window keeps below its 300th pixel.
+    XMoveWindow(display, g_laterWindows.front(), 0, 0);
     XFlush(display);
     const auto shot = [&] { return screen.Shot(watched.x + area[0], watched.y + area[1], area[2], area[3]); };
     Pinger pinger;
@@ -823,7 +835,8 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "usage: bench_watch settle|run|clicks|keys|type|pagedown|ping|axes [OPTIONS] -- PROGRAM ARGS...\n");
         return 2;
     }
-    XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
+    // Qt answers a ping to the root window with StructureNotifyMask.
+    XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask | StructureNotifyMask);
     g_protocols = XInternAtom(display, "WM_PROTOCOLS", False);
     g_ping = XInternAtom(display, "_NET_WM_PING", False);
     XSync(display, False);
