@@ -198,6 +198,8 @@ void AxesWindow::Rebuild()
     }
     if (m_variation.axes.isEmpty())
         grid->addWidget(new QLabel(QStringLiteral("このフォントには軸がありません"), m_axes), 0, 0);
+    // Few axes stay at the top of a tall window.
+    grid->setRowStretch(grid->rowCount(), 1);
     m_setting = false;
 }
 
