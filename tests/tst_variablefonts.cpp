@@ -357,6 +357,26 @@ private slots:
 
     }
 
+    // Ctrl+Shift+A in the list opens the axes of the current row, its first slider taking the
+    // keys: PageUp moves a tenth of the axis.
+    void theAxesOpenFromTheKeyboard()
+    {
+        QTemporaryDir dir;
+        Window w(dir.path(), std::make_unique<FontconfigSource>());
+        QVERIFY(w.ShowAndLoad());
+        QVERIFY(w.FocusList());
+        w.ClickText(w.Row(QStringLiteral("Fixture Variable Thin")));
+        QTest::keyClick(w.list, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+        auto *window = w.window->findChild<QWidget *>(QStringLiteral("AxesWindow"));
+        QVERIFY(window);
+        QTRY_VERIFY(window->isVisible());
+        QCOMPARE(window->windowTitle(), QStringLiteral("軸 - Fixture Variable Thin"));
+        auto *weight = window->findChild<QSlider *>(QStringLiteral("Axis_wght"));
+        QTRY_VERIFY(weight->hasFocus());
+        QTest::keyClick(weight, Qt::Key_PageUp);
+        QCOMPARE(window->findChild<QDoubleSpinBox *>(QStringLiteral("AxisValue_wght"))->value(), 180.0);
+    }
+
     void aRowKnowsItsInstancesCoordinates_data()
     {
         QTest::addColumn<QString>("row");
