@@ -41,6 +41,17 @@
 //       and F5; resize_N_ms, from F5 until the last change of the rectangle X3,Y3,W,H of the
 //       window before 2 s without any that end with the program idle (a caret blinks outside
 //       it); also mapped_s and settled_s as settle.
+//   bench_watch ping SECONDS -- PROGRAM ARGS...
+//       from the map for SECONDS, a _NET_WM_PING to the window every 10 ms after the last was
+//       answered (Qt answers it on its event loop): ping_count, ping_median_ms, ping_p99_ms,
+//       ping_max_ms (sent at ping_max_sent_s), pings_over_50ms, ping_after_first_max_ms (the first
+//       ping waits for the window's first show), and last_change_s, the last change of the screen
+//   bench_watch axes X,Y X,Y,W,H N -- PROGRAM ARGS...
+//       once settled, a click on the row at X,Y and Ctrl+Shift+A (軸…); the axes window is moved
+//       to the screen's top left, off the page, and its first slider, which has the focus, moved N times by PageUp and
+//       PageDown in turn, each once the rectangle X,Y,W,H has been still for 1 s: axes_N_ms until
+//       the rectangle changed, axes_N_done_ms until its last change before 0.3 s without any;
+//       the slowest answer to pings sent meanwhile, axes_ping_max_ms
 //
 // Times are from just before the program is started.
 
@@ -186,12 +197,27 @@ struct Watched
     int y = 0;
 };
 
+// The answers to _NET_WM_PING come to the root window; the last one's number.
+Atom g_protocols = 0;
+Atom g_ping = 0;
+long g_answered = -1;
+double g_answeredAt = 0;
+std::vector<Window> g_laterWindows;  // large top-level windows mapped after the program's
+
 // Top-level windows mapped since the last look; the first large one is the program's.
 void LookForMap(Display *display, Watched &watched)
 {
     while (XPending(display)) {
         XEvent event;
         XNextEvent(display, &event);
+        if (event.type == ClientMessage && event.xclient.message_type == g_protocols
+            && Atom(event.xclient.data.l[0]) == g_ping) {
+            g_answered = event.xclient.data.l[1];
+            g_answeredAt = Seconds();
+            continue;
+        }
+        if (event.type == MapNotify && watched.window && event.xmap.window != watched.window)
+            g_laterWindows.push_back(event.xmap.window);
         if (event.type != MapNotify || watched.window)
             continue;
         XWindowAttributes attributes;
@@ -638,6 +664,165 @@ int Resize(Display *display, char **options, char **argv)
     return 0;
 }
 
+// Pings the window one at a time, 10 ms after the last answer, and keeps each round trip.
+class Pinger
+{
+public:
+    void Tick(Display *display, Window window)
+    {
+        if (m_outstanding && g_answered == m_number) {
+            m_outstanding = false;
+            times.push_back((g_answeredAt - m_sentAt) * 1000);
+            sentAt.push_back(m_sentAt);
+            m_nextAt = Seconds() + 0.01;
+        }
+        if (m_outstanding || Seconds() < m_nextAt || !window)
+            return;
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = g_protocols;
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = long(g_ping);
+        event.xclient.data.l[1] = ++m_number;
+        event.xclient.data.l[2] = long(window);
+        XSendEvent(display, window, False, NoEventMask, &event);
+        XFlush(display);
+        m_sentAt = Seconds();
+        m_outstanding = true;
+    }
+    // An unanswered ping counts for as long as it has waited.
+    void End()
+    {
+        if (m_outstanding) {
+            times.push_back((Seconds() - m_sentAt) * 1000);
+            sentAt.push_back(m_sentAt);
+        }
+        m_outstanding = false;
+    }
+    double Max() const { return times.empty() ? 0 : *std::max_element(times.begin(), times.end()); }
+    void Print(const char *prefix) const
+    {
+        std::vector<double> sorted = times;
+        std::sort(sorted.begin(), sorted.end());
+        const auto at = [&](double share) { return sorted.empty() ? 0 : sorted[std::min(sorted.size() - 1, size_t(share * double(sorted.size())))]; };
+        std::printf("%sping_count=%zu\n%sping_median_ms=%.1f\n%sping_p99_ms=%.1f\n%sping_max_ms=%.1f\n%spings_over_50ms=%ld\n", prefix,
+                    sorted.size(), prefix, at(0.5), prefix, at(0.99), prefix, Max(), prefix,
+                    long(std::count_if(sorted.begin(), sorted.end(), [](double t) { return t > 50; })));
+        if (!times.empty())
+            std::printf("%sping_max_sent_s=%.3f\n%sping_after_first_max_ms=%.1f\n", prefix,
+                        sentAt[size_t(std::max_element(times.begin(), times.end()) - times.begin())], prefix,
+                        times.size() > 1 ? *std::max_element(times.begin() + 1, times.end()) : 0.0);
+    }
+    std::vector<double> times;
+    std::vector<double> sentAt;  // seconds from the start
+
+private:
+    long m_number = 0;
+    bool m_outstanding = false;
+    double m_sentAt = 0;
+    double m_nextAt = 0;
+};
+
+int Ping(Display *display, char **options, char **argv)
+{
+    const double seconds = std::atof(options[0]);
+    Screen screen(display);
+    Watched watched;
+    std::string last = screen.Whole();
+    if (!StartAndWaitForMap(display, watched, argv))
+        return 1;
+    Pinger pinger;
+    double changedAt = Seconds();
+    double shotAt = 0;
+    while (Seconds() < watched.mappedAt + seconds && !Exited(watched.pid)) {
+        LookForMap(display, watched);
+        pinger.Tick(display, watched.window);
+        if (Seconds() - shotAt >= 0.1) {
+            shotAt = Seconds();
+            const std::string now = screen.Whole();
+            if (now != last) {
+                last = now;
+                changedAt = Seconds();
+            }
+        }
+        Sleep(0.0005);
+    }
+    pinger.End();
+    Stop(watched.pid);
+    std::printf("mapped_s=%.3f\nlast_change_s=%.3f\n", watched.mappedAt, changedAt);
+    pinger.Print("");
+    return 0;
+}
+
+void ControlShiftKey(Display *display, KeySym symbol)
+{
+    const KeyCode control = XKeysymToKeycode(display, XK_Control_L);
+    const KeyCode shift = XKeysymToKeycode(display, XK_Shift_L);
+    const KeyCode code = XKeysymToKeycode(display, symbol);
+    XTestFakeKeyEvent(display, control, True, CurrentTime);
+    XTestFakeKeyEvent(display, shift, True, CurrentTime);
+    XTestFakeKeyEvent(display, code, True, CurrentTime);
+    XTestFakeKeyEvent(display, code, False, CurrentTime);
+    XTestFakeKeyEvent(display, shift, False, CurrentTime);
+    XTestFakeKeyEvent(display, control, False, CurrentTime);
+    XFlush(display);
+}
+
+int Axes(Display *display, char **options, char **argv)
+{
+    std::vector<int> row, area;
+    if (!ParseInts(options[0], row) || row.size() != 2 || !ParseInts(options[1], area) || area.size() != 4)
+        return 2;
+    const int presses = std::atoi(options[2]);
+    Screen screen(display);
+    Watched watched;
+    if (!StartAndWaitForMap(display, watched, argv))
+        return 1;
+    LastChange(display, screen, watched, 3, {});
+    Click(display, watched.x + row[0], watched.y + row[1]);
+    Sleep(0.5);
+    g_laterWindows.clear();
+    ControlShiftKey(display, XK_a);
+    while (g_laterWindows.empty() && Seconds() < 600 && !Exited(watched.pid)) {
+        LookForMap(display, watched);
+        Sleep(0.005);
+    }
+    if (g_laterWindows.empty()) {
+        std::fprintf(stderr, "no axes window\n");
+        Stop(watched.pid);
+        return 1;
+    }
+    // Above the page, which the program's window keeps below its 300th pixel.
+    XMoveWindow(display, g_laterWindows.front(), 0, 0);
+    XFlush(display);
+    const auto shot = [&] { return screen.Shot(watched.x + area[0], watched.y + area[1], area[2], area[3]); };
+    Pinger pinger;
+    std::vector<double> firsts;
+    for (int i = 0; i < presses; ++i) {
+        LastChange(display, screen, watched, 1, area);
+        const std::string before = shot();
+        const double pressed = Seconds();
+        Key(display, i % 2 == 0 ? XK_Page_Up : XK_Page_Down);
+        double changed = -1;
+        while (Seconds() - pressed < 10) {
+            LookForMap(display, watched);
+            pinger.Tick(display, watched.window);
+            if (shot() != before) {
+                changed = Seconds();
+                break;
+            }
+        }
+        const double done = LastChange(display, screen, watched, 0.3, area);
+        std::printf("axes_%d_ms=%.1f\naxes_%d_done_ms=%.1f\n", i, changed < 0 ? -1.0 : (changed - pressed) * 1000, i,
+                    (done - pressed) * 1000);
+    }
+    pinger.End();
+    std::printf("axes_ping_max_ms=%.1f\n", pinger.Max());
+    Stop(watched.pid);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -647,10 +832,13 @@ int main(int argc, char *argv[])
         ++dash;
     Display *display = XOpenDisplay(nullptr);
     if (argc < 3 || dash + 1 >= argc || !display) {
-        std::fprintf(stderr, "usage: bench_watch settle|run|clicks|keys|type|pagedown [OPTIONS] -- PROGRAM ARGS...\n");
+        std::fprintf(stderr, "usage: bench_watch settle|run|clicks|keys|type|pagedown|ping|axes [OPTIONS] -- PROGRAM ARGS...\n");
         return 2;
     }
-    XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
+    // Qt answers a ping to the root window with StructureNotifyMask.
+    XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask | StructureNotifyMask);
+    g_protocols = XInternAtom(display, "WM_PROTOCOLS", False);
+    g_ping = XInternAtom(display, "_NET_WM_PING", False);
     XSync(display, False);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const std::string mode = argv[1];
@@ -675,6 +863,10 @@ int main(int argc, char *argv[])
         return Keys(display, argv + 2, argv + dash + 1);
     if (mode == "type" && dash == 5)
         return Type(display, argv + 2, argv + dash + 1);
+    if (mode == "ping" && dash == 3)
+        return Ping(display, argv + 2, argv + dash + 1);
+    if (mode == "axes" && dash == 5)
+        return Axes(display, argv + 2, argv + dash + 1);
     if (mode == "pagedown" && dash == 5)
         return PageDown(display, argv + 2, argv + dash + 1);
     return 2;

@@ -4,11 +4,15 @@
 """Makes COUNT tiny outline fonts, each a family of its own, and a fontconfig file that adds
 them to the system's fonts without touching the user's own configuration.
 
-usage: make_fonts.py DIR COUNT [--faces]   (writes DIR/fonts/*.ttf, DIR/fonts.conf, DIR/cache/)
+usage: make_fonts.py DIR COUNT [--faces|--variable [--alone]]
+       (writes DIR/fonts/*.ttf, DIR/fonts.conf, DIR/cache/)
 With --faces each family has a Light, a Regular, a Bold and a Black face, named as large families
 are (typographic names on every face, "Family Light" and "Family Black" as legacy families of their
 own): four rows of the font list a family, every face a row (three before the style-linked Bold
 had a row of its own; the library is the same, so figures of either program compare).
+With --variable each family is one variable font ("Bench Variable Baaa") of a weight axis from
+100 to 900 and nine named instances, Thin to Black, whose square widens with the weight: nine
+rows a family. --alone leaves the system's fonts out of DIR/fonts.conf.
 """
 import os
 import sys
@@ -56,6 +60,28 @@ def make_font(path, family, style="Regular", weight=400, typographic=False):
                      fsSelection=0x20 if style == "Bold" else 0x40)
     builder.font["head"].macStyle = 1 if style == "Bold" else 0
     builder.setupPost()
+    if path is None:
+        return builder
+    builder.save(path)
+    return None
+
+
+INSTANCES = (("Thin", 100), ("ExtraLight", 200), ("Light", 300), ("Regular", 400), ("Medium", 500),
+             ("SemiBold", 600), ("Bold", 700), ("ExtraBold", 800), ("Black", 900))
+
+
+def make_variable_font(path, family):
+    from fontTools.ttLib.tables.TupleVariation import TupleVariation
+    builder = make_font(None, family)
+    builder.setupFvar([("wght", 100, 400, 900, "Weight")],
+                      [{"location": {"wght": weight}, "stylename": name} for name, weight in INSTANCES])
+    # The square's right points and the advance's phantom point: 150 units narrower at 100, 250
+    # wider at 900.
+    def deltas(grow):
+        return [(0, 0), (0, 0), (grow, 0), (grow, 0), (0, 0), (grow, 0), (0, 0), (0, 0)]
+    square = [TupleVariation({"wght": (-1.0, -1.0, 0.0)}, deltas(-150)),
+              TupleVariation({"wght": (0.0, 1.0, 1.0)}, deltas(250))]
+    builder.setupGvar({".notdef": [], "space": [], "A": square})
     builder.save(path)
 
 
@@ -71,6 +97,8 @@ def letters(number):
 def main():
     root, count = sys.argv[1], int(sys.argv[2])
     faces = "--faces" in sys.argv[3:]
+    variable = "--variable" in sys.argv[3:]
+    alone = "--alone" in sys.argv[3:]
     fonts = os.path.join(root, "fonts")
     os.makedirs(fonts, exist_ok=True)
     os.makedirs(os.path.join(root, "cache"), exist_ok=True)
@@ -81,14 +109,19 @@ def main():
                 if not os.path.exists(path):
                     make_font(path, "Bench Faces %s" % letters(i), style, weight, typographic=True)
             continue
+        if variable:
+            path = os.path.join(fonts, "variable-%s.ttf" % letters(i).lower())
+            if not os.path.exists(path):
+                make_variable_font(path, "Bench Variable %s" % letters(i))
+            continue
         path = os.path.join(fonts, "family-%s.ttf" % letters(i).lower())
         if not os.path.exists(path):
             make_font(path, "Bench Family %s" % letters(i))
     with open(os.path.join(root, "fonts.conf"), "w") as conf:
-        conf.write('<?xml version="1.0"?>\n<!DOCTYPE fontconfig SYSTEM "fonts.dtd">\n<fontconfig>\n'
-                   '  <include ignore_missing="yes">/etc/fonts/fonts.conf</include>\n'
+        system = '' if alone else '  <include ignore_missing="yes">/etc/fonts/fonts.conf</include>\n'
+        conf.write('<?xml version="1.0"?>\n<!DOCTYPE fontconfig SYSTEM "fonts.dtd">\n<fontconfig>\n%s'
                    '  <dir>%s</dir>\n  <cachedir>%s</cachedir>\n</fontconfig>\n'
-                   % (fonts, os.path.join(root, "cache")))
+                   % (system, fonts, os.path.join(root, "cache")))
 
 
 if __name__ == "__main__":

@@ -68,6 +68,35 @@ std::optional<int> IntegerAt(const QJsonObject &object, const QString &key, int 
     return int(number);
 }
 
+// An axis tag is four printable ASCII characters.
+bool IsAxisTag(const QString &tag)
+{
+    if (tag.size() != 4)
+        return false;
+    for (const QChar c : tag)
+        if (c.unicode() < 0x20 || c.unicode() > 0x7E)
+            return false;
+    return true;
+}
+
+// Coordinates by axis tag: an object of finite numbers; absent, none.
+std::optional<QMap<QString, double>> AxesAt(const QJsonObject &entry)
+{
+    const QJsonValue value = entry.value(QStringLiteral("axes"));
+    QMap<QString, double> axes;
+    if (value.isUndefined())
+        return axes;
+    if (!value.isObject())
+        return std::nullopt;
+    const QJsonObject object = value.toObject();
+    for (auto axis = object.constBegin(); axis != object.constEnd(); ++axis) {
+        if (!IsAxisTag(axis.key()) || !axis.value().isDouble() || !std::isfinite(axis.value().toDouble()))
+            return std::nullopt;
+        axes.insert(axis.key(), axis.value().toDouble());
+    }
+    return axes;
+}
+
 // Features the program does not offer are kept for the file, in their order.
 QStringList UnknownFeatures(const QJsonObject &options)
 {
@@ -204,6 +233,10 @@ SetReading ParseComparisonSet(const QByteArray &bytes)
         if (!index || *index < 0)
             return Bad(at + QStringLiteral(".index"));
         font.index = *index;
+        const auto axes = AxesAt(entry);
+        if (!axes)
+            return Bad(at + QStringLiteral(".axes"));
+        font.axes = *axes;
         if (font.row.isEmpty() && font.family.isEmpty() && font.postscript.isEmpty() && font.file.isEmpty())
             return Bad(at);
         set.fonts.append(font);
@@ -239,6 +272,15 @@ QByteArray ComparisonSetText(const ComparisonSet &set)
         entry.insert(QStringLiteral("postscript"), font.postscript);
         entry.insert(QStringLiteral("file"), font.file);
         entry.insert(QStringLiteral("index"), font.index);
+        // Back at the instance, the coordinates read from the file are no longer the font's.
+        if (font.axes.isEmpty()) {
+            entry.remove(QStringLiteral("axes"));
+        } else {
+            QJsonObject axes;
+            for (auto axis = font.axes.cbegin(); axis != font.axes.cend(); ++axis)
+                axes.insert(axis.key(), axis.value());
+            entry.insert(QStringLiteral("axes"), axes);
+        }
         fonts.append(entry);
     }
     object.insert(QStringLiteral("fonts"), fonts);

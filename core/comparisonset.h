@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QJsonObject>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -23,6 +24,9 @@ struct SetFont
     QString postscript;
     QString file;
     int index = 0;       // of the face in the file; a named instance's number in the upper 16 bits
+    // A variable font set at coordinates other than its instance's, by axis tag; empty: the
+    // instance's own. Saved as "axes": {"wght": 650}, which an older program keeps as it is.
+    QMap<QString, double> axes{};
     QJsonObject kept{};  // the entry as read, with keys of later versions
 };
 

@@ -5,6 +5,7 @@
 
 #include "fonts/fontsource.h"
 #include "fonts/freetypeface.h"
+#include "fonts/variations.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -12,9 +13,11 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
+#include FT_MULTIPLE_MASTERS_H
 
 #include <hb.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -86,8 +89,30 @@ QStringList GlyphCharacters(const QString &text, int limit)
     return characters;
 }
 
+namespace {
+
+// The same coordinates for FreeType's outlines and HarfBuzz's advances, on every axis.
+void SetCoordinates(const FaceFile &face, const QMap<QString, double> &axes, FT_Face f, hb_font_t *font)
+{
+    const FaceVariation own = VariationOf(face.file, face.index);
+    if (own.problem != VariationProblem::None || !FT_HAS_MULTIPLE_MASTERS(f))
+        return;
+    const QList<double> coordinates = CoordinatesFromTags(own.axes, own.coordinates, axes);
+    std::vector<FT_Fixed> fixed;
+    std::vector<float> design;
+    for (const double value : coordinates) {
+        fixed.push_back(FT_Fixed(std::lround(value * 65536.0)));
+        design.push_back(float(value));
+    }
+    if (FT_Set_Var_Design_Coordinates(f, FT_UInt(fixed.size()), fixed.data()) != 0)
+        return;
+    hb_font_set_var_coords_design(font, design.data(), static_cast<unsigned int>(design.size()));
+}
+
+} // namespace
+
 std::optional<QList<GlyphOutline>> GlyphOutlines(const FaceFile &face, const QStringList &characters,
-                                                 const QStringList &features)
+                                                 const QStringList &features, const QMap<QString, double> &axes)
 {
     if (!QFileInfo(face.file).isFile())
         return std::nullopt;
@@ -101,6 +126,8 @@ std::optional<QList<GlyphOutline>> GlyphOutlines(const FaceFile &face, const QSt
         hb_face_create(blob ? blob.get() : hb_blob_get_empty(), static_cast<unsigned int>(face.index)));
     const std::unique_ptr<hb_font_t, HbDeleter> font(hb_font_create(hbFace.get()));
     const bool shaped = hb_face_get_glyph_count(hbFace.get()) > 0;
+    if (!axes.isEmpty())
+        SetCoordinates(face, axes, f, font.get());
     std::vector<hb_feature_t> list;
     for (const QString &tag : features) {
         const QByteArray bytes = tag.toLatin1();

@@ -6,6 +6,7 @@
 #include "fonts/coverage.h"
 
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -38,6 +39,7 @@ struct GlyphOutline
 QStringList GlyphCharacters(const QString &text, int limit);
 
 // Each character of the face drawn as the face draws it alone, with the OpenType features given
-// (tags as "palt", "jp78") applied; none when the file cannot be read as a face.
+// (tags as "palt", "jp78") applied; none when the file cannot be read as a face. A variable
+// font is drawn at `axes` (by tag, as a saved set has them), else at the face's own coordinates.
 std::optional<QList<GlyphOutline>> GlyphOutlines(const FaceFile &face, const QStringList &characters,
-                                                 const QStringList &features);
+                                                 const QStringList &features, const QMap<QString, double> &axes = {});

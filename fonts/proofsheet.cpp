@@ -11,6 +11,7 @@
 #include "fonts/proofsheet.h"
 
 #include "fonts/namedecoding.h"
+#include "fonts/variations.h"
 
 #include "core/filewrite.h"
 #include "fonts/freetypeface.h"
@@ -177,6 +178,12 @@ Piece Writer::Sample(const ProofBlock &block, const QString &family, double size
     Owned<PangoFontDescription> font(pango_font_description_new());
     pango_font_description_set_family(font.get(), family.toUtf8().constData());
     pango_font_description_set_absolute_size(font.get(), size * PANGO_SCALE);
+    if (!block.axes.isEmpty()) {
+        const FaceVariation own = VariationOf(block.file, block.index);
+        const QString variations = VariationsText(own.axes, CoordinatesFromTags(own.axes, own.coordinates, block.axes));
+        if (!variations.isEmpty())
+            pango_font_description_set_variations(font.get(), variations.toLatin1().constData());
+    }
     pango_layout_set_font_description(layout, font.get());
 
     PangoAttrList *attributes = pango_attr_list_new();

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -56,6 +57,8 @@ struct ProofBlock
     QStringList lines;   // the facts in words
     QString file;
     int index = 0;
+    // A variable font set at other coordinates than its face's, by axis tag.
+    QMap<QString, double> axes{};
     ProofEmbedding embedding = ProofEmbedding::Embedded;
 };
 

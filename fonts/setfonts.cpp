@@ -165,3 +165,30 @@ std::optional<SetFace> FaceOfSetFont(const SetFont &font, const SetFontResult &f
             return SetFace{face.file, face.index};
     return SetFace{faces.front().file, faces.front().index};
 }
+
+QMap<QString, double> SetAxesOfRow(const RowCoordinates &rows, const QString &row)
+{
+    const auto set = rows.constFind(row);
+    return set == rows.constEnd() ? QMap<QString, double>{} : CoordinatesByTag(set->axes, set->coordinates);
+}
+
+RowCoordinates RowCoordinatesOfSet(const QList<SetFont> &fonts, const FontSource &source)
+{
+    RowCoordinates rows;
+    for (const SetFont &font : fonts) {
+        if (font.axes.isEmpty() || rows.contains(font.row))
+            continue;
+        const QList<FaceFacts> faces = source.Faces(font.row);
+        if (faces.isEmpty() || !faces.front().variable)
+            continue;
+        FaceVariation variation = VariationOf(faces.front().file, faces.front().index);
+        if (variation.problem != VariationProblem::None)
+            continue;
+        const QList<double> coordinates = CoordinatesFromTags(variation.axes, variation.coordinates, font.axes);
+        if (ChangedCoordinates(variation.axes, variation.coordinates, coordinates).isEmpty())
+            continue;
+        variation.coordinates = coordinates;
+        rows.insert(font.row, variation);
+    }
+    return rows;
+}

@@ -5,6 +5,7 @@
 
 #include "core/comparisonset.h"
 #include "fonts/fontsource.h"
+#include "fonts/variations.h"
 
 #include <QHash>
 #include <QList>
@@ -64,3 +65,12 @@ struct SetFace
     int index = 0;
 };
 std::optional<SetFace> FaceOfSetFont(const SetFont &font, const SetFontResult &found, const FontSource &fonts);
+
+// Rows of variable fonts set at other coordinates than their instance's, with their font's axes.
+using RowCoordinates = QHash<QString, FaceVariation>;
+// A row's coordinates as a set keeps them; empty for a row at its instance's.
+QMap<QString, double> SetAxesOfRow(const RowCoordinates &rows, const QString &row);
+// The rows of a set's fonts (each under the row it was found as) that the set puts at other
+// coordinates than their instance's: tags their font has not, and coordinates alike to the
+// instance's, are left.
+RowCoordinates RowCoordinatesOfSet(const QList<SetFont> &fonts, const FontSource &source);

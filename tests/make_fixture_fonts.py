@@ -34,7 +34,8 @@ alternatives do (fonts-japanese-mincho.ttf).
 "names": {"designer": ...} for more entries of the name table, by fontTools' names.
 "variable": {"axes": [["wght", 100, 400, 900, "Weight"], ...], "instances": [["Thin", {"wght": 100}], ...]}
 for one variable font (its first style's names) whose rectangle is 200 units wide at the defaults
-and widens by half a unit for each unit of every axis: Thin above is 50 wide, 900 gives 450.
+and widens by half a unit for each unit of every axis: Thin above is 50 wide, 900 gives 450;
+"broken": ["avar", "HVAR"] writes those tables as garbage.
 "vertical": the vertical advance of every glyph, written in vhea and vmtx tables (0 as in fonts
 whose vertical metrics are zero); without it the font has no vertical metrics.
 Every character a family covers draws one rectangle whose size is the family's own (and thicker
@@ -207,6 +208,12 @@ def add_variations(builder, variable, glyphs):
             deltas = [(0, 0), (0, 0), (grow, 0), (grow, 0), (0, 0), (grow, 0), (0, 0), (0, 0)]
             variations["mark"].append(TupleVariation({tag: (min(peak, 0), peak, max(peak, 0))}, deltas))
     builder.setupGvar(variations)
+    # Tables of garbage under their tags, as a broken export writes them.
+    from fontTools.ttLib.tables.DefaultTable import DefaultTable
+    for tag in variable.get("broken", []):
+        table = DefaultTable(tag)
+        table.data = bytes([0xFF, 0x00, 0x7F]) * 7
+        builder.font[tag] = table
 
 
 def add_features(font, features, advance):

@@ -110,6 +110,63 @@ private slots:
         QCOMPARE(written.value(QStringLiteral("glyvanta-set")).toInt(), 1);
     }
 
+    void axes_data()
+    {
+        QTest::addColumn<QByteArray>("entry");
+        QTest::addColumn<QStringList>("tags");
+        QTest::addColumn<QList<double>>("values");
+        QTest::newRow("none: an older set") << QByteArray() << QStringList() << QList<double>();
+        QTest::newRow("empty") << QByteArray(", \"axes\": {}") << QStringList() << QList<double>();
+        QTest::newRow("weight") << QByteArray(", \"axes\": {\"wght\": 300}") << QStringList{"wght"} << QList<double>{300};
+        QTest::newRow("custom and fractional") << QByteArray(", \"axes\": {\"wght\": 650.5, \"GRAD\": -40}")
+                                               << QStringList{"GRAD", "wght"} << QList<double>{-40, 650.5};
+        QTest::newRow("a tag with a space") << QByteArray(", \"axes\": {\"ab  \": 1}") << QStringList{"ab  "} << QList<double>{1};
+    }
+
+    // Coordinates of a font read back as written; the rest of the entry as without them.
+    void axes()
+    {
+        QFETCH(QByteArray, entry);
+        QFETCH(QStringList, tags);
+        QFETCH(QList<double>, values);
+        const SetReading reading = ParseComparisonSet(Replaced("\"index\": 0", "\"index\": 0" + entry));
+        QCOMPARE(reading.problem, SetProblem::None);
+        const SetFont &font = reading.set->fonts.at(0);
+        QCOMPARE(font.axes.keys(), tags);
+        QCOMPARE(font.axes.values(), values);
+        QCOMPARE(font.postscript, QStringLiteral("NotoSerifCJKjp-Regular"));
+
+        // Written, the coordinates are one key of the font's entry and nothing else differs: a
+        // program that does not know them keeps them and reads all the rest.
+        const QJsonObject written = QJsonDocument::fromJson(ComparisonSetText(*reading.set)).object();
+        QJsonObject withoutAxes = written;
+        QJsonArray fonts = written.value(QStringLiteral("fonts")).toArray();
+        QJsonObject first = fonts.at(0).toObject();
+        QCOMPARE(first.contains(QStringLiteral("axes")), !tags.isEmpty());
+        first.remove(QStringLiteral("axes"));
+        fonts.replace(0, first);
+        withoutAxes.insert(QStringLiteral("fonts"), fonts);
+        ComparisonSet plain = *reading.set;
+        plain.fonts[0].axes.clear();
+        plain.fonts[0].kept.remove(QStringLiteral("axes"));
+        QCOMPARE(withoutAxes, QJsonDocument::fromJson(ComparisonSetText(plain)).object());
+        QCOMPARE(written.value(QStringLiteral("glyvanta-set")).toInt(), 1);
+        const SetReading again = ParseComparisonSet(ComparisonSetText(*reading.set));
+        QCOMPARE(again.set->fonts.at(0).axes, font.axes);
+    }
+
+    // A font put back at its instance loses the coordinates it was read with.
+    void axesClearedAreNotWrittenBack()
+    {
+        ComparisonSet set = *ParseComparisonSet(Replaced("\"index\": 0", "\"index\": 0, \"axes\": {\"wght\": 300}")).set;
+        QCOMPARE(set.fonts[0].kept.value(QStringLiteral("axes")).toObject().value(QStringLiteral("wght")).toInt(), 300);
+        set.fonts[0].axes.clear();
+        const QJsonObject written = QJsonDocument::fromJson(ComparisonSetText(set)).object();
+        QVERIFY(!written.value(QStringLiteral("fonts")).toArray().at(0).toObject().contains(QStringLiteral("axes")));
+        set.fonts[0].axes.insert(QStringLiteral("wght"), 720);
+        QCOMPARE(ParseComparisonSet(ComparisonSetText(set)).set->fonts[0].axes.value(QStringLiteral("wght")), 720.0);
+    }
+
     void badBytes_data()
     {
         QTest::addColumn<QByteArray>("bytes");
@@ -149,6 +206,16 @@ private slots:
                                                << SetProblem::BadValue << QStringLiteral("fonts[0]") << 0;
         QTest::newRow("a font a string") << Replaced("\"fonts\": [", "\"fonts\": [\"Noto\", ")
                                          << SetProblem::BadValue << QStringLiteral("fonts[0]") << 0;
+        QTest::newRow("axes a number") << Replaced("\"index\": 0", "\"index\": 0, \"axes\": 300") << SetProblem::BadValue
+                                       << QStringLiteral("fonts[0].axes") << 0;
+        QTest::newRow("axis value a string") << Replaced("\"index\": 0", "\"index\": 0, \"axes\": {\"wght\": \"300\"}")
+                                             << SetProblem::BadValue << QStringLiteral("fonts[0].axes") << 0;
+        QTest::newRow("axis value null") << Replaced("\"index\": 0", "\"index\": 0, \"axes\": {\"wght\": null}")
+                                         << SetProblem::BadValue << QStringLiteral("fonts[0].axes") << 0;
+        QTest::newRow("axis tag of five") << Replaced("\"index\": 0", "\"index\": 0, \"axes\": {\"weigh\": 300}")
+                                          << SetProblem::BadValue << QStringLiteral("fonts[0].axes") << 0;
+        QTest::newRow("axis tag not ASCII") << Replaced("\"index\": 0", "\"index\": 0, \"axes\": {\"太さあ\": 300}")
+                                            << SetProblem::BadValue << QStringLiteral("fonts[0].axes") << 0;
         QTest::newRow("huge") << QByteArray(kMaxComparisonSetBytes + 1, ' ') << SetProblem::TooLarge << QString() << 0;
     }
 

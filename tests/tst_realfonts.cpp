@@ -8,6 +8,8 @@
 #include "core/comparisonpage.h"
 #include "fonts/facelist.h"
 #include "fonts/fontconfigsource.h"
+#include "fonts/glyphoutlines.h"
+#include "fonts/variations.h"
 #include "settings/pageoptionsfile.h"
 #include "testfiles.h"
 #include "testmain.h"
@@ -279,6 +281,35 @@ private slots:
                     expected[f] = fields[f];
             QCOMPARE(fields, expected);
         }
+    }
+
+    // Inter's variable font is read without a fault, and drawn at coordinates given as at the
+    // instance that has them.
+    void interIsDrawnAtItsAxes()
+    {
+        const QString file = QStringLiteral("/usr/share/fonts/truetype/inter-vf/Inter-roman.var.ttf");
+        SKIP_WITHOUT("fonts-inter-variable", file);
+        const FaceVariation font = VariationOf(file, 0);
+        QCOMPARE(font.problem, VariationProblem::None);
+        QCOMPARE(font.instances, 9);
+        QVERIFY(font.faults.isEmpty());
+        int black = 0;
+        for (int instance = 1; instance <= font.instances; ++instance) {
+            const FaceVariation named = VariationOf(file, instance << 16);
+            QVERIFY(named.faults.isEmpty());
+            if (CoordinatesByTag(named.axes, named.coordinates).value(QStringLiteral("wght")) == 900)
+                black = instance;
+        }
+        QVERIFY(black > 0);
+        const auto advance = [&](int index, const QMap<QString, double> &axes) {
+            const auto glyphs = GlyphOutlines({file, index}, {QStringLiteral("H")}, {}, axes);
+            return glyphs ? glyphs->value(0).advance : -1;
+        };
+        const int thin = advance(0, {{QStringLiteral("wght"), 100}});
+        const int heavy = advance(0, {{QStringLiteral("wght"), 900}});
+        QVERIFY2(thin > 0 && heavy > thin, qPrintable(QStringLiteral("%1 against %2").arg(thin).arg(heavy)));
+        QCOMPARE(advance(black << 16, {}), heavy);
+        QCOMPARE(advance(black << 16, {{QStringLiteral("wght"), 100}}), thin);
     }
 
     void everyFamilysRowsStandTogetherByWeight()

@@ -3,7 +3,11 @@
 
 #include "ui/axeswindow.h"
 
+#include "fonts/fontsource.h"
+
+#include <QDir>
 #include <QDoubleSpinBox>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -11,6 +15,7 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -25,6 +30,73 @@ QString Number(double value)
 
 } // namespace
 
+QString VariationFaultsText(const FaceVariation &variation)
+{
+    QStringList lines;
+    if (variation.problem == VariationProblem::NoAxes)
+        lines << QStringLiteral("可変フォントの軸を読めません。");
+    if (variation.problem == VariationProblem::None && variation.instances == 0)
+        lines << QStringLiteral("名前付きインスタンスのない可変フォントです（既定の位置で表示しています）。");
+    for (const VariationFault &fault : variation.faults) {
+        switch (fault.kind) {
+        case VariationFault::Kind::BrokenTable:
+            lines << QStringLiteral("%1 表が壊れています（使わずに表示しています）。").arg(fault.tag);
+            break;
+        case VariationFault::Kind::LimitsReversed:
+            lines << QStringLiteral("軸 %1 の最小値と最大値が逆です（既定値から動かせません）。").arg(fault.tag);
+            break;
+        case VariationFault::Kind::DefaultOutside:
+            lines << QStringLiteral("軸 %1 の既定値が範囲の外です（既定値から動かせません）。").arg(fault.tag);
+            break;
+        case VariationFault::Kind::SameTag:
+            lines << QStringLiteral("軸 %1 が重複しています（ページでは後の軸が使われます）。").arg(fault.tag);
+            break;
+        }
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString VariableRowToolTip(const QList<FaceFacts> &faces, const FaceVariation *set)
+{
+    // fontconfig takes a font whose axes all stay at their defaults for a static one; its named
+    // instances still tell it, and so does its fvar.
+    auto variable = std::find_if(faces.cbegin(), faces.cend(), [](const FaceFacts &face) { return face.variable || face.index >> 16; });
+    FaceVariation own;
+    if (variable != faces.cend()) {
+        own = VariationOf(variable->file, variable->index);
+    } else if (!faces.isEmpty()) {
+        own = VariationOf(faces.front().file, faces.front().index);
+        if (own.problem != VariationProblem::None)
+            return {};
+        variable = faces.cbegin();
+    } else {
+        return {};
+    }
+    QStringList lines;
+    if (set && variable == faces.cbegin()) {
+        const QString changed = ChangedCoordinates(set->axes, own.coordinates, set->coordinates);
+        if (!changed.isEmpty())
+            lines << QStringLiteral("軸: %1").arg(changed);
+    }
+    if (const QString faults = VariationFaultsText(own); !faults.isEmpty())
+        lines << faults;
+    const auto fromVariable = [&](const FaceFacts &face) { return face.file == variable->file; };
+    if (!std::all_of(faces.cbegin(), faces.cend(), fromVariable))
+        lines << QStringLiteral("この名前には静的なフォントと可変フォントのインスタンスがあります。表示しているのは%1（%2）です。")
+                     .arg(fromVariable(faces.front()) ? QStringLiteral("可変フォントのインスタンス") : QStringLiteral("静的なフォント"),
+                          QFileInfo(faces.front().file).fileName());
+    return lines.isEmpty() ? QString() : QLatin1Char('\n') + lines.join(QLatin1Char('\n'));
+}
+
+QString PreviewAxesNote(const QString &row, const QHash<QString, FaceVariation> &rows)
+{
+    const auto set = rows.constFind(row);
+    if (row.isEmpty() || set == rows.constEnd())
+        return {};
+    return QStringLiteral("\n軸の位置 (%1): この欄 (Qt 6.4) には反映されず、インスタンスの位置で表示しています")
+        .arg(ChangedCoordinates(set->axes, {}, set->coordinates));
+}
+
 AxesWindow::AxesWindow(QWidget *parent)
     : QWidget(parent, Qt::Tool)
 {
@@ -32,6 +104,11 @@ AxesWindow::AxesWindow(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     auto *scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
+    m_note = new QLabel(this);
+    m_note->setObjectName(QStringLiteral("AxesNote"));
+    m_note->setWordWrap(true);
+    m_note->setStyleSheet(QStringLiteral("color: #b00000"));
+    layout->addWidget(m_note);
     m_axes = new QWidget(scroll);
     scroll->setWidget(m_axes);
     layout->addWidget(scroll);
@@ -58,9 +135,14 @@ void AxesWindow::ShowRow(const QString &row, const FaceVariation &variation, con
     m_variation = variation;
     m_coordinates = coordinates.size() == variation.axes.size() ? coordinates : variation.coordinates;
     setWindowTitle(QStringLiteral("軸 - %1").arg(row));
+    m_note->setText(VariationFaultsText(variation));
+    m_note->setVisible(!m_note->text().isEmpty());
     Rebuild();
     show();
     raise();
+    activateWindow();
+    if (!m_sliders.isEmpty())
+        m_sliders.front()->setFocus();
 }
 
 void AxesWindow::Rebuild()
@@ -82,6 +164,9 @@ void AxesWindow::Rebuild()
         slider->setObjectName(QStringLiteral("Axis_%1").arg(axis.tag));
         slider->setRange(int(std::lround(axis.minimum * kSteps)), int(std::lround(axis.maximum * kSteps)));
         slider->setValue(int(std::lround(m_coordinates[i] * kSteps)));
+        // The keys move a unit of the axis, and a tenth of its range a page.
+        slider->setSingleStep(int(kSteps));
+        slider->setPageStep(std::max(int(kSteps), int(std::lround((axis.maximum - axis.minimum) * kSteps / 10))));
         auto *number = new QDoubleSpinBox(m_axes);
         number->setObjectName(QStringLiteral("AxisValue_%1").arg(axis.tag));
         number->setDecimals(2);
@@ -113,6 +198,8 @@ void AxesWindow::Rebuild()
     }
     if (m_variation.axes.isEmpty())
         grid->addWidget(new QLabel(QStringLiteral("このフォントには軸がありません"), m_axes), 0, 0);
+    // Few axes stay at the top of a tall window.
+    grid->setRowStretch(grid->rowCount(), 1);
     m_setting = false;
 }
 

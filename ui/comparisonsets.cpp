@@ -188,6 +188,7 @@ void ComparisonSets::Finish(const QString &path, const ComparisonSet &set, int a
     QList<SetFont> missing;
     QList<SetFont> over;
     QHash<QString, QJsonObject> kept;
+    QList<SetFont> shown;
     for (qsizetype i = 0; i < set.fonts.size(); ++i) {
         if (found[i].how == SetFontFound::Missing || rows.contains(found[i].row)) {
             if (found[i].how == SetFontFound::Missing)
@@ -201,12 +202,16 @@ void ComparisonSets::Finish(const QString &path, const ComparisonSet &set, int a
         }
         rows << found[i].row;
         kept.insert(found[i].row, set.fonts[i].kept);
+        shown << set.fonts[i];
+        shown.back().row = found[i].row;
     }
     m_set = set;
     m_path = path;
     m_missing = missing + over;
     m_kept = kept;
-    m_hooks.apply(set, rows);
+    ComparisonSet applied = set;
+    applied.fonts = shown;
+    m_hooks.apply(applied, rows);
     Remember(path);
     emit NameChanged(set.name.isEmpty() ? QFileInfo(path).completeBaseName() : set.name);
     if (!missing.isEmpty())

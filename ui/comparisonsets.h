@@ -37,6 +37,7 @@ public:
     struct Window
     {
         std::function<ComparisonSet()> current;  // the ticked rows as fonts, the sample, size, options
+        // The set with the fonts found, each under its row.
         std::function<void(const ComparisonSet &, const QStringList &rows)> apply;
         // Opens font files; `joined` is called once their fonts are rows.
         std::function<void(const QStringList &files, std::function<void()> joined)> openFiles;

@@ -226,7 +226,8 @@ GlyphWindowRequest frmMain::GlyphWindowAsked() const
             continue;
         const QList<FaceFacts> faces = m_fonts.Faces(m_selectedFonts[slot]);
         if (!faces.isEmpty())
-            asked.fonts.append({slot, VisibleName(m_selectedFonts[slot]), {faces.front().file, faces.front().index}});
+            asked.fonts.append({slot, VisibleName(m_selectedFonts[slot]), {faces.front().file, faces.front().index},
+                                m_rowAxes->SetAxes(m_selectedFonts[slot])});
     }
     const int current = m_shown->mapToSource(m_fontList->currentIndex()).row();
     if (asked.fonts.isEmpty() && current >= 0 && current < m_rows->rowCount()) {
@@ -267,7 +268,7 @@ void frmMain::ApplyPageOptions()
         PageUserStyleSheet(m_fonts, m_selectedFonts, options, *m_rowAxes, m_previewField->JapaneseFallbacks()));
     m_pageView->SetPageScript(PageScript(options));
     m_rows->SetPageFeatures(AppliedFeatures(options));
-    m_previewBox->setToolTip(PreviewToolTip(m_previewBox->font().family(), options));
+    m_previewBox->setToolTip(PreviewToolTip(m_previewBox->font().family(), options) + m_rowAxes->PreviewNote(m_previewField->Row()));
 }
 
 bool frmMain::focusNextPrevChild(bool next)
@@ -484,7 +485,7 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
 void frmMain::ShowPreviewFont(const QString &family)
 {
     if (m_intake->RowUsable(family))
-        m_previewField->ShowFont(family, m_pageOptions->Options());
+        m_previewField->ShowFont(family, m_pageOptions->Options(), m_rowAxes->PreviewNote(family));
 }
 
 void frmMain::ShowSampleInPreview()
@@ -549,8 +550,10 @@ ComparisonSet frmMain::CurrentComparison() const
     set.sample = m_sampleBox->text();
     set.size = m_sizeBox->currentText();
     set.options = m_pageOptions->Options();
-    for (int slot = 1; slot <= kSelectedFontSlots && !m_selectedFonts[slot].isEmpty(); ++slot)
+    for (int slot = 1; slot <= kSelectedFontSlots && !m_selectedFonts[slot].isEmpty(); ++slot) {
         set.fonts.append(SetFontOfRow(m_fonts, m_selectedFonts[slot]));
+        set.fonts.back().axes = m_rowAxes->SetAxes(m_selectedFonts[slot]);
+    }
     return set;
 }
 
@@ -561,6 +564,7 @@ void frmMain::ApplyComparison(const ComparisonSet &set, const QStringList &rows)
         for (const QString &row : rows)
             ApplyFontCheck(m_selectedFonts, row, true);
         m_rows->SetTicks(rows);
+        m_rowAxes->Restore(set.fonts);
         m_sampleBox->setText(set.sample);
         m_previewBox->setText(set.sample);
         m_sizeBox->setEditText(set.size);

@@ -51,7 +51,11 @@ const QList<QColor> kColours{QColor(0xD6, 0x27, 0x28), QColor(0x1F, 0x77, 0xB4),
 
 QString RowTitle(const GlyphFont &font)
 {
-    return font.number > 0 ? QStringLiteral("%1. %2").arg(font.number).arg(font.name) : font.name;
+    QString title = font.number > 0 ? QStringLiteral("%1. %2").arg(font.number).arg(font.name) : font.name;
+    QStringList axes;
+    for (auto axis = font.axes.cbegin(); axis != font.axes.cend(); ++axis)
+        axes << QStringLiteral("%1 %2").arg(axis.key()).arg(axis.value());
+    return axes.isEmpty() ? title : title + QStringLiteral("（%1）").arg(axes.join(QStringLiteral(", ")));
 }
 
 // The mark a cell shows instead of a glyph.
@@ -528,7 +532,7 @@ void GlyphWindow::Reload()
                         : QString());
     QtConcurrent::blockingMap(m_rows, [&](GlyphRow &row) {
         row.read = FileStamp(row.font.face.file);
-        row.glyphs = GlyphOutlines(row.font.face, characters, m_features);
+        row.glyphs = GlyphOutlines(row.font.face, characters, m_features, row.font.axes);
     });
     m_canvas->Set(&m_rows, characters);
 }

@@ -8,6 +8,7 @@
 
 #include <QColor>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -31,6 +32,7 @@ struct GlyphFont
     int number = 0;
     QString name;
     FaceFile face;
+    QMap<QString, double> axes{};  // a variable font set at other coordinates than its face's
 };
 
 // What one font gives the window: its measures, read once, and its glyphs of the text.

@@ -23,8 +23,9 @@ void PreviewField::ShowSample(const QString &sample)
     m_preview->setCursorPosition(0);
 }
 
-void PreviewField::ShowFont(const QString &family, const PageOptions &options)
+void PreviewField::ShowFont(const QString &family, const PageOptions &options, const QString &note)
 {
+    m_row = family;
     const ToolkitFace face = ToolkitFaceOf(family, m_fonts.Faces(family));
     QFont font = m_preview->font();
     // What the face lacks comes from a Japanese font, not from the locale's choice.
@@ -36,7 +37,7 @@ void PreviewField::ShowFont(const QString &family, const PageOptions &options)
     if (font == m_preview->font())
         return;
     m_preview->setFont(font);
-    m_preview->setToolTip(PreviewToolTip(family, options));
+    m_preview->setToolTip(PreviewToolTip(family, options) + note);
     m_fitter->Fit(m_preview);
 }
 

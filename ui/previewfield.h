@@ -20,7 +20,9 @@ class PreviewField : public QObject
 public:
     PreviewField(QLineEdit *preview, const FontSource &fonts, FontFitter *fitter);
     void ShowSample(const QString &sample);
-    void ShowFont(const QString &family, const PageOptions &options);
+    // `note` ends the tooltip: what the preview does not show of the row.
+    void ShowFont(const QString &family, const PageOptions &options, const QString &note = {});
+    QString Row() const { return m_row; }
     // The families that draw what a face lacks, read at the first use.
     const QStringList &JapaneseFallbacks();
 
@@ -29,4 +31,5 @@ private:
     const FontSource &m_fonts;
     FontFitter *m_fitter;
     std::optional<QStringList> m_japaneseFallbacks;
+    QString m_row;  // shown
 };

@@ -158,6 +158,7 @@ ProofDocument ProofDocumentOf(const ComparisonSet &set, const QList<ProofFont> &
         const ProofFacts &facts = font.facts;
         block.file = font.face->file;
         block.index = font.face->index;
+        block.axes = font.font.axes;
         block.embedding = EmbeddingOf(facts);
         block.lines << QStringLiteral("フルネーム: %1　PostScript 名: %2　形式: %3")
                            .arg(Or(facts.fullName), Or(facts.postscript), Or(facts.format))
@@ -170,6 +171,12 @@ ProofDocument ProofDocumentOf(const ComparisonSet &set, const QList<ProofFont> &
                                 block.index >> 16 ? QStringLiteral("（インスタンス %1、フェイス %2）").arg(block.index >> 16).arg(block.index & 0xFFFF)
                                 : block.index > 0 ? QStringLiteral("（フェイス %1）").arg(block.index)
                                                   : QString());
+        if (!block.axes.isEmpty()) {
+            QStringList axes;
+            for (auto axis = block.axes.cbegin(); axis != block.axes.cend(); ++axis)
+                axes << QStringLiteral("%1 %2").arg(axis.key()).arg(axis.value());
+            block.lines << QStringLiteral("軸: %1").arg(axes.join(QStringLiteral(", ")));
+        }
         document.blocks.append(block);
     }
     return document;

@@ -4,6 +4,7 @@
 #include "ui/rowaxes.h"
 
 #include "fonts/fontsource.h"
+#include "fonts/setfonts.h"
 #include "ui/axeswindow.h"
 
 #include <utility>
@@ -21,13 +22,26 @@ const FaceVariation *RowAxes::SetOf(const QString &row) const
 
 QString RowAxes::ToolTipLine(const QString &row) const
 {
-    const FaceVariation *set = SetOf(row);
-    if (!set)
-        return {};
-    const QList<FaceFacts> faces = m_fonts.Faces(row);
-    const FaceVariation own = faces.isEmpty() ? FaceVariation{} : VariationOf(faces.front().file, faces.front().index);
-    const QString changed = ChangedCoordinates(set->axes, own.coordinates, set->coordinates);
-    return changed.isEmpty() ? QString() : QStringLiteral("軸: %1").arg(changed);
+    // Without the line break it starts with.
+    return VariableRowToolTip(m_fonts.Faces(row), SetOf(row)).mid(1);
+}
+
+QString RowAxes::PreviewNote(const QString &row) const
+{
+    return PreviewAxesNote(row, m_rowAxes);
+}
+
+QMap<QString, double> RowAxes::SetAxes(const QString &row) const
+{
+    return SetAxesOfRow(m_rowAxes, row);
+}
+
+void RowAxes::Restore(const QList<SetFont> &fonts)
+{
+    m_rowAxes = RowCoordinatesOfSet(fonts, m_fonts);
+    // Open on a row, the window would show the coordinates it had.
+    if (m_axesWindow)
+        m_axesWindow->hide();
 }
 
 void RowAxes::Show(const QString &row)

@@ -3,9 +3,11 @@
 
 #pragma once
 
+#include "core/comparisonset.h"
 #include "fonts/variations.h"
 
 #include <QHash>
+#include <QMap>
 #include <QObject>
 #include <QString>
 
@@ -25,8 +27,15 @@ public:
     RowAxes(const FontSource &fonts, QWidget *window, std::function<void(const std::function<void()> &)> guarded);
     // The row's axes with its coordinates, where they are not its instance's; else null.
     const FaceVariation *SetOf(const QString &row) const;
-    // The line of the row's tooltip that gives the coordinates changed; empty where none is.
+    // The lines of the row's tooltip: the coordinates changed, what is wrong in its variable font;
+    // empty where there is nothing to say.
     QString ToolTipLine(const QString &row) const;
+    // The line the preview's tooltip ends with for the row: it shows the instance, not the axes.
+    QString PreviewNote(const QString &row) const;
+    // The row's coordinates as a saved set keeps them; empty for a row at its instance's.
+    QMap<QString, double> SetAxes(const QString &row) const;
+    // The coordinates of a set's fonts (each under its row) in place of all rows'.
+    void Restore(const QList<SetFont> &fonts);
     // Opens the window on the row, when it is a variable font's.
     void Show(const QString &row);
 

@@ -55,6 +55,9 @@ WindowMenus::WindowMenus(QListView *list, FontListModel *rows, FontFilterModel *
     m_axesAction->setVisible(false);
     list->addAction(m_axesAction);
     connect(m_axesAction, &QAction::triggered, this, &WindowMenus::AxesAsked);
+    // The menu's item is seen only for a variable row; its shortcut works from the list always.
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A), list, nullptr, nullptr, Qt::WidgetWithChildrenShortcut),
+            &QShortcut::activated, this, &WindowMenus::AxesAsked);
 
     AddGlyphWindowActions(list, view, window, std::move(hooks.glyphWindowAsked));
 
