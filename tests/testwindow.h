@@ -103,14 +103,16 @@ public:
     {
         QSignalSpy loaded(view, &QWebEngineView::loadFinished);
         window->show();
-        if (!QTest::qWaitForWindowExposed(window.get()))
+        // A loaded machine, or a window manager framing the window first, can take longer than Qt
+        // Test's five seconds.
+        if (!QTest::qWaitForWindowExposed(window.get(), kViewTimeout))
             return false;
         // The view starts once the window is on the screen; activate it after that, as a window
         // manager would have long before.
         if (loaded.count() == 0 && !loaded.wait(kViewTimeout))
             return false;
         window->activateWindow();
-        return QTest::qWaitForWindowActive(window.get());
+        return QTest::qWaitForWindowActive(window.get(), kViewTimeout);
     }
 
     // Runs an action and waits until the view has reloaded after it.

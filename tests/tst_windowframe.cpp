@@ -48,10 +48,11 @@ private slots:
         const QRect available = w.window->screen()->availableGeometry();
         const QSize design(ToPixels(design::kClientWidth), ToPixels(design::kClientHeight));
         const QSize room = available.size().shrunkBy(Frame(w.window.get()));
-        QTRY_COMPARE(w.window->size(), design.boundedTo(room));
+        QTRY_COMPARE_WITH_TIMEOUT(w.window->size(), design.boundedTo(room), kViewTimeout);
         // The window manager may place the frame once more after it has drawn it.
-        QTRY_VERIFY(qAbs(w.window->frameGeometry().center().x() - available.center().x()) <= 1
-                    && qAbs(w.window->frameGeometry().center().y() - available.center().y()) <= 1);
+        QTRY_VERIFY_WITH_TIMEOUT(qAbs(w.window->frameGeometry().center().x() - available.center().x()) <= 1
+                                     && qAbs(w.window->frameGeometry().center().y() - available.center().y()) <= 1,
+                                 kViewTimeout);
         const QRect framed = w.window->frameGeometry();
         QVERIFY2(available.contains(framed), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(framed.x()).arg(framed.y())
                                                             .arg(framed.width()).arg(framed.height())));
@@ -64,7 +65,7 @@ private slots:
         QVERIFY(w.ShowAndLoad());
         QTRY_VERIFY_WITH_TIMEOUT(Framed(w.window.get()), 30000);
         const int outer = w.window->frameGeometry().height() * kTwipsPerPixel;
-        QTRY_COMPARE(w.view->height(), ToPixels(outer - design::kWebBrowser1.top - 800));
+        QTRY_COMPARE_WITH_TIMEOUT(w.view->height(), ToPixels(outer - design::kWebBrowser1.top - 800), kViewTimeout);
         const int list = ToPixels(outer - design::kList1.top - 800);
         QVERIFY2(w.list->height() <= list && w.list->height() > list - w.list->sizeHintForRow(0),
                  qPrintable(QStringLiteral("%1 for %2").arg(w.list->height()).arg(list)));
