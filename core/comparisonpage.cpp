@@ -31,6 +31,21 @@ QString EscapeAttribute(const QString &text)
     return escaped;
 }
 
+QString UnescapeAttribute(const QString &text)
+{
+    QString plain = text;
+    plain.replace(QLatin1String("&lt;"), QLatin1String("<"))
+        .replace(QLatin1String("&gt;"), QLatin1String(">"))
+        .replace(QLatin1String("&quot;"), QLatin1String("\""))
+        .replace(QLatin1String("&#39;"), QLatin1String("'"))
+        .replace(QLatin1String("&amp;"), QLatin1String("&"));
+    return plain;
+}
+
+const QString kLabelStart = QStringLiteral("<SPAN STYLE=' FONT-SIZE : 10PT ; '>");
+const QString kLabelEnd = QStringLiteral("</SPAN><br>");
+const QString kSampleStart = QStringLiteral("<SPAN STYLE=' FONT-SIZE : ");
+
 bool IsNameStart(QChar c)
 {
     const char16_t u = c.unicode();
@@ -152,6 +167,28 @@ QString ComparisonPageText(const FontSelection &selectedFonts, const QString &si
                 % QLatin1String("</font></SPAN><br>") % kCrLf;
     }
     return page;
+}
+
+FontSelection FontsOfComparisonPage(const QString &pageText)
+{
+    FontSelection fonts;
+    const QStringList lines = pageText.split(kCrLf);
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+        const QString &line = lines.at(i);
+        if (!line.startsWith(kLabelStart) || !line.endsWith(kLabelEnd) || !lines.at(i + 1).startsWith(kSampleStart))
+            continue;
+        const QString label = line.mid(kLabelStart.size(), line.size() - kLabelStart.size() - kLabelEnd.size());
+        const qsizetype space = label.indexOf(QChar(0x3000));
+        bool number = false;
+        const int slot = space > 0 ? label.left(space).toInt(&number) : 0;
+        if (!number || slot < 1 || slot > kSelectedFontSlots || !label.left(space).front().isDigit())
+            continue;
+        const QString name = UnescapeAttribute(label.mid(space + 1));
+        if (!name.isEmpty() && fonts[slot].isEmpty())
+            fonts[slot] = name;
+        ++i;
+    }
+    return fonts;
 }
 
 void WriteComparisonPage(const QString &directory, const FontSelection &selectedFonts,

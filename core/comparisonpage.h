@@ -19,6 +19,9 @@ QString ComparisonPagePath(const QString &directory);
 QString ComparisonPageText(const FontSelection &selectedFonts, const QString &sizeText,
                            const QString &sampleText);
 
+// The fonts a page of ComparisonPageText shows, by their numbers: a page left by an earlier run
+// is drawn in them before anything is ticked. Lines of any other shape are passed over.
+FontSelection FontsOfComparisonPage(const QString &pageText);
 // Each write replaces the page whole; a failure throws FileError.
 void WriteComparisonPage(const QString &directory, const FontSelection &selectedFonts,
                          const QString &sizeText, const QString &sampleText);

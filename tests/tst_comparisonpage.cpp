@@ -78,6 +78,63 @@ private slots:
         QCOMPARE(ComparisonPageText(Ticked(fonts), size, sample), expected);
     }
 
+    // A page left by an earlier run gives back the fonts it was made of, however they are named
+    // and whatever the sample holds.
+    void fontsOfPage_data()
+    {
+        QTest::addColumn<QStringList>("fonts");
+        QTest::addColumn<QString>("size");
+        QTest::addColumn<QString>("sample");
+        QTest::newRow("none") << QStringList{} << "30" << "abc";
+        QTest::newRow("faces and families") << QStringList{"M PLUS 1 Thin", "Noto Serif CJK JP Bold", "ＭＳ 明朝"} << "30" << "漢字";
+        QTest::newRow("markup characters")
+            << QStringList{"A&B <x> \"q\"", "Rock'n Roll", "&amp;lt;", "Back\\Slash"} << "30" << "t";
+        QTest::newRow("a line break and an ideographic space in a name")
+            << QStringList{"A\nB", QStringLiteral("源ノ\u3000明朝")} << "30" << "t";
+        QTest::newRow("at the labels' own size") << QStringList{"A", "B"} << "10" << "t";
+        QTest::newRow("a sample that looks like a label")
+            << QStringList{"A"} << "30" << "</SPAN><br>\r\n<SPAN STYLE=' FONT-SIZE : 10PT ; '>7　X</SPAN><br>";
+        QStringList many;
+        for (int i = 1; i <= kSelectedFontSlots; ++i)
+            many << QStringLiteral("Font %1").arg(i);
+        QTest::newRow("every slot") << many << "30" << "t";
+    }
+
+    void fontsOfPage()
+    {
+        QFETCH(QStringList, fonts);
+        QFETCH(QString, size);
+        QFETCH(QString, sample);
+        const FontSelection ticked = Ticked(fonts);
+        QCOMPARE(FontsOfComparisonPage(ComparisonPageText(ticked, size, sample) + QStringLiteral("\r\n")), ticked);
+    }
+
+    void fontsOfOtherPages_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QStringList>("fonts");
+        const QString label = QStringLiteral("<SPAN STYLE=' FONT-SIZE : 10PT ; '>");
+        const QString sample = QStringLiteral("<SPAN STYLE=' FONT-SIZE : 30PT ; '><font face='A'>t</font></SPAN><br>");
+        QTest::newRow("empty") << QString() << QStringList{};
+        QTest::newRow("not a page") << QStringLiteral("<html><body>x</body></html>") << QStringList{};
+        QTest::newRow("a label without its sample") << label + QStringLiteral("1　A</SPAN><br>\r\n") << QStringList{};
+        QTest::newRow("no number") << label + QStringLiteral("　A</SPAN><br>\r\n") + sample << QStringList{};
+        QTest::newRow("slot out of range") << label + QStringLiteral("201　A</SPAN><br>\r\n") + sample << QStringList{};
+        QTest::newRow("a signed number") << label + QStringLiteral("+1　A</SPAN><br>\r\n") + sample << QStringList{};
+        QTest::newRow("slot 2 alone") << label + QStringLiteral("2　B</SPAN><br>\r\n") + sample
+                                      << QStringList{QString(), "B"};
+    }
+
+    void fontsOfOtherPages()
+    {
+        QFETCH(QString, page);
+        QFETCH(QStringList, fonts);
+        FontSelection expected;
+        for (int i = 0; i < fonts.size(); ++i)
+            expected[i + 1] = fonts.at(i);
+        QCOMPARE(FontsOfComparisonPage(page), expected);
+    }
+
     // The face attribute is a CSS font-family list: a name that is not plain words goes in as a
     // quoted CSS string, or the view would drop it. The name line shows the name as it is.
     void faceOfTheSampleLine_data()

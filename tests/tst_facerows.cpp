@@ -172,6 +172,34 @@ private slots:
         }
     }
 
+    // A page the last run left (closed through the frame, or restarted) is drawn in its rows' faces
+    // before anything is ticked, not in stand-ins for names the engine does not know.
+    void eachRowOfALeftPageIsDrawnInItsOwnFace_data()
+    {
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<int>("perThousand");
+        QTest::newRow("thin") << "Fixture Faces Thin" << 50;
+        QTest::newRow("black") << "Fixture Faces Black" << 450;
+        QTest::newRow("Japanese bold, style-linked") << "フィクスチャ明朝 Bold" << 410;
+    }
+
+    void eachRowOfALeftPageIsDrawnInItsOwnFace()
+    {
+        QFETCH(QString, row);
+        QFETCH(int, perThousand);
+        QTemporaryDir dir;
+        FontSelection left;
+        ApplyFontCheck(left, row, true);
+        QVERIFY(WriteAll(ComparisonPagePath(dir.path()),
+                         (ComparisonPageText(left, QStringLiteral("60"), QStringLiteral("AAAA")) + QStringLiteral("\r\n")).toUtf8()));
+        Window w(dir.path(), std::make_unique<FontconfigSource>());
+        QVERIFY(w.ShowAndLoad());
+        const int expected = 80 * perThousand / 1000;
+        QSize glyph;
+        QTRY_VERIFY2_WITH_TIMEOUT(qAbs((glyph = FirstGlyph(w.Shot(w.view), 1)).width() - expected) <= 2,
+                                  qPrintable(QStringLiteral("%1 wide for %2").arg(glyph.width()).arg(expected)), kViewTimeout);
+    }
+
     void eachRowIsPrintedInItsOwnFace_data()
     {
         QTest::addColumn<QString>("row");

@@ -5,7 +5,9 @@
 
 #include "core/comparisonpage.h"
 #include "core/comparisonset.h"
+#include "core/filewrite.h"
 #include "core/markup.h"
+#include "core/narrowtext.h"
 #include "fonts/fontcatalogue.h"
 #include "fonts/fontfinding.h"
 #include "fonts/setfonts.h"
@@ -182,7 +184,12 @@ void frmMain::CreateMenusAndKeys()
     new ListPointer(m_fontList, m_rows, m_shown, m_rowAxes);
     m_intake = new FontFileIntake(m_fontList, m_rows, m_shown, *m_opened, m_pageView, this, m_fitter, m_directory,
                                   intakeHooks);
-    connect(m_intake, &FontFileIntake::RowsChanged, this, &frmMain::UpdateFontCount);
+    connect(m_intake, &FontFileIntake::RowsChanged, this, [this] {
+        UpdateFontCount();
+        // Opened fonts the page shows get their face rules.
+        if (SelectedFontCount(m_pageFonts) > 0)
+            ApplyPageOptions();
+    });
     connect(m_intake, &FontFileIntake::ReadingProgress, this,
             [this](int filesRead) { setWindowTitle(ReadingFontFilesTitle(Title(), filesRead)); });
     connect(m_intake, &FontFileIntake::ReadingFinished, this, [this] { setWindowTitle(Title()); });
@@ -265,7 +272,7 @@ void frmMain::ApplyPageOptions()
 {
     const PageOptions &options = m_pageOptions->Options();
     m_pageView->SetUserStyleSheet(
-        PageUserStyleSheet(m_fonts, m_selectedFonts, options, *m_rowAxes, m_previewField->JapaneseFallbacks()));
+        PageUserStyleSheet(m_fonts, m_pageFonts, options, *m_rowAxes, m_previewField->JapaneseFallbacks()));
     m_pageView->SetPageScript(PageScript(options));
     m_rows->SetPageFeatures(AppliedFeatures(options));
     m_previewBox->setToolTip(PreviewToolTip(m_previewBox->font().family(), options) + m_rowAxes->PreviewNote(m_previewField->Row()));
@@ -337,6 +344,7 @@ void frmMain::LoadAtStart()
         connect(m_rows, &FontListModel::Ticked, this, &frmMain::RowTicked);
 
         EnsureComparisonPage(m_directory);
+        ReadPageFonts();
         EnsureSettingsFile(m_directory);
         m_pageView->Navigate(ComparisonPagePath(m_directory));
         ShowSampleInPreview();
@@ -391,9 +399,19 @@ void frmMain::Redisplay()
 {
     m_intake->UntickLostRows();
     WriteComparisonPage(m_directory, m_selectedFonts, m_sizeBox->currentText(), m_sampleBox->text());
+    m_pageFonts = m_selectedFonts;
     ApplyPageOptions();
     m_pageView->Refresh();
     MarkFonts();
+}
+
+// A page left by the last run is drawn in its own fonts too, not in the engine's stand-ins for
+// names it does not know.
+void frmMain::ReadPageFonts()
+{
+    constexpr qint64 kLargestPage = 16 * 1024 * 1024;
+    if (const std::optional<QByteArray> page = ReadRegularFile(ComparisonPagePath(m_directory), kLargestPage))
+        m_pageFonts = FontsOfComparisonPage(FromNarrow(*page));
 }
 
 void frmMain::MarkFonts()
@@ -445,6 +463,7 @@ void frmMain::ClearClicked()
         m_rows->UntickAll();
         m_heldByClear = true;
         EmptyComparisonPage(m_directory);
+        m_pageFonts = FontSelection{};
         m_pageView->Refresh();
     });
 }

@@ -81,6 +81,7 @@ private:
     void LoadAtStart();
     void CreateMenusAndKeys();
     void MarkFonts();
+    void ReadPageFonts();
     void RestartProgram();
     void RedisplayClicked();
     void ExitClicked();
@@ -120,6 +121,8 @@ private:
     FontListModel *m_rows = nullptr;
     FontFilterModel *m_shown = nullptr;
     FontSelection m_selectedFonts;
+    // What url.html shows: the page the last run left, until this run first writes it.
+    FontSelection m_pageFonts;
     bool m_heldByClear = false;  // クリア left the table's names for 再表示
     QWebEngineProfile *m_profile = nullptr;
     QFuture<void> m_defaultFamilies;  // the engine's, resolved beforehand
