@@ -3,12 +3,18 @@
 
 #include "ui/pagestyle.h"
 
+#include "core/comparisonpage.h"
+#include "core/markup.h"
+#include "core/narrowtext.h"
 #include "core/pageoptions.h"
 #include "fonts/facerules.h"
 #include "fonts/fontsource.h"
+#include "fonts/variationsequences.h"
 #include "ui/pageoptionsmenu.h"
 #include "ui/rowaxes.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QHash>
 
 #include <utility>
@@ -53,4 +59,18 @@ QString PageUserStyleSheet(const FontSource &fontSource, const FontSelection &se
     }
     return faceRules + PageStyleSheet(options, fonts, MissingBoxFontUrl(), BlankCharactersOf(fontSource, options, fonts))
            + FallbackStyleSheet(options, namedByFamily, japaneseFallbacks);
+}
+
+QString PageScriptOf(const FontSource &fontSource, const FontSelection &selected, const PageOptions &options,
+                     const QString &directory)
+{
+    if (!options.boxMissing)
+        return PageScript(options);
+    // The page as it is shown, not the sample box, which may have been typed in since. A FIFO put
+    // in its place would never end.
+    QFile page(ComparisonPagePath(directory));
+    if (!QFileInfo(page).isFile() || !page.open(QIODevice::ReadOnly))
+        return PageScript(options);
+    const QString text = TextWithoutMarkup(FromNarrow(page.readAll()));
+    return PageScript(options, MissingSequences(fontSource, QStringList(selected.begin(), selected.end()), text));
 }
