@@ -181,6 +181,11 @@ private slots:
         if (unboxed.isEmpty())
             unboxed = QStringList(lines).replaceInStrings(QStringLiteral("box"), QStringLiteral("base"));
         QTRY_COMPARE_WITH_TIMEOUT(SampleLines(w.Shot(w.view), vertical), unboxed, kViewTimeout);
+
+        // On again after the sample box has changed without 再表示: what the page shows decides.
+        w.text1->setText(QStringLiteral("あ"));
+        action("BoxMissing")->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(SampleLines(w.Shot(w.view), vertical), lines, kViewTimeout);
     }
 };
 
