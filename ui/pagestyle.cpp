@@ -4,6 +4,7 @@
 #include "ui/pagestyle.h"
 
 #include "core/comparisonpage.h"
+#include "core/filewrite.h"
 #include "core/markup.h"
 #include "core/narrowtext.h"
 #include "core/pageoptions.h"
@@ -13,10 +14,9 @@
 #include "ui/pageoptionsmenu.h"
 #include "ui/rowaxes.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QHash>
 
+#include <optional>
 #include <utility>
 
 namespace {
@@ -66,11 +66,11 @@ QString PageScriptOf(const FontSource &fontSource, const FontSelection &selected
 {
     if (!options.boxMissing)
         return PageScript(options);
-    // The page as it is shown, not the sample box, which may have been typed in since. A FIFO put
-    // in its place would never end.
-    QFile page(ComparisonPagePath(directory));
-    if (!QFileInfo(page).isFile() || !page.open(QIODevice::ReadOnly))
+    // The page as it is shown, not the sample box, which may have been typed in since.
+    constexpr qint64 kLargestPage = 16 * 1024 * 1024;
+    const std::optional<QByteArray> page = ReadRegularFile(ComparisonPagePath(directory), kLargestPage);
+    if (!page)
         return PageScript(options);
-    const QString text = TextWithoutMarkup(FromNarrow(page.readAll()));
+    const QString text = TextWithoutMarkup(FromNarrow(*page));
     return PageScript(options, MissingSequences(fontSource, QStringList(selected.begin(), selected.end()), text));
 }
