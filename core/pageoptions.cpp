@@ -167,24 +167,38 @@ QString WaterfallLabel(int tenthsOfPoint)
                                               QString::number(q, 'f', 1));
 }
 
-QString PageScript(const PageOptions &options)
+QString PageScript(const PageOptions &options, const QHash<QString, QStringList> &missingSequences)
 {
     QJsonArray sizes;
     if (options.waterfall)
         for (const int size : kWaterfallSizes)
             sizes.append(QJsonObject{{QStringLiteral("pt"), size / 10.0}, {QStringLiteral("label"), WaterfallLabel(size)}});
-    const QJsonObject settings{{QStringLiteral("sizes"), sizes},
-                               {QStringLiteral("upright"), options.vertical ? options.tateChuYoko : 0}};
+    // Pairs of the font as the page's font elements name it and its sequences, by name: a
+    // JavaScript object would take a font named "__proto__" for its prototype.
+    QJsonArray lacks;
+    if (options.boxMissing) {
+        QStringList fonts = missingSequences.keys();
+        fonts.sort();
+        for (const QString &font : fonts)
+            if (const QStringList sequences = missingSequences.value(font); !font.isEmpty() && !sequences.isEmpty())
+                lacks.append(QJsonArray{FaceAttributeValue(font), QJsonArray::fromStringList(sequences)});
+    }
+    QJsonObject settings{{QStringLiteral("sizes"), sizes},
+                         {QStringLiteral("upright"), options.vertical ? options.tateChuYoko : 0}};
+    if (!lacks.isEmpty()) {
+        settings.insert(QStringLiteral("lacks"), lacks);
+        settings.insert(QStringLiteral("box"), CssString(kMissingBoxFamily));
+    }
     const QString json = QString::fromUtf8(QJsonDocument(settings).toJson(QJsonDocument::Compact));
     return QStringLiteral(
                "(function (o) {"
                "var d = document;"
                "if (!d.body) return;"
-               // What an earlier run built goes first: the waterfalls, then the upright runs.
+               // What an earlier run built goes first: the waterfalls, then the upright runs and the boxes.
                "d.querySelectorAll('[data-glyvanta-waterfall]').forEach(function (e) { e.remove(); });"
                "d.querySelectorAll('[data-glyvanta-hidden]').forEach(function (e) {"
                "  e.style.display = e.getAttribute('data-glyvanta-hidden'); e.removeAttribute('data-glyvanta-hidden'); });"
-               "d.querySelectorAll('span.glyvanta-tcy').forEach(function (e) {"
+               "d.querySelectorAll('span.glyvanta-tcy, span.glyvanta-lacking').forEach(function (e) {"
                "  var p = e.parentNode; p.replaceChild(d.createTextNode(e.textContent), e); p.normalize(); });"
                "if (o.sizes.length) {"
                "  d.querySelectorAll('font[face]').forEach(function (f) {"
@@ -202,6 +216,29 @@ QString PageScript(const PageOptions &options)
                "    line.parentNode.insertBefore(all, line.nextSibling);"
                "  });"
                "}"
+               // Before the upright runs: a digit with a selector is boxed rather than set upright.
+               "var lacking = new Map(o.lacks || []);"
+               "if (lacking.size) d.querySelectorAll('font[face]').forEach(function (f) {"
+               "  var lacks = lacking.get(f.getAttribute('face'));"
+               "  if (!lacks || f.closest('[data-glyvanta-hidden]')) return;"
+               "  var w = d.createTreeWalker(f, NodeFilter.SHOW_TEXT), nodes = [];"
+               "  while (w.nextNode()) if (w.currentNode.parentNode.closest('font[face]') === f) nodes.push(w.currentNode);"
+               "  nodes.forEach(function (t) {"
+               "    var s = t.nodeValue, out = d.createDocumentFragment(), last = 0;"
+               "    for (var i = 0; i < s.length; ++i) {"
+               "      var q = lacks.find(function (l) { return s.startsWith(l, i); });"
+               "      if (q === undefined) continue;"
+               // The base alone: the box font would draw the selector as a box too.
+               "      var base = q.length - (q.codePointAt(q.length - 2) > 0xFFFF ? 2 : 1);"
+               "      out.appendChild(d.createTextNode(s.slice(last, i)));"
+               "      var b = d.createElement('span'); b.className = 'glyvanta-lacking'; b.style.fontFamily = o.box;"
+               "      b.textContent = q.slice(0, base); out.appendChild(b);"
+               "      last = i + base; i += q.length - 1;"
+               "    }"
+               "    if (last === 0) return;"
+               "    out.appendChild(d.createTextNode(s.slice(last))); t.parentNode.replaceChild(out, t);"
+               "  });"
+               "});"
                "if (o.upright) {"
                "  var run = new RegExp('(^|[^0-9A-Za-z])([0-9A-Za-z]{2,' + o.upright + '})(?![0-9A-Za-z])', 'g');"
                "  d.querySelectorAll('font[face]').forEach(function (f) {"

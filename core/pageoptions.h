@@ -41,8 +41,10 @@ QString TradeSizesText(const QString &sizeText);
 
 // The script that the view runs in the page once it is loaded (and again at once when the options
 // change): it builds the waterfall and the 縦中横 runs, and first undoes what it built before.
-// It is made of the option values alone and touches only the page's elements.
-QString PageScript(const PageOptions &options);
+// With the box on, it also has the box drawn in place of each variation sequence that a font
+// lacks (missingSequences, by font name, as MissingSequences gives them): the engine would draw
+// the base character alone. It is made of those values alone and touches only the page's elements.
+QString PageScript(const PageOptions &options, const QHash<QString, QStringList> &missingSequences = {});
 
 // Whether every value is one the options offer.
 bool IsValid(const PageOptions &options);

@@ -4,6 +4,7 @@
 #include "fonts/variationsequences.h"
 
 #include "fonts/coverageblanks.h"
+#include "fonts/fontsource.h"
 #include "fonts/freetypeface.h"
 
 bool IsVariationSelector(char32_t code)
@@ -36,4 +37,26 @@ QStringList MissingCharactersOfFace(const FaceFile &face, const QString &text)
     return CharactersWithoutSequences(
         text, [&](char32_t code) { return f && FT_Get_Char_Index(f, code) != 0 && !IsBlank(blank.get(), code); },
         [f](char32_t base, char32_t selector) { return f && FT_Face_GetCharVariantIndex(f, base, selector) != 0; });
+}
+
+QHash<QString, QStringList> MissingSequences(const FontSource &fonts, const QStringList &names, const QString &text)
+{
+    QString sequences;
+    for (const QString &character : TextCharacters(text))
+        if (character.toUcs4().size() == 2 && !sequences.contains(character))
+            sequences += character;
+    QHash<QString, QStringList> missing;
+    if (sequences.isEmpty())
+        return missing;
+    for (const QString &name : names) {
+        if (name.isEmpty() || missing.contains(name))
+            continue;
+        QStringList lacked;
+        for (const QString &character : TextCharacters(fonts.MissingCharacters(name, sequences)))
+            if (character.toUcs4().size() == 2)
+                lacked.append(character);
+        if (!lacked.isEmpty())
+            missing.insert(name, lacked);
+    }
+    return missing;
 }

@@ -5,8 +5,11 @@
 
 #include "fonts/coverage.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
+
+class FontSource;
 
 // Whether the code point is a variation selector (U+FE00 ... U+FE0F, U+E0100 ... U+E01EF).
 bool IsVariationSelector(char32_t code);
@@ -39,3 +42,7 @@ QStringList CharactersWithoutSequences(const QString &text, HasCharacter hasChar
 // its variation sequences (cmap format 14, default ones included). Every character when the
 // file cannot be read.
 QStringList MissingCharactersOfFace(const FaceFile &face, const QString &text);
+
+// The variation sequences of the text that each of the fonts lacks (a sequence whose base it
+// lacks among them), each once, by font; a font that has them all is left out.
+QHash<QString, QStringList> MissingSequences(const FontSource &fonts, const QStringList &names, const QString &text);

@@ -27,6 +27,8 @@ typographic names (name IDs 16, 17) of every face, and a face outside Regular, B
 Bold Italic under a legacy family of its own (name ID 1 "Family Light", ID 2 "Regular"); its
 rectangles then grow with the weight, so that every face draws its own size.
 "languageIds": [1031, ...] for more legacy family names, one per Windows language ID.
+"sequences": [[0x845B, 0xE0100, false], ...] for variation sequences in a cmap format-14 subtable,
+a default one (true) drawn as its base character, another as a rectangle half as tall.
 "blanks": [0x9DD7, ...] for characters mapped to a glyph without outline; "cff": true for CFF
 outlines (an .otf file) instead of TrueType ones.
 "linked": true to reach each face's file also through a link in DIR/fonts/links/, as Debian's
@@ -98,7 +100,8 @@ def make_face(path, index, wanted, style, number=0):
         name = None
         if not default:
             name = "u%04X_u%04X" % (base, selector)
-            glyphs[name] = rectangle(100, 100 + width, top)
+            # Half as tall as the base character's: the page shows which of the two was drawn.
+            glyphs[name] = rectangle(100, 100 + width, top // 2)
         uvs.append((base, selector, name))
     # Extra characters get glyphs of their own, so that text copied out of a PDF reads as typed.
     for character in wanted.get("extra", ""):

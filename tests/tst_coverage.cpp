@@ -235,6 +235,45 @@ private slots:
         QCOMPARE(MissingCharactersOfFace(Fixture(2), text), missing);
     }
 
+    // What the page boxes, by row: the sequences of the text that each installed face lacks.
+    void missingSequencesByFont_data()
+    {
+        QTest::addColumn<QStringList>("fonts");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("lacking");  // of each font in turn; "" where it has them all
+        const QString sequences = QStringLiteral("Fixture Sequences");
+        const QString blanks = QStringLiteral("Fixture Blanks");
+        QTest::newRow("had, default and lacked")
+            << QStringList{sequences} << Ucs4({0x845B, 0xE0100, 0x845B, 0xE0101, 0x845B, 0xE0102, 0x908A, 0xFE00})
+            << QStringList{Ucs4({0x845B, 0xE0102})};
+        QTest::newRow("single characters lacked are not counted") << QStringList{sequences} << "鷗a葛" << QStringList{""};
+        QTest::newRow("each once, in order, the last at the end")
+            << QStringList{sequences} << Ucs4({0x8FBB, 0xE0101, 0x61, 0x845B, 0xE0102, 0x8FBB, 0xE0101, 0x908A, 0xFE01})
+            << QStringList{Ucs4({0x8FBB, 0xE0101}) + Ucs4({0x845B, 0xE0102}) + Ucs4({0x908A, 0xFE01})};
+        QTest::newRow("the base lacked too") << QStringList{sequences} << Ucs4({0x9B31, 0xE0100, 0x9B31})
+                                             << QStringList{Ucs4({0x9B31, 0xE0100})};
+        QTest::newRow("a selector alone is no sequence") << QStringList{sequences} << Ucs4({0xE0100, 0x845B}) << QStringList{""};
+        QTest::newRow("each font for its own face")
+            << QStringList{sequences, blanks} << Ucs4({0x845B, 0xE0100, 0x908A, 0xFE00})
+            << QStringList{"", Ucs4({0x845B, 0xE0100}) + Ucs4({0x908A, 0xFE00})};
+        QTest::newRow("a font not installed lacks them all")
+            << QStringList{QStringLiteral("No Such Font")} << Ucs4({0x845B, 0xE0100}) << QStringList{Ucs4({0x845B, 0xE0100})};
+    }
+
+    void missingSequencesByFont()
+    {
+        QFETCH(QStringList, fonts);
+        QFETCH(QString, text);
+        QFETCH(QStringList, lacking);
+        FontconfigSource source;
+        const QHash<QString, QStringList> missing = MissingSequences(source, fonts + QStringList{QString()}, text);
+        QHash<QString, QStringList> expected;
+        for (qsizetype i = 0; i < fonts.size(); ++i)
+            if (!lacking.at(i).isEmpty())
+                expected.insert(fonts.at(i), TextCharacters(lacking.at(i)));
+        QCOMPARE(missing, expected);
+    }
+
     void unreadableFaceLacksAll()
     {
         QCOMPARE(MissingCharactersOfFace({QStringLiteral("/nonexistent.ttf"), 0}, QStringLiteral("葛a葛")),

@@ -228,6 +228,36 @@ private slots:
         QVERIFY(PageScript(With([](PageOptions &o) { o.tateChuYoko = 2; })).contains(QStringLiteral("\"upright\":0")));
     }
 
+    void pageScriptCarriesTheLackedSequences_data()
+    {
+        QTest::addColumn<bool>("box");
+        QTest::addColumn<QString>("lacks");
+        QTest::newRow("box off: none") << false << QString();
+        // As the page's font elements name them, in the names' order: a name with a digit quoted.
+        QTest::newRow("box on")
+            << true << QStringLiteral("\"lacks\":[[\"IPA明朝\",[\"葛\U000E0100\",\"邊\uFE00\"]],[\"\\\"M PLUS 1\\\"\",[\"葛\U000E0100\"]]]");
+    }
+
+    void pageScriptCarriesTheLackedSequences()
+    {
+        QFETCH(bool, box);
+        QFETCH(QString, lacks);
+        PageOptions options;
+        options.boxMissing = box;
+        const QHash<QString, QStringList> missing{
+            {QStringLiteral("M PLUS 1"), {QStringLiteral("葛\U000E0100")}},
+            {QStringLiteral("IPA明朝"), {QStringLiteral("葛\U000E0100"), QStringLiteral("邊\uFE00")}},
+            {QStringLiteral("Nothing lacked"), {}}};
+        const QString script = PageScript(options, missing);
+        QVERIFY(!script.contains(QStringLiteral("Nothing lacked")));
+        if (lacks.isEmpty()) {
+            QCOMPARE(script, PageScript(options));
+            return;
+        }
+        QVERIFY2(script.contains(lacks), qPrintable(script.right(300)));
+        QVERIFY(script.contains(QStringLiteral("\"box\":\"\\\"Glyvanta Missing Glyph Box\\\"\"")));
+    }
+
     void appliedFeatures_data()
     {
         QTest::addColumn<PageOptions>("options");

@@ -15,7 +15,9 @@
 #include "testmain.h"
 #include "testwindow.h"
 #include "ui/htmlview.h"
+#include "ui/pageoptionsmenu.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -42,14 +44,19 @@ QString FontFile(const char *folder, const char *file)
 
 const QString kSample = QStringLiteral("永あア漢Ag");
 
-// The page of one font as the program writes it, with the font given by its file alone.
-QString AlonePage(const QString &row, const QString &file)
+// The page of one font as the program writes it, with the font given by its address alone.
+QString AlonePageOf(const QString &row, const QString &url, const QString &sample, const QString &points)
 {
     return QStringLiteral("<style>@font-face { font-family: \"Glyvanta Alone\"; src: url(%1); }</style>\n")
-               .arg(CssString(QUrl::fromLocalFile(file).toString()))
+               .arg(CssString(url))
            + QStringLiteral("<SPAN STYLE=' FONT-SIZE : 10PT ; '>1\u3000%1</SPAN><br>\r\n"
-                            "<SPAN STYLE=' FONT-SIZE : 40PT ; '><font face='Glyvanta Alone'>%2</font></SPAN><br>\r\n\r\n")
-                 .arg(row, kSample);
+                            "<SPAN STYLE=' FONT-SIZE : %3PT ; '><font face='Glyvanta Alone'>%2</font></SPAN><br>\r\n\r\n")
+                 .arg(row, sample, points);
+}
+
+QString AlonePage(const QString &row, const QString &file)
+{
+    return AlonePageOf(row, QUrl::fromLocalFile(file).toString(), kSample, QStringLiteral("40"));
 }
 
 // The pixels of the sample's line (the page's second line of ink): its ink, and how many differ.
@@ -189,6 +196,69 @@ private slots:
         QVERIFY2(otherwise.differing > same.ink / 10, qPrintable(QString::number(otherwise.differing)));
         QVERIFY2(same.differing <= same.ink / 50,
                  qPrintable(QStringLiteral("%1 of %2 pixels differ").arg(same.differing).arg(same.ink)));
+    }
+
+    // With 欠けた字を□で示す on, 葛󠄀 is drawn as the face's own glyph of the sequence where its cmap
+    // format 14 has it, else as the box, not as a plain 葛.
+    void lackedSequenceIsBoxed_data()
+    {
+        QTest::addColumn<QString>("package");
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("has");
+        QTest::newRow("IPAex明朝, an Adobe-Japan1 glyph of its own")
+            << "fonts-ipaexfont-mincho" << "IPAex明朝" << "/usr/share/fonts/opentype/ipaexfont-mincho/ipaexm.ttf" << true;
+        QTest::newRow("Noto Serif CJK JP, a glyph of its own")
+            << "fonts-noto-cjk" << "Noto Serif CJK JP" << FontFile(kNoto, "NotoSerifCJK-Regular.ttc") << true;
+        QTest::newRow("IPA明朝, no sequences at all")
+            << "fonts-ipafont-mincho" << "IPA明朝" << "/usr/share/fonts/opentype/ipafont-mincho/ipam.ttf" << false;
+        QTest::newRow("VL ゴシック, sequences of 葛 but not this one")
+            << "fonts-vlgothic" << "VL ゴシック" << "/usr/share/fonts/truetype/vlgothic/VL-Gothic-Regular.ttf" << false;
+    }
+
+    void lackedSequenceIsBoxed()
+    {
+        QFETCH(QString, package);
+        QFETCH(QString, row);
+        QFETCH(QString, file);
+        QFETCH(bool, has);
+        SKIP_WITHOUT(package, file);
+        const QString sequence = QStringLiteral("葛\U000E0100");
+        const QString size = QStringLiteral("100");
+        QTemporaryDir dir;
+        Window w(dir.path(), std::make_unique<FontconfigSource>());
+        QVERIFY(w.ShowAndLoad());
+        w.window->findChild<QAction *>(QStringLiteral("BoxMissing"))->trigger();
+        w.text1->setText(sequence);
+        w.combo->setEditText(size);
+        QVERIFY(w.FocusList());
+        const int at = w.Row(row);
+        QVERIFY2(at >= 0, qPrintable(row + QStringLiteral(" is not a row")));
+        QVERIFY(w.AndReload([&] { w.ClickCheckBox(at); }));
+        QImage page;
+        QTRY_VERIFY_WITH_TIMEOUT(!(page = SampleLine(w.Shot(w.view))).isNull(), kViewTimeout);
+        QTest::qWait(300);
+        page = SampleLine(w.Shot(w.view));
+
+        const QString url = QUrl::fromLocalFile(file).toString();
+        const QImage own = SampleLine(ShotOfPage(w, dir.path(), AlonePageOf(row, url, sequence, size)));
+        const QImage plain = SampleLine(ShotOfPage(w, dir.path(), AlonePageOf(row, url, QStringLiteral("葛"), size)));
+        const QImage box = SampleLine(ShotOfPage(w, dir.path(), AlonePageOf(row, MissingBoxFontUrl(), QStringLiteral("葛"), size)));
+        QVERIFY(!own.isNull() && !plain.isNull() && !box.isNull());
+        const LineCompared asOwn = Compare(page, own);
+        const LineCompared asPlain = Compare(page, plain);
+        const LineCompared asBox = Compare(page, box);
+        qInfo("%s: page %d ink pixels; %d differ from the face's 葛󠄀 alone, %d from its 葛, %d from the box; "
+              "its 葛󠄀 and 葛 differ in %d",
+              qPrintable(row), asOwn.ink, asOwn.differing, asPlain.differing, asBox.differing,
+              Compare(own, plain).differing);
+        const LineCompared &same = has ? asOwn : asBox;
+        QVERIFY2(same.differing <= same.ink / 50,
+                 qPrintable(QStringLiteral("%1 of %2 pixels differ").arg(same.differing).arg(same.ink)));
+        // Not the plain character: the measure tells the two apart.
+        QVERIFY2(asPlain.differing > 4 * same.differing + 20, qPrintable(QString::number(asPlain.differing)));
+        QVERIFY2(has == (Compare(own, plain).differing > 4 * same.differing + 20),
+                 qPrintable(QString::number(Compare(own, plain).differing)));
     }
 
     void listedRows_data()

@@ -273,7 +273,7 @@ void frmMain::ApplyPageOptions()
     const PageOptions &options = m_pageOptions->Options();
     m_pageView->SetUserStyleSheet(
         PageUserStyleSheet(m_fonts, m_pageFonts, options, *m_rowAxes, m_previewField->JapaneseFallbacks()));
-    m_pageView->SetPageScript(PageScript(options));
+    m_pageView->SetPageScript(PageScriptOf(m_fonts, m_pageFonts, options, m_directory));
     m_rows->SetPageFeatures(AppliedFeatures(options));
     m_previewBox->setToolTip(PreviewToolTip(m_previewBox->font().family(), options) + m_rowAxes->PreviewNote(m_previewField->Row()));
 }

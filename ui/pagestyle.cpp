@@ -3,14 +3,20 @@
 
 #include "ui/pagestyle.h"
 
+#include "core/comparisonpage.h"
+#include "core/filewrite.h"
+#include "core/markup.h"
+#include "core/narrowtext.h"
 #include "core/pageoptions.h"
 #include "fonts/facerules.h"
 #include "fonts/fontsource.h"
+#include "fonts/variationsequences.h"
 #include "ui/pageoptionsmenu.h"
 #include "ui/rowaxes.h"
 
 #include <QHash>
 
+#include <optional>
 #include <utility>
 
 namespace {
@@ -53,4 +59,18 @@ QString PageUserStyleSheet(const FontSource &fontSource, const FontSelection &se
     }
     return faceRules + PageStyleSheet(options, fonts, MissingBoxFontUrl(), BlankCharactersOf(fontSource, options, fonts))
            + FallbackStyleSheet(options, namedByFamily, japaneseFallbacks);
+}
+
+QString PageScriptOf(const FontSource &fontSource, const FontSelection &selected, const PageOptions &options,
+                     const QString &directory)
+{
+    if (!options.boxMissing)
+        return PageScript(options);
+    // The page as it is shown, not the sample box, which may have been typed in since.
+    constexpr qint64 kLargestPage = 16 * 1024 * 1024;
+    const std::optional<QByteArray> page = ReadRegularFile(ComparisonPagePath(directory), kLargestPage);
+    if (!page)
+        return PageScript(options);
+    const QString text = TextWithoutMarkup(FromNarrow(*page));
+    return PageScript(options, MissingSequences(fontSource, QStringList(selected.begin(), selected.end()), text));
 }

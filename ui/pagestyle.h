@@ -17,3 +17,8 @@ struct PageOptions;
 // blank, and the Japanese fallbacks of the rows named by a family.
 QString PageUserStyleSheet(const FontSource &fontSource, const FontSelection &selected, const PageOptions &options,
                            const RowAxes &rowAxes, const QStringList &japaneseFallbacks);
+
+// The page script for the options and the page written in the folder: with the box on, the
+// variation sequences of the page's text that each compared row's face lacks are boxed.
+QString PageScriptOf(const FontSource &fontSource, const FontSelection &selected, const PageOptions &options,
+                     const QString &directory);
