@@ -21,7 +21,11 @@ QList<FixtureFamily> Families()
                                 {QStringLiteral("kern"), 1}};
     FixtureFamily plain;
     plain.family = QStringLiteral("Fixture Plain");
-    return {palt, plain};
+    FixtureFamily weights;
+    weights.family = QStringLiteral("Fixture Kern");
+    weights.styles = QStringList{QStringLiteral("Regular"), QStringLiteral("Bold")};
+    weights.features = QJsonObject{{QStringLiteral("kern"), 1}};
+    return {palt, plain, weights};
 }
 
 } // namespace
@@ -38,6 +42,8 @@ private slots:
         QTest::newRow("a face with features") << QStringLiteral("Fixture Palt") << palt;
         QTest::newRow("by its Japanese name") << QStringLiteral("フィクスチャ詰め") << palt;
         QTest::newRow("a face without") << QStringLiteral("Fixture Plain") << QStringList();
+        // A row named by its face's full name, which fontconfig does not know as a family.
+        QTest::newRow("a Bold face's row") << QStringLiteral("Fixture Kern Bold") << QStringList{QStringLiteral("kern")};
         QTest::newRow("no such family: not another's") << QStringLiteral("Fixture Palt X") << QStringList();
     }
 
