@@ -4,6 +4,8 @@
 #include "fixturefonts.h"
 #include "fonts/fontconfigsource.h"
 #include "fonts/fontfeatures.h"
+#include "fonts/fontfiles.h"
+#include "fonts/openedfonts.h"
 #include "testmain.h"
 
 #include <QCoreApplication>
@@ -25,7 +27,11 @@ QList<FixtureFamily> Families()
     weights.family = QStringLiteral("Fixture Kern");
     weights.styles = QStringList{QStringLiteral("Regular"), QStringLiteral("Bold")};
     weights.features = QJsonObject{{QStringLiteral("kern"), 1}};
-    return {palt, plain, weights};
+    FixtureFamily opened = palt;  // in a file the user opens, not installed
+    opened.family = QStringLiteral("Opened Palt");
+    opened.japaneseName = QString();
+    opened.installed = false;
+    return {palt, plain, weights, opened};
 }
 
 } // namespace
@@ -54,6 +60,19 @@ private slots:
         const FontconfigSource fonts;
         QCOMPARE(fonts.LayoutFeatures(family), features);
         QCOMPARE(fonts.LayoutFeatures(family), features);  // the second from the cache
+    }
+
+    void openedFileFeatures()
+    {
+        const FontconfigSource installed;
+        OpenedFontSource fonts(installed);
+        const FontFileReading reading = ReadFontPaths({FixtureFilesDirectory()});
+        QCOMPARE(fonts.Add(reading.faces).rows, QStringList{QStringLiteral("Opened Palt")});
+        QCOMPARE(fonts.LayoutFeatures(QStringLiteral("Opened Palt")),
+                 (QStringList{QStringLiteral("kern"), QStringLiteral("palt"), QStringLiteral("vpal")}));
+        QCOMPARE(fonts.LayoutFeatures(QStringLiteral("Fixture Palt")),
+                 (QStringList{QStringLiteral("kern"), QStringLiteral("palt"), QStringLiteral("vpal")}));
+        QCOMPARE(fonts.LayoutFeatures(QStringLiteral("Fixture Plain")), QStringList());
     }
 
     void listSourceKnowsNoFeatures()
