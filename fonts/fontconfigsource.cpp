@@ -701,6 +701,13 @@ QList<FaceFacts> FontconfigSource::Faces(const QString &family) const
     return faces;
 }
 
+// The row's own face: a row named by a full name is no family fontconfig could match.
+QStringList FontconfigSource::LayoutFeatures(const QString &family) const
+{
+    const QList<FaceFacts> faces = Faces(family);
+    return faces.isEmpty() ? QStringList() : m_features.OfFace(faces.front().file, faces.front().index);
+}
+
 const FontconfigSource::Family *FontconfigSource::Find(const QString &family) const
 {
     const Catalogue &catalogue = Read();

@@ -40,7 +40,7 @@ public:
     QString MissingCharacters(const QString &family, const QString &text) const override;
     bool HasAllCharacters(const QString &family, const QString &text) const override;
     QString JapaneseStandIn(const QString &family) const override;
-    QStringList LayoutFeatures(const QString &family) const override { return m_features.Of(family); }
+    QStringList LayoutFeatures(const QString &family) const override;
 
 private:
     struct Family;

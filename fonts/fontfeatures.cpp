@@ -5,7 +5,6 @@
 
 #include <QFile>
 
-#include <fontconfig/fontconfig.h>
 #include <hb-ot.h>
 #include <hb.h>
 
@@ -21,10 +20,6 @@ struct BlobDeleter
 struct FaceDeleter
 {
     void operator()(hb_face_t *face) const { hb_face_destroy(face); }
-};
-struct PatternDeleter
-{
-    void operator()(FcPattern *pattern) const { FcPatternDestroy(pattern); }
 };
 
 void AddTags(hb_face_t *face, hb_tag_t table, QStringList &tags)
@@ -87,36 +82,12 @@ QStringList LackedSettingFeatures(const QStringList &faceFeatures, const QString
     return LackedFeatures(faceFeatures, wanted);
 }
 
-QStringList FamilyFeatures::Of(const QString &family) const
+QStringList FamilyFeatures::OfFace(const QString &file, int index) const
 {
     const std::lock_guard<std::mutex> guard(m_lock);
-    if (const auto known = m_byFamily.constFind(family); known != m_byFamily.constEnd())
-        return *known;
-    QStringList features;
-    const QByteArray name = family.toUtf8();
-    std::unique_ptr<FcPattern, PatternDeleter> pattern(FcPatternCreate());
-    FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8 *>(name.constData()));
-    FcPatternAddInteger(pattern.get(), FC_WEIGHT, FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pattern.get(), FC_SLANT, FC_SLANT_ROMAN);
-    FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
-    FcDefaultSubstitute(pattern.get());
-    FcResult result = FcResultNoMatch;
-    std::unique_ptr<FcPattern, PatternDeleter> match(FcFontMatch(nullptr, pattern.get(), &result));
-    bool isFamily = false;
-    FcChar8 *matched = nullptr;
-    for (int i = 0; match && FcPatternGetString(match.get(), FC_FAMILY, i, &matched) == FcResultMatch; ++i)
-        isFamily = isFamily || QString::fromUtf8(reinterpret_cast<const char *>(matched)) == family;
-    FcChar8 *file = nullptr;
-    int index = 0;
-    if (isFamily && FcPatternGetString(match.get(), FC_FILE, 0, &file) == FcResultMatch) {
-        FcPatternGetInteger(match.get(), FC_INDEX, 0, &index);
-        const QString path = QFile::decodeName(reinterpret_cast<const char *>(file));
-        const QString face = path + QLatin1Char('\n') + QString::number(index);
-        auto known = m_byFace.constFind(face);
-        if (known == m_byFace.constEnd())
-            known = m_byFace.insert(face, FaceFeatures(path, index));
-        features = *known;
-    }
-    m_byFamily.insert(family, features);
-    return features;
+    const QString face = file + QLatin1Char('\n') + QString::number(index);
+    auto known = m_byFace.constFind(face);
+    if (known == m_byFace.constEnd())
+        known = m_byFace.insert(face, FaceFeatures(file, index));
+    return *known;
 }

@@ -20,15 +20,13 @@ QStringList LackedFeatures(const QStringList &faceFeatures, const QStringList &t
 // lacks them only when it has neither, and then counts as lacking vert.
 QStringList LackedSettingFeatures(const QStringList &faceFeatures, const QStringList &applied);
 
-// The features of each installed family's regular face, read through fontconfig once per face.
+// The features of installed faces, each face's file read once.
 class FamilyFeatures
 {
 public:
-    // Empty for a family that fontconfig does not know.
-    QStringList Of(const QString &family) const;
+    QStringList OfFace(const QString &file, int index) const;
 
 private:
     mutable std::mutex m_lock;
-    mutable QHash<QString, QStringList> m_byFamily;
     mutable QHash<QString, QStringList> m_byFace;  // "file\nindex"
 };

@@ -3,6 +3,8 @@
 
 #include "fonts/openedfonts.h"
 
+#include "fonts/fontfeatures.h"
+
 #include <QLocale>
 #include <QRegularExpression>
 
@@ -427,7 +429,12 @@ QString OpenedFontSource::JapaneseStandIn(const QString &family) const
 
 QStringList OpenedFontSource::LayoutFeatures(const QString &family) const
 {
-    return Find(family) ? QStringList() : m_installed.LayoutFeatures(family);
+    const Row *row = Find(family);
+    if (!row)
+        return m_installed.LayoutFeatures(family);
+    if (!Unchanged(*row) || row->facts.isEmpty())
+        return {};
+    return FaceFeatures(row->facts.front().file, row->facts.front().index);
 }
 
 std::optional<FaceCoverage> OpenedFontSource::Coverage(const QString &family) const

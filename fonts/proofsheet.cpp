@@ -147,6 +147,14 @@ bool Writer::MakeFaceMap()
     return ok;
 }
 
+void NoHyphens(PangoLayout *layout)
+{
+    PangoAttrList *attributes = pango_attr_list_new();
+    pango_attr_list_insert(attributes, pango_attr_insert_hyphens_new(FALSE));
+    pango_layout_set_attributes(layout, attributes);
+    pango_attr_list_unref(attributes);
+}
+
 Owned<PangoLayout> Writer::Words(const QString &text, double size, double width)
 {
     pango_cairo_update_context(m_cr.get(), m_words.get());
@@ -157,6 +165,7 @@ Owned<PangoLayout> Writer::Words(const QString &text, double size, double width)
     pango_layout_set_font_description(layout.get(), font.get());
     pango_layout_set_width(layout.get(), int(width * PANGO_SCALE));
     pango_layout_set_wrap(layout.get(), PANGO_WRAP_WORD_CHAR);
+    NoHyphens(layout.get());
     const QByteArray utf8 = text.toUtf8();
     pango_layout_set_text(layout.get(), utf8.constData(), int(utf8.size()));
     return layout;
@@ -189,6 +198,8 @@ Piece Writer::Sample(const ProofBlock &block, const QString &family, double size
     PangoAttrList *attributes = pango_attr_list_new();
     // A character the face lacks is shown as missing, never in another font.
     pango_attr_list_insert(attributes, pango_attr_fallback_new(FALSE));
+    // Pango adds a hyphen where it breaks a word (a URL, ＡＢＣ): the sheet shows only the text.
+    pango_attr_list_insert(attributes, pango_attr_insert_hyphens_new(FALSE));
     QStringList features;
     for (const QString &tag : waterfall ? m_document.waterfallFeatures : m_document.features)
         features << tag + QStringLiteral("=1");

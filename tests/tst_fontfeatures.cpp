@@ -4,6 +4,8 @@
 #include "fixturefonts.h"
 #include "fonts/fontconfigsource.h"
 #include "fonts/fontfeatures.h"
+#include "fonts/fontfiles.h"
+#include "fonts/openedfonts.h"
 #include "testmain.h"
 
 #include <QCoreApplication>
@@ -21,7 +23,15 @@ QList<FixtureFamily> Families()
                                 {QStringLiteral("kern"), 1}};
     FixtureFamily plain;
     plain.family = QStringLiteral("Fixture Plain");
-    return {palt, plain};
+    FixtureFamily weights;
+    weights.family = QStringLiteral("Fixture Kern");
+    weights.styles = QStringList{QStringLiteral("Regular"), QStringLiteral("Bold")};
+    weights.features = QJsonObject{{QStringLiteral("kern"), 1}};
+    FixtureFamily opened = palt;  // in a file the user opens, not installed
+    opened.family = QStringLiteral("Opened Palt");
+    opened.japaneseName = QString();
+    opened.installed = false;
+    return {palt, plain, weights, opened};
 }
 
 } // namespace
@@ -38,6 +48,8 @@ private slots:
         QTest::newRow("a face with features") << QStringLiteral("Fixture Palt") << palt;
         QTest::newRow("by its Japanese name") << QStringLiteral("フィクスチャ詰め") << palt;
         QTest::newRow("a face without") << QStringLiteral("Fixture Plain") << QStringList();
+        // A row named by its face's full name, which fontconfig does not know as a family.
+        QTest::newRow("a Bold face's row") << QStringLiteral("Fixture Kern Bold") << QStringList{QStringLiteral("kern")};
         QTest::newRow("no such family: not another's") << QStringLiteral("Fixture Palt X") << QStringList();
     }
 
@@ -48,6 +60,19 @@ private slots:
         const FontconfigSource fonts;
         QCOMPARE(fonts.LayoutFeatures(family), features);
         QCOMPARE(fonts.LayoutFeatures(family), features);  // the second from the cache
+    }
+
+    void openedFileFeatures()
+    {
+        const FontconfigSource installed;
+        OpenedFontSource fonts(installed);
+        const FontFileReading reading = ReadFontPaths({FixtureFilesDirectory()});
+        QCOMPARE(fonts.Add(reading.faces).rows, QStringList{QStringLiteral("Opened Palt")});
+        QCOMPARE(fonts.LayoutFeatures(QStringLiteral("Opened Palt")),
+                 (QStringList{QStringLiteral("kern"), QStringLiteral("palt"), QStringLiteral("vpal")}));
+        QCOMPARE(fonts.LayoutFeatures(QStringLiteral("Fixture Palt")),
+                 (QStringList{QStringLiteral("kern"), QStringLiteral("palt"), QStringLiteral("vpal")}));
+        QCOMPARE(fonts.LayoutFeatures(QStringLiteral("Fixture Plain")), QStringList());
     }
 
     void listSourceKnowsNoFeatures()

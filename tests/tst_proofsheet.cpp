@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 Q_DECLARE_METATYPE(ProofEmbedding)
@@ -324,6 +325,62 @@ private slots:
         QVERIFY2(text.contains(QStringLiteral("輪郭のないフォントのため、見本は描けません")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("fixture007-0.bdf")), qPrintable(text));
         QCOMPARE(text.count(kSample), 8);
+    }
+
+    // A sample longer than the line, without a space, is broken between letters and nothing is
+    // added: no hyphen the text does not have.
+    void longWordUnhyphenated()
+    {
+        QTemporaryDir dir;
+        const QString set = dir.filePath(QStringLiteral("proof.glyvanta"));
+        const QString pdf = dir.filePath(QStringLiteral("proof.pdf"));
+        const QString sample = kSample.repeated(40);
+        QVERIFY(WriteAll(set, SetText({Entry(QStringLiteral("ProofTrueType-Regular"))}, false, sample)));
+        const SeparateRunResult run = RunSeparately(QStringLiteral(GLYVANTA_PROGRAM),
+                                                    {QStringLiteral("--proof"), set, QStringLiteral("-o"), pdf}, NoDisplay());
+        QCOMPARE(run.errors, QByteArray());
+        QCOMPARE(run.code, 0);
+        // The sample's lines, by the words' boxes: the first at its size, and those right under it
+        // (the waterfall's stand apart).
+        const QString boxes = QString::fromUtf8(Run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")}).output);
+        double top = -1;
+        double bottom = -1;
+        static const QRegularExpression word(QStringLiteral("yMin=\"([0-9.]+)\" xMax=\"[0-9.]+\" yMax=\"([0-9.]+)\">[^<]*Sample42"));
+        for (QRegularExpressionMatchIterator it = word.globalMatch(boxes); it.hasNext();) {
+            const QRegularExpressionMatch match = it.next();
+            const double yMin = match.captured(1).toDouble();
+            const double yMax = match.captured(2).toDouble();
+            if (top < 0 && yMax - yMin > 20)
+                top = yMin;
+            else if (top < 0 || yMin > bottom + 1)
+                continue;
+            bottom = std::max(bottom, yMax);
+        }
+        QVERIFY2(bottom - top > 50, qPrintable(boxes));  // more than one line
+        QCOMPARE(Run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("144"), QStringLiteral("-png"), QStringLiteral("-singlefile"),
+                                                  QStringLiteral("-f"), QStringLiteral("1"), pdf, dir.filePath(QStringLiteral("page"))}).code, 0);
+        const QImage page(dir.filePath(QStringLiteral("page.png")));
+        QVERIFY(!page.isNull());
+        // Each character is a rectangle with a gap after it: the rectangles of a line are the
+        // dark runs across its middle.
+        int rectangles = 0;
+        int lineMost = 0;
+        for (int y = int(top * 2); y <= int(bottom * 2) + 1 && y < page.height(); ++y) {
+            int runs = 0;
+            bool dark = false;
+            for (int x = 0; x < page.width(); ++x) {
+                const bool now = qGray(page.pixel(x, y)) < 128;
+                runs += now && !dark ? 1 : 0;
+                dark = now;
+            }
+            if (runs == 0) {
+                rectangles += lineMost;
+                lineMost = 0;
+            }
+            lineMost = std::max(lineMost, runs);
+        }
+        rectangles += lineMost;
+        QCOMPARE(rectangles, int(sample.size()));
     }
 
     void badOutput_data()
