@@ -167,6 +167,10 @@ private slots:
         auto *window = w.window->findChild<QWidget *>(QStringLiteral("AxesWindow"));
         QVERIFY(window);
         QTRY_VERIFY(window->isVisible());
+        // Never over the list the row was chosen in.
+        const QRect list(w.list->mapToGlobal(QPoint(0, 0)), w.list->size());
+        QVERIFY2(!window->frameGeometry().intersects(list),
+                 qPrintable(QStringLiteral("%1,%2 over the list at %3,%4").arg(window->x()).arg(window->y()).arg(list.x()).arg(list.y())));
         auto *weight = window->findChild<QSlider *>(QStringLiteral("Axis_wght"));
         auto *grade = window->findChild<QDoubleSpinBox *>(QStringLiteral("AxisValue_GRAD"));
         QVERIFY(weight && grade);

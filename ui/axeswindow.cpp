@@ -11,12 +11,14 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSlider>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -129,6 +131,25 @@ AxesWindow::AxesWindow(QWidget *parent)
     resize(420, 260);
 }
 
+// The sliders are moved while the page is watched: the window goes beside the main window where
+// the screen has room, else over the page's lower right, never over the list.
+void AxesWindow::PlaceBesideTheWindow()
+{
+    const QWidget *main = parentWidget() ? parentWidget()->window() : nullptr;
+    const QScreen *shown = main ? main->screen() : nullptr;
+    if (!main || !shown)
+        return;
+    const QRect available = shown->availableGeometry();
+    const QRect outer = main->frameGeometry();
+    const QSize size = frameGeometry().size().boundedTo(available.size());
+    QPoint at(outer.right() + 1, outer.top());
+    if (at.x() + size.width() > available.right() + 1)
+        at = QPoint(outer.right() + 1 - size.width(), outer.bottom() + 1 - size.height());
+    at.setX(std::clamp(at.x(), available.left(), std::max(available.left(), available.right() + 1 - size.width())));
+    at.setY(std::clamp(at.y(), available.top(), std::max(available.top(), available.bottom() + 1 - size.height())));
+    move(at);
+}
+
 void AxesWindow::ShowRow(const QString &row, const FaceVariation &variation, const QList<double> &coordinates)
 {
     m_row = row;
@@ -138,6 +159,8 @@ void AxesWindow::ShowRow(const QString &row, const FaceVariation &variation, con
     m_note->setText(VariationFaultsText(variation));
     m_note->setVisible(!m_note->text().isEmpty());
     Rebuild();
+    if (!std::exchange(m_placed, true))
+        PlaceBesideTheWindow();
     show();
     raise();
     activateWindow();

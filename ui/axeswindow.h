@@ -40,6 +40,7 @@ signals:
 private:
     void Rebuild();
     void Tell();
+    void PlaceBesideTheWindow();
     QString m_row;
     FaceVariation m_variation;
     QList<double> m_coordinates;
@@ -48,4 +49,5 @@ private:
     QWidget *m_axes = nullptr;
     QLabel *m_note = nullptr;
     bool m_setting = false;
+    bool m_placed = false;
 };
