@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QPainter>
+#include <QSet>
 #include <QTableWidget>
 #include <QTemporaryDir>
 
@@ -215,12 +216,26 @@ private slots:
         const auto *table = window.findChild<QTableWidget *>(QStringLiteral("GlyphMeasures"));
         int row = -1;
         for (int r = 0; r < table->rowCount(); ++r)
-            if (table->verticalHeaderItem(r)->text() == QLatin1String("kanji-face-width"))
+            if (table->verticalHeaderItem(r)->data(Qt::UserRole).toString() == QLatin1String("kanji-face-width"))
                 row = r;
         QVERIFY(row >= 0);
+        QCOMPARE(table->verticalHeaderItem(row)->text(), QStringLiteral("漢字の字面の幅 (%)"));
         QCOMPARE(table->horizontalHeaderItem(1)->text(), QStringLiteral("2. Fixture Small"));
         QCOMPARE(table->item(row, 0)->text(), QStringLiteral("80.0"));
         QCOMPARE(table->item(row, 1)->text(), QStringLiteral("40.0 (-40.0)"));
+    }
+
+    // Every measure has words of its own in the table, none twice; the id stays for --metrics.
+    void everyMeasureHasJapaneseWords()
+    {
+        QSet<QString> seen;
+        for (const MeasureRow &measure : MeasureRows(FaceMeasures{})) {
+            const QString caption = MeasureCaption(measure.id);
+            QVERIFY2(caption != measure.id, qPrintable(measure.id));
+            QVERIFY2(!seen.contains(caption), qPrintable(caption));
+            seen.insert(caption);
+        }
+        QCOMPARE(MeasureCaption(QStringLiteral("no-such-measure")), QStringLiteral("no-such-measure"));
     }
 
     void sizeLineOfTheTooltip_data()

@@ -30,6 +30,7 @@
 #include <QSplitter>
 #include <QSvgGenerator>
 #include <QTabWidget>
+#include <QHash>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentMap>
@@ -546,6 +547,40 @@ void GlyphWindow::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
 }
 
+QString MeasureCaption(const QString &id)
+{
+    static const QHash<QString, QString> captions{
+        {QStringLiteral("em"), QStringLiteral("1 em のユニット数")},
+        {QStringLiteral("ascender"), QStringLiteral("アセンダー (hhea)")},
+        {QStringLiteral("descender"), QStringLiteral("ディセンダー (hhea)")},
+        {QStringLiteral("line-gap"), QStringLiteral("行送りの余白 (hhea)")},
+        {QStringLiteral("typo-ascender"), QStringLiteral("アセンダー (OS/2 typo)")},
+        {QStringLiteral("typo-descender"), QStringLiteral("ディセンダー (OS/2 typo)")},
+        {QStringLiteral("win-ascent"), QStringLiteral("アセント (OS/2 win)")},
+        {QStringLiteral("win-descent"), QStringLiteral("ディセント (OS/2 win)")},
+        {QStringLiteral("cap-height"), QStringLiteral("大文字の高さ")},
+        {QStringLiteral("x-height"), QStringLiteral("x ハイト")},
+        {QStringLiteral("ideo-embox-top"), QStringLiteral("仮想ボディの上端")},
+        {QStringLiteral("ideo-embox-bottom"), QStringLiteral("仮想ボディの下端")},
+        {QStringLiteral("icf-top"), QStringLiteral("平均字面枠の上端 (ICF)")},
+        {QStringLiteral("icf-bottom"), QStringLiteral("平均字面枠の下端 (ICF)")},
+        {QStringLiteral("kanji-face-width"), QStringLiteral("漢字の字面の幅 (%)")},
+        {QStringLiteral("kanji-face-height"), QStringLiteral("漢字の字面の高さ (%)")},
+        {QStringLiteral("kana-face-width"), QStringLiteral("かなの字面の幅 (%)")},
+        {QStringLiteral("kana-face-height"), QStringLiteral("かなの字面の高さ (%)")},
+        {QStringLiteral("kana-advance"), QStringLiteral("かなの送り (%)")},
+        {QStringLiteral("kana-advance-palt"), QStringLiteral("かなの送り palt (%)")},
+        {QStringLiteral("glyphs"), QStringLiteral("グリフ数")},
+        {QStringLiteral("version"), QStringLiteral("バージョン")},
+        {QStringLiteral("designer"), QStringLiteral("デザイナー")},
+        {QStringLiteral("foundry"), QStringLiteral("制作元")},
+        {QStringLiteral("licence"), QStringLiteral("ライセンス")},
+        {QStringLiteral("licence-url"), QStringLiteral("ライセンスの URL")},
+        {QStringLiteral("embedding"), QStringLiteral("埋め込み")},
+    };
+    return captions.value(id, id);
+}
+
 void GlyphWindow::FillMeasures()
 {
     QList<QList<MeasureRow>> columns;
@@ -558,10 +593,12 @@ void GlyphWindow::FillMeasures()
     for (const GlyphRow &row : m_rows)
         headers << RowTitle(row.font);
     m_measures->setHorizontalHeaderLabels(headers);
-    QStringList rowNames;
-    for (const MeasureRow &id : ids)
-        rowNames << id.id;
-    m_measures->setVerticalHeaderLabels(rowNames);
+    for (int r = 0; r < ids.size(); ++r) {
+        auto *header = new QTableWidgetItem(MeasureCaption(ids.at(r).id));
+        header->setData(Qt::UserRole, ids.at(r).id);
+        header->setToolTip(ids.at(r).id);
+        m_measures->setVerticalHeaderItem(r, header);
+    }
     for (int c = 0; c < columns.size(); ++c) {
         for (int r = 0; r < ids.size(); ++r) {
             const QString value = columns.at(c).value(r).value;

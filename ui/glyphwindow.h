@@ -152,6 +152,10 @@ private:
 // ink, else the descender scaled to an em); its top is an em above.
 double EmBoxBottom(const FaceMeasures &measures);
 
+// The 寸法 table's words for a measure of --metrics (its id stays in the row's tooltip); the id
+// itself for one without words.
+QString MeasureCaption(const QString &id);
+
 // The font's character face in its units: BASE's (as far in from the em box's sides as from its
 // bottom), else the reference kanji's mean ink, centred (measured true); none where neither is known.
 struct CharacterFace
