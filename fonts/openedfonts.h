@@ -58,6 +58,20 @@ public:
         Added added;
     };
     Rechecked Recheck(const QString &row);
+    // What an opened file holds now, as read (on any thread) when its state was `state` (none:
+    // nothing there). The same families in the same styles are a new version of the file's rows:
+    // copies of it under a family of the program's own are made, which the page and the preview
+    // draw. While it is gone, or no regular file, its rows are lost, and they come back with it;
+    // while it is not whole or no font, they keep the version read; when it holds other fonts,
+    // they are lost and the fonts are added as rows of their own.
+    struct Reread
+    {
+        QStringList rows;  // rows whose state changed
+        Added added;
+    };
+    Reread TakeReading(const QString &path, const std::optional<FileIdentity> &state, const FontFileReading &reading);
+    // Every file that opened rows read, to be watched.
+    QStringList OpenedFiles() const;
     RenamedCopyBounds Bounds() const { return m_bounds; }
     int OpenedCount() const { return static_cast<int>(m_rows.size()); }
 
@@ -75,6 +89,7 @@ public:
     QStringList FilesNotInstalled(const QString &family) const override;
     bool InstallRestricted(const QString &family) const override;
     std::optional<LostFile> Lost(const QString &family) const override;
+    std::optional<FileRead> LastRead(const QString &family) const override;
 
 private:
     struct Row
@@ -85,7 +100,15 @@ private:
         bool renamed = false;
         bool installed = false;
         std::optional<LostFile> lost;
+        bool replaced = false;  // lost to other fonts of its file, for good
+        QString family;         // of its faces, before any number
+        int version = 0;        // of the program's copies
+        QDateTime read;
+        FileNow now = FileNow::Read;
     };
+    // The state of a file when it was last looked at.
+    std::optional<FileIdentity> Seen(const QString &path, const Row &row) const;
+    bool NewVersion(Row &row, const QList<FontFileFace> &faces, Added &added);
     // Whether the row's files are as they were read; a row lost already is not.
     bool Unchanged(const Row &row) const;
     const Row *Find(const QString &family) const;
@@ -101,6 +124,7 @@ private:
     std::vector<Row> m_rows;
     QHash<QString, std::size_t> m_byName;
     QSet<QString> m_openedFaces;  // "path#index"
+    QHash<QString, std::optional<FileIdentity>> m_seen;
     bool m_filesIndexed = false;
     QSet<QPair<quint64, quint64>> m_installedFiles;  // device and inode
     QMultiHash<qint64, QString> m_installedBySize;
