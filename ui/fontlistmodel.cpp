@@ -132,6 +132,8 @@ QVariant FontListModel::data(const QModelIndex &index, int role) const
             if (const FaceCoverage *coverage = Coverage(index.row()); coverage && HasKanji(*coverage))
                 row.toolTip = WithCoverageLine(row.toolTip, CoverageLine(*coverage), FaceLineCount(faces.size()));
             row.toolTip = WithCoverageLine(row.toolTip, FaceSizeLineOf(faces), FaceLineCount(faces.size()));
+            if (const std::optional<FontSource::FileRead> read = m_fonts.LastRead(row.details.name))
+                row.toolTip += QLatin1Char('\n') + FileReadNote(*read);
             if (!m_fonts.FilesNotInstalled(row.details.name).isEmpty())
                 row.toolTip += QLatin1Char('\n') + NotInstalledNote(m_fonts.InstallRestricted(row.details.name));
             if (const std::optional<FontSource::LostFile> lost = m_fonts.Lost(row.details.name))
@@ -301,6 +303,9 @@ void FontListModel::Refresh(int row)
         return;
     m_rows[std::size_t(row)].mark = Mark::Unknown;
     m_rows[std::size_t(row)].toolTip = QString();
+    // Its file may hold another version now.
+    m_rows[std::size_t(row)].coverageAsked = false;
+    m_rows[std::size_t(row)].coverage.reset();
     emit dataChanged(index(row), index(row), {MissingRole, Qt::ForegroundRole, NotInstalledRole, Qt::ToolTipRole});
 }
 
