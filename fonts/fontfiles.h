@@ -168,6 +168,18 @@ struct RenamedFace
 RenamedFace FaceUnderOtherName(const FontFileFace &face, const QString &family,
                                qint64 room = kMaxFontFileBytes);
 
+// The bytes of a file as it was read (its identity still `read`), in memory of the process's own
+// and readable at its path ("/proc/PID/fd/N") until it is forgotten; never handed to Qt or the
+// engine, so its descriptor may be closed. None when the file is another now or over `room`.
+struct MemoryCopy
+{
+    QString path;
+    int fd = -1;
+    qint64 bytes = 0;
+};
+std::optional<MemoryCopy> MemoryCopyOf(const QString &path, const FileIdentity &read, qint64 room);
+void ForgetMemoryCopy(const MemoryCopy &copy);
+
 // A path Qt can open for the file: the path itself, or, for a name that is not UTF-8 (which Qt's
 // file names cannot hold), a link to it with a name of ours, kept while the process runs.
 QString PathForQt(const QString &path);

@@ -339,6 +339,8 @@ OpenedFontSource::Rechecked OpenedFontSource::Recheck(const QString &name)
             paths.append(face.path);
     if (paths.isEmpty()) {
         result.usable = !row.lost;
+        if (result.usable)
+            KeepDrawn(m_rows[index]);
         return result;
     }
     result.changed = true;
@@ -402,6 +404,7 @@ OpenedFontSource::Reread OpenedFontSource::TakeReading(const QString &path, cons
             Row &row = m_rows[i];
             row.lost = LostFile{path, true};
             row.replaced = true;
+            ForgetKept(row);
             for (const FontFileFace &face : std::as_const(row.faces))
                 m_openedFaces.remove(face.path + QLatin1Char('#') + QString::number(face.index));
             result.rows.append(row.details.name);
@@ -422,19 +425,50 @@ OpenedFontSource::Reread OpenedFontSource::TakeReading(const QString &path, cons
                                                                                            : FileNow::NotAFont;
     for (const std::size_t i : rows) {
         Row &row = m_rows[i];
-        if (gone && !row.lost)
+        if (gone && !row.lost) {
             row.lost = LostFile{path, false};
-        else if (!gone && !row.lost)
+            ForgetKept(row);
+        } else if (!gone && !row.lost) {
+            // Drawn from its files so far: from now on from copies of what was read of them.
+            if (row.version == 0 && !row.kept.isEmpty())
+                NewVersion(row, row.faces, result.added, true);
             row.now = now;
-        else
+        } else {
             continue;
+        }
         result.rows.append(row.details.name);
     }
     return result;
 }
 
-bool OpenedFontSource::NewVersion(Row &row, const QList<FontFileFace> &faces, Added &added)
+void OpenedFontSource::KeepDrawn(Row &row)
 {
+    if (row.version > 0 || row.renamed || row.installed || row.lost)
+        return;
+    for (const FontFileFace &face : std::as_const(row.faces)) {
+        if (row.kept.contains(face.path))
+            continue;
+        const std::optional<MemoryCopy> copy = MemoryCopyOf(face.path, face.file, m_bounds.bytes - m_copyBytes);
+        if (!copy)
+            return;
+        m_copyBytes += copy->bytes;
+        row.kept.insert(face.path, *copy);
+    }
+}
+
+void OpenedFontSource::ForgetKept(Row &row)
+{
+    for (const MemoryCopy &copy : std::as_const(row.kept)) {
+        ForgetMemoryCopy(copy);
+        m_copyBytes -= copy.bytes;
+    }
+    row.kept.clear();
+}
+
+bool OpenedFontSource::NewVersion(Row &row, const QList<FontFileFace> &faces, Added &added, bool fromKept)
+{
+    if (fromKept && std::any_of(faces.begin(), faces.end(), [&](const FontFileFace &face) { return !row.kept.contains(face.path); }))
+        return false;
     QString drawn;
     int version = row.version;
     do
@@ -443,7 +477,10 @@ bool OpenedFontSource::NewVersion(Row &row, const QList<FontFileFace> &faces, Ad
     QList<FaceFacts> facts;
     QStringList copies;
     for (const FontFileFace &face : faces) {
-        const RenamedFace copy = m_copies < m_bounds.faces ? FaceUnderOtherName(face, drawn, m_bounds.bytes - m_copyBytes)
+        FontFileFace source = face;
+        if (fromKept)
+            source.path = row.kept.value(face.path).path;
+        const RenamedFace copy = m_copies < m_bounds.faces ? FaceUnderOtherName(source, drawn, m_bounds.bytes - m_copyBytes)
                                                            : RenamedFace{{}, 0, true};
         if (copy.overLimit && !added.overLimit.contains(face.path))
             added.overLimit.append(face.path);
@@ -461,9 +498,12 @@ bool OpenedFontSource::NewVersion(Row &row, const QList<FontFileFace> &faces, Ad
     row.faces = faces;
     row.facts = facts;
     row.version = version;
-    row.read = QDateTime::currentDateTime();
-    row.now = FileNow::Read;
-    row.lost.reset();
+    if (!fromKept) {
+        row.read = QDateTime::currentDateTime();
+        row.now = FileNow::Read;
+        row.lost.reset();
+    }
+    ForgetKept(row);
     added.usable += copies;
     return true;
 }

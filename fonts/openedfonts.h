@@ -105,10 +105,14 @@ private:
         int version = 0;        // of the program's copies
         QDateTime read;
         FileNow now = FileNow::Read;
+        QHash<QString, MemoryCopy> kept;  // the bytes of its files as read, while it is drawn from them
     };
     // The state of a file when it was last looked at.
     std::optional<FileIdentity> Seen(const QString &path, const Row &row) const;
-    bool NewVersion(Row &row, const QList<FontFileFace> &faces, Added &added);
+    // Copies of the faces under a family of the program's own; from the kept bytes when given.
+    bool NewVersion(Row &row, const QList<FontFileFace> &faces, Added &added, bool fromKept = false);
+    void KeepDrawn(Row &row);
+    void ForgetKept(Row &row);
     // Whether the row's files are as they were read; a row lost already is not.
     bool Unchanged(const Row &row) const;
     const Row *Find(const QString &family) const;
