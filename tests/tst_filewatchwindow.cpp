@@ -1,0 +1,190 @@
+// SPDX-FileCopyrightText: 2027 Glyvanta developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "core/comparisonpage.h"
+#include "fixturefonts.h"
+#include "fonts/fontconfigsource.h"
+#include "testfiles.h"
+#include "testmain.h"
+#include "testpixels.h"
+#include "testwindow.h"
+#include "ui/fontfiletexts.h"
+#include "ui/htmlview.h"
+
+#include <QApplication>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <fontconfig/fontconfig.h>
+
+namespace {
+
+// Installed: a Japanese family and a Latin one. Not installed: two versions of one family whose
+// squares differ in width, and another family.
+QList<FixtureFamily> Families()
+{
+    const QStringList japanese{QStringLiteral("latin"), QStringLiteral("kana"), QStringLiteral("kanji")};
+    QList<FixtureFamily> families{
+        {QStringLiteral("Fixture Mincho"), QStringLiteral("フィクスチャ明朝"), japanese, {QStringLiteral("Regular")}, {}},
+        {QStringLiteral("Fixture Latin"), {}, {QStringLiteral("latin")}, {QStringLiteral("Regular")}, {}},
+    };
+    for (const char *name : {"Watch Box", "Watch Other", "Watch Box"}) {
+        FixtureFamily file{QString::fromLatin1(name), {}, {QStringLiteral("latin")}, {QStringLiteral("Regular")}, {}};
+        file.installed = false;
+        families.append(file);
+    }
+    families[2].version = QStringLiteral("1");
+    families[4].version = QStringLiteral("2");
+    return families;
+}
+
+constexpr int kFirst = 2;
+constexpr int kSecond = 4;
+const QString kRow = QStringLiteral("Watch Box");
+
+QString Fixture(int index)
+{
+    return FixtureFilesDirectory() + QStringLiteral("/fixture%1-0.ttf").arg(index, 3, 10, QLatin1Char('0'));
+}
+
+// The width of a fixture family's square at a pixel size.
+int SquareWidth(int index, int pixels)
+{
+    return pixels * (200 + 60 * index) / 1000;
+}
+
+bool RenameOver(const QString &path, const QByteArray &bytes)
+{
+    const QString beside = path + QStringLiteral(".new");
+    return WriteAll(beside, bytes) && ::rename(QFile::encodeName(beside).constData(), QFile::encodeName(path).constData()) == 0;
+}
+
+bool RewriteInPlace(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadWrite) && file.resize(0) && file.write(bytes) == bytes.size();
+}
+
+int PageWidth(const Window &w)
+{
+    return FirstGlyph(w.Shot(w.view), 1).width();
+}
+
+int PreviewWidth(const Window &w)
+{
+    return FirstGlyph(w.Shot(w.text2), 0).width();
+}
+
+// When the row's tooltip says its file was last read.
+QDateTime ReadAt(const Window &w)
+{
+    static const QRegularExpression line(QStringLiteral("\nファイルを読んだ日時: (\\d{4}/\\d\\d/\\d\\d \\d\\d:\\d\\d:\\d\\d)(\n|$)"));
+    const QRegularExpressionMatch match = line.match(w.rows->index(w.Row(kRow), 0).data(Qt::ToolTipRole).toString());
+    return match.hasMatch() ? QDateTime::fromString(match.captured(1), QStringLiteral("yyyy/MM/dd HH:mm:ss")) : QDateTime();
+}
+
+// A window with the file opened, its row ticked and previewed, the page drawn in its first version.
+struct Opened
+{
+    Opened() : w(dir.path(), std::make_unique<FontconfigSource>())
+    {
+        path = files.filePath(QStringLiteral("box.ttf"));
+        ok = WriteAll(path, ReadAll(Fixture(kFirst)));
+        w.window->OpenFontPaths({path});
+        ok = ok && QTest::qWaitFor([&] { return w.Row(kRow) >= 0; }) && w.ShowAndLoad();
+        w.text1->setText(QStringLiteral("AAAA"));
+        w.combo->setEditText(QStringLiteral("60"));
+        ok = ok && w.FocusList() && w.AndReload([&] { w.ClickCheckBox(w.Row(kRow)); });
+        w.text2->setText(QStringLiteral("AAAA"));
+        ok = ok && QTest::qWaitFor([&] { return qAbs(PageWidth(w) - SquareWidth(kFirst, 80)) <= 2; }, kViewTimeout)
+             && QTest::qWaitFor([&] { return qAbs(PreviewWidth(w) - SquareWidth(kFirst, 29)) <= 1; });
+    }
+    QTemporaryDir dir, files;
+    Window w;
+    QString path;
+    bool ok = false;
+};
+
+} // namespace
+
+class FileWatchWindowTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup() { FcConfigAppFontClear(nullptr); }
+
+    void aNewVersionIsDrawnWithItsTickKept_data()
+    {
+        QTest::addColumn<bool>("renamed");
+        QTest::newRow("renamed over") << true;
+        QTest::newRow("rewritten in place") << false;
+    }
+
+    void aNewVersionIsDrawnWithItsTickKept()
+    {
+        QFETCH(bool, renamed);
+        Opened o;
+        QVERIFY(o.ok);
+        Window &w = o.w;
+        const QDateTime first = ReadAt(w);
+        QVERIFY(first.isValid());
+        QVERIFY(qAbs(first.secsTo(QDateTime::currentDateTime())) < 60);
+        const QByteArray page = ReadAll(ComparisonPagePath(o.dir.path()));
+        QTest::qWait(1100);  // the tooltip's time is in seconds
+        const QDateTime before = QDateTime::currentDateTime();
+        QVERIFY(renamed ? RenameOver(o.path, ReadAll(Fixture(kSecond))) : RewriteInPlace(o.path, ReadAll(Fixture(kSecond))));
+        QTRY_VERIFY2_WITH_TIMEOUT(qAbs(PageWidth(w) - SquareWidth(kSecond, 80)) <= 2,
+                                  qPrintable(QStringLiteral("%1 for %2").arg(PageWidth(w)).arg(SquareWidth(kSecond, 80))), kViewTimeout);
+        QTRY_VERIFY2(qAbs(PreviewWidth(w) - SquareWidth(kSecond, 29)) <= 1,
+                     qPrintable(QStringLiteral("%1 for %2").arg(PreviewWidth(w)).arg(SquareWidth(kSecond, 29))));
+        const int row = w.Row(kRow);
+        QCOMPARE(w.CheckState(row), Qt::Checked);
+        QVERIFY(!w.Marked(row));
+        QCOMPARE(ReadAll(ComparisonPagePath(o.dir.path())), page);
+        QVERIFY(ReadAt(w) >= before.addMSecs(-before.time().msec()));
+        // And back: each version is drawn as it comes.
+        QVERIFY(RenameOver(o.path, ReadAll(Fixture(kFirst))));
+        QTRY_VERIFY_WITH_TIMEOUT(qAbs(PageWidth(w) - SquareWidth(kFirst, 80)) <= 2, kViewTimeout);
+        QTRY_VERIFY(qAbs(PreviewWidth(w) - SquareWidth(kFirst, 29)) <= 1);
+    }
+
+    void aFileThatIsNoFontKeepsTheVersionDrawn()
+    {
+        Opened o;
+        QVERIFY(o.ok);
+        Window &w = o.w;
+        QVERIFY(RenameOver(o.path, "not a font\n"));
+        const QString note = FileReadNote({ReadAt(w), FontSource::FileNow::NotAFont});
+        QTRY_VERIFY2(w.rows->index(w.Row(kRow), 0).data(Qt::ToolTipRole).toString().contains(note.section(QLatin1Char('\n'), 1)),
+                     qPrintable(w.rows->index(w.Row(kRow), 0).data(Qt::ToolTipRole).toString()));
+        // The page is drawn again in what was read, not in a fallback.
+        QVERIFY(w.AndReload([&] { QTest::mouseClick(w.Button("Command1"), Qt::LeftButton); }));
+        QTRY_VERIFY_WITH_TIMEOUT(qAbs(PageWidth(w) - SquareWidth(kFirst, 80)) <= 2, kViewTimeout);
+        QCOMPARE(w.CheckState(w.Row(kRow)), Qt::Checked);
+        QVERIFY(!w.Marked(w.Row(kRow)));
+        QVERIFY(RenameOver(o.path, ReadAll(Fixture(kSecond))));
+        QTRY_VERIFY_WITH_TIMEOUT(qAbs(PageWidth(w) - SquareWidth(kSecond, 80)) <= 2, kViewTimeout);
+        QVERIFY(!w.rows->index(w.Row(kRow), 0).data(Qt::ToolTipRole).toString().contains(note.section(QLatin1Char('\n'), 1)));
+    }
+
+    void aFileRemovedGreysItsRowUntilItReturns()
+    {
+        Opened o;
+        QVERIFY(o.ok);
+        Window &w = o.w;
+        QVERIFY(QFile::remove(o.path));
+        QTRY_VERIFY(w.Marked(w.Row(kRow)));
+        QVERIFY(w.rows->index(w.Row(kRow), 0).data(Qt::ToolTipRole).toString().endsWith(
+            QLatin1Char('\n') + LostFileNote({o.path, false})));
+        QTRY_COMPARE(w.CheckState(w.Row(kRow)), Qt::Unchecked);
+        QVERIFY(RenameOver(o.path, ReadAll(Fixture(kSecond))));
+        QTRY_VERIFY(!w.rows->index(w.Row(kRow), 0).data(Qt::ToolTipRole).toString().contains(LostFileNote({o.path, false})));
+        QVERIFY(w.AndReload([&] { w.ClickCheckBox(w.Row(kRow)); }));
+        QCOMPARE(w.CheckState(w.Row(kRow)), Qt::Checked);
+        QTRY_VERIFY_WITH_TIMEOUT(qAbs(PageWidth(w) - SquareWidth(kSecond, 80)) <= 2, kViewTimeout);
+        QTRY_VERIFY(qAbs(PreviewWidth(w) - SquareWidth(kSecond, 29)) <= 1);
+    }
+};
+
+GLYVANTA_TEST_MAIN(FileWatchWindowTest, QApplication, PrepareHtmlView(); UseFixtureFonts(Families()))
+#include "tst_filewatchwindow.moc"
