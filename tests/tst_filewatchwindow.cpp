@@ -12,6 +12,8 @@
 #include "ui/htmlview.h"
 
 #include <QApplication>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -35,11 +37,22 @@ QList<FixtureFamily> Families()
     }
     families[2].version = QStringLiteral("1");
     families[4].version = QStringLiteral("2");
+    // A variable font in two versions: its square at the default coordinates widens.
+    for (const int width : {200, 320}) {
+        FixtureFamily variable{QStringLiteral("Watch Variable"), {}, {QStringLiteral("latin")}, {QStringLiteral("Regular")}, {}};
+        variable.installed = false;
+        variable.variable = QJsonObject{{QStringLiteral("axes"), QJsonArray{QJsonArray{"wght", 100, 400, 900, "Weight"}}},
+                                        {QStringLiteral("instances"), QJsonArray{QJsonArray{"Thin", QJsonObject{{"wght", 100}}}}},
+                                        {QStringLiteral("width"), width}};
+        families.append(variable);
+    }
     return families;
 }
 
 constexpr int kFirst = 2;
 constexpr int kSecond = 4;
+constexpr int kVariableFirst = 5;
+constexpr int kVariableSecond = 6;
 const QString kRow = QStringLiteral("Watch Box");
 
 QString Fixture(int index)
@@ -50,6 +63,8 @@ QString Fixture(int index)
 // The width of a fixture family's square at a pixel size.
 int SquareWidth(int index, int pixels)
 {
+    if (index == kVariableFirst || index == kVariableSecond)
+        return pixels * (index == kVariableFirst ? 200 : 320) / 1000;
     return pixels * (200 + 60 * index) / 1000;
 }
 
@@ -76,28 +91,28 @@ int PreviewWidth(const Window &w)
 }
 
 // When the row's tooltip says its file was last read.
-QDateTime ReadAt(const Window &w)
+QDateTime ReadAt(const Window &w, const QString &row = kRow)
 {
     static const QRegularExpression line(QStringLiteral("\nファイルを読んだ日時: (\\d{4}/\\d\\d/\\d\\d \\d\\d:\\d\\d:\\d\\d)(\n|$)"));
-    const QRegularExpressionMatch match = line.match(w.rows->index(w.Row(kRow), 0).data(Qt::ToolTipRole).toString());
+    const QRegularExpressionMatch match = line.match(w.rows->index(w.Row(row), 0).data(Qt::ToolTipRole).toString());
     return match.hasMatch() ? QDateTime::fromString(match.captured(1), QStringLiteral("yyyy/MM/dd HH:mm:ss")) : QDateTime();
 }
 
 // A window with the file opened, its row ticked and previewed, the page drawn in its first version.
 struct Opened
 {
-    Opened() : w(dir.path(), std::make_unique<FontconfigSource>())
+    Opened(int first = kFirst, const QString &row = kRow) : w(dir.path(), std::make_unique<FontconfigSource>())
     {
         path = files.filePath(QStringLiteral("box.ttf"));
-        ok = WriteAll(path, ReadAll(Fixture(kFirst)));
+        ok = WriteAll(path, ReadAll(Fixture(first)));
         w.window->OpenFontPaths({path});
-        ok = ok && QTest::qWaitFor([&] { return w.Row(kRow) >= 0; }) && w.ShowAndLoad();
+        ok = ok && QTest::qWaitFor([&] { return w.Row(row) >= 0; }) && w.ShowAndLoad();
         w.text1->setText(QStringLiteral("AAAA"));
         w.combo->setEditText(QStringLiteral("60"));
-        ok = ok && w.FocusList() && w.AndReload([&] { w.ClickCheckBox(w.Row(kRow)); });
+        ok = ok && w.FocusList() && w.AndReload([&] { w.ClickCheckBox(w.Row(row)); });
         w.text2->setText(QStringLiteral("AAAA"));
-        ok = ok && QTest::qWaitFor([&] { return qAbs(PageWidth(w) - SquareWidth(kFirst, 80)) <= 2; }, kViewTimeout)
-             && QTest::qWaitFor([&] { return qAbs(PreviewWidth(w) - SquareWidth(kFirst, 29)) <= 1; });
+        ok = ok && QTest::qWaitFor([&] { return qAbs(PageWidth(w) - SquareWidth(first, 80)) <= 2; }, kViewTimeout)
+             && QTest::qWaitFor([&] { return qAbs(PreviewWidth(w) - SquareWidth(first, 29)) <= 1; });
     }
     QTemporaryDir dir, files;
     Window w;
@@ -116,36 +131,43 @@ private slots:
     void aNewVersionIsDrawnWithItsTickKept_data()
     {
         QTest::addColumn<bool>("renamed");
-        QTest::newRow("renamed over") << true;
-        QTest::newRow("rewritten in place") << false;
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("second");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("renamed over") << true << kFirst << kSecond << kRow;
+        QTest::newRow("rewritten in place") << false << kFirst << kSecond << kRow;
+        QTest::newRow("a variable font") << true << kVariableFirst << kVariableSecond << QStringLiteral("Watch Variable");
     }
 
     void aNewVersionIsDrawnWithItsTickKept()
     {
         QFETCH(bool, renamed);
-        Opened o;
+        QFETCH(int, first);
+        QFETCH(int, second);
+        QFETCH(QString, name);
+        Opened o(first, name);
         QVERIFY(o.ok);
         Window &w = o.w;
-        const QDateTime first = ReadAt(w);
-        QVERIFY(first.isValid());
-        QVERIFY(qAbs(first.secsTo(QDateTime::currentDateTime())) < 60);
+        const QDateTime opened = ReadAt(w, name);
+        QVERIFY(opened.isValid());
+        QVERIFY(qAbs(opened.secsTo(QDateTime::currentDateTime())) < 60);
         const QByteArray page = ReadAll(ComparisonPagePath(o.dir.path()));
         QTest::qWait(1100);  // the tooltip's time is in seconds
         const QDateTime before = QDateTime::currentDateTime();
-        QVERIFY(renamed ? RenameOver(o.path, ReadAll(Fixture(kSecond))) : RewriteInPlace(o.path, ReadAll(Fixture(kSecond))));
-        QTRY_VERIFY2_WITH_TIMEOUT(qAbs(PageWidth(w) - SquareWidth(kSecond, 80)) <= 2,
-                                  qPrintable(QStringLiteral("%1 for %2").arg(PageWidth(w)).arg(SquareWidth(kSecond, 80))), kViewTimeout);
-        QTRY_VERIFY2(qAbs(PreviewWidth(w) - SquareWidth(kSecond, 29)) <= 1,
-                     qPrintable(QStringLiteral("%1 for %2").arg(PreviewWidth(w)).arg(SquareWidth(kSecond, 29))));
-        const int row = w.Row(kRow);
+        QVERIFY(renamed ? RenameOver(o.path, ReadAll(Fixture(second))) : RewriteInPlace(o.path, ReadAll(Fixture(second))));
+        QTRY_VERIFY2_WITH_TIMEOUT(qAbs(PageWidth(w) - SquareWidth(second, 80)) <= 2,
+                                  qPrintable(QStringLiteral("%1 for %2").arg(PageWidth(w)).arg(SquareWidth(second, 80))), kViewTimeout);
+        QTRY_VERIFY2(qAbs(PreviewWidth(w) - SquareWidth(second, 29)) <= 1,
+                     qPrintable(QStringLiteral("%1 for %2").arg(PreviewWidth(w)).arg(SquareWidth(second, 29))));
+        const int row = w.Row(name);
         QCOMPARE(w.CheckState(row), Qt::Checked);
         QVERIFY(!w.Marked(row));
         QCOMPARE(ReadAll(ComparisonPagePath(o.dir.path())), page);
-        QVERIFY(ReadAt(w) >= before.addMSecs(-before.time().msec()));
+        QVERIFY(ReadAt(w, name) >= before.addMSecs(-before.time().msec()));
         // And back: each version is drawn as it comes.
-        QVERIFY(RenameOver(o.path, ReadAll(Fixture(kFirst))));
-        QTRY_VERIFY_WITH_TIMEOUT(qAbs(PageWidth(w) - SquareWidth(kFirst, 80)) <= 2, kViewTimeout);
-        QTRY_VERIFY(qAbs(PreviewWidth(w) - SquareWidth(kFirst, 29)) <= 1);
+        QVERIFY(RenameOver(o.path, ReadAll(Fixture(first))));
+        QTRY_VERIFY_WITH_TIMEOUT(qAbs(PageWidth(w) - SquareWidth(first, 80)) <= 2, kViewTimeout);
+        QTRY_VERIFY(qAbs(PreviewWidth(w) - SquareWidth(first, 29)) <= 1);
     }
 
     void aFileThatIsNoFontKeepsTheVersionDrawn()
