@@ -12,6 +12,7 @@
 #include "ui/htmlview.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -187,6 +188,28 @@ private slots:
         QVERIFY(RenameOver(o.path, ReadAll(Fixture(kSecond))));
         QTRY_VERIFY_WITH_TIMEOUT(qAbs(PageWidth(w) - SquareWidth(kSecond, 80)) <= 2, kViewTimeout);
         QVERIFY(!w.rows->index(w.Row(kRow), 0).data(Qt::ToolTipRole).toString().contains(note.section(QLatin1Char('\n'), 1)));
+    }
+
+    void aFileChangingAllTheTimeEndsInItsLastVersion()
+    {
+        Opened o;
+        QVERIFY(o.ok);
+        Window &w = o.w;
+        // A hundred changes a second for two seconds, whole and half written; the window answers
+        // between them (the test's waits are its events).
+        const QByteArray second = ReadAll(Fixture(kSecond));
+        QElapsedTimer storm;
+        storm.start();
+        for (int change = 0; storm.elapsed() < 2000; ++change) {
+            QVERIFY(change % 3 == 0 ? RewriteInPlace(o.path, second.left(second.size() / 2))
+                                    : RenameOver(o.path, ReadAll(Fixture(change % 2 ? kFirst : kSecond))));
+            QTest::qWait(10);
+        }
+        QVERIFY(RenameOver(o.path, second));
+        QTRY_VERIFY_WITH_TIMEOUT(qAbs(PageWidth(w) - SquareWidth(kSecond, 80)) <= 2, kViewTimeout);
+        QTRY_VERIFY(qAbs(PreviewWidth(w) - SquareWidth(kSecond, 29)) <= 1);
+        QCOMPARE(w.CheckState(w.Row(kRow)), Qt::Checked);
+        QVERIFY2(!w.Marked(w.Row(kRow)), qPrintable(w.rows->index(w.Row(kRow), 0).data(Qt::ToolTipRole).toString()));
     }
 
     void aFileRemovedGreysItsRowUntilItReturns()
