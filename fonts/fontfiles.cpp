@@ -745,6 +745,8 @@ RenamedFace FaceUnderOtherName(const FontFileFace &face, const QString &family, 
     // Kept open for the life of the process: the path is how Qt and the engine read it.
     copy.Release();
     renamed.path = QStringLiteral("/proc/%1/fd/%2").arg(::getpid()).arg(fd);
+    renamed.fd = fd;
+    renamed.family = family;
     return renamed;
 }
 
@@ -788,6 +790,12 @@ std::optional<MemoryCopy> MemoryCopyOf(const QString &path, const FileIdentity &
 }
 
 void ForgetMemoryCopy(const MemoryCopy &copy)
+{
+    if (copy.fd >= 0)
+        ::close(copy.fd);
+}
+
+void ForgetCopy(const RenamedFace &copy)
 {
     if (copy.fd >= 0)
         ::close(copy.fd);

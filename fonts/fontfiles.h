@@ -160,6 +160,8 @@ struct RenamedFace
     QString path;        // reads the copy while the process runs ("/proc/PID/fd/N"); empty: none
     qint64 bytes = 0;    // the copy's size, made or not
     bool overLimit = false;  // larger than the room left, or no descriptor left: not made
+    int fd = -1;             // its descriptor: closed only if neither Qt nor the engine was given it
+    QString family;          // the family it gives
 };
 
 // A copy of the face that gives the family name `family` and no name of its own, for a file whose
@@ -179,6 +181,9 @@ struct MemoryCopy
 };
 std::optional<MemoryCopy> MemoryCopyOf(const QString &path, const FileIdentity &read, qint64 room);
 void ForgetMemoryCopy(const MemoryCopy &copy);
+
+// Lets go of a copy that neither Qt nor the engine was given.
+void ForgetCopy(const RenamedFace &copy);
 
 // A path Qt can open for the file: the path itself, or, for a name that is not UTF-8 (which Qt's
 // file names cannot hold), a link to it with a name of ours, kept while the process runs.

@@ -107,17 +107,22 @@ void FontFileWatch::Tick()
 void FontFileWatch::StartReading(const QStringList &paths)
 {
     m_busy = true;
-    m_reading.setFuture(QtConcurrent::run([paths] {
+    m_reading.setFuture(QtConcurrent::run([paths, prepare = m_prepare] {
         Batch batch;
         const FontFileReader reader;
         for (const QString &path : paths) {
-            Reading read{path, IdentityOf(path), {}};
+            Reading read{path, IdentityOf(path), {}, {}};
             reader.Read(path, read.reading);
+            if (prepare && !read.reading.faces.isEmpty() && read.reading.unopened.isEmpty())
+                read.copies = prepare(read.reading);
             // Changed while it was read: read again once it is still.
-            if (IdentityOf(path) != read.state)
+            if (IdentityOf(path) != read.state) {
                 batch.moving.append(path);
-            else
+                for (const RenamedFace &copy : std::as_const(read.copies))
+                    ForgetCopy(copy);
+            } else {
                 batch.read.append(std::move(read));
+            }
         }
         return batch;
     }));
@@ -136,8 +141,11 @@ void FontFileWatch::ReadingDone()
             m_unsettled.remove(read.path);
         else
             m_unsettled.insert(read.path);
-        if (read.state == m_known.value(read.path))
+        if (read.state == m_known.value(read.path)) {
+            for (const RenamedFace &copy : read.copies)
+                ForgetCopy(copy);
             continue;
+        }
         m_known.insert(read.path, read.state);
         emit Read(read);
     }

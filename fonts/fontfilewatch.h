@@ -12,6 +12,7 @@
 #include <QSet>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 class QFileSystemWatcher;
@@ -46,7 +47,10 @@ public:
         QString path;
         std::optional<FileIdentity> state;  // of the file read; none: nothing there
         FontFileReading reading;
+        QList<RenamedFace> copies;  // made with the reading by the preparation, if any
     };
+    // Run on the reading's thread after each whole reading: what the taker will want of it.
+    void SetPreparation(std::function<QList<RenamedFace>(const FontFileReading &)> prepare) { m_prepare = std::move(prepare); }
 
 signals:
     // A file's new state, read whole: it did not change while it was read.
@@ -79,4 +83,5 @@ private:
     QElapsedTimer m_lastLook;
     QFutureWatcher<Batch> m_reading;
     bool m_busy = false;
+    std::function<QList<RenamedFace>(const FontFileReading &)> m_prepare;
 };

@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <tuple>
 
@@ -180,7 +181,7 @@ OpenedFontSource::Added OpenedFontSource::Add(const QList<FontFileFace> &faces)
             for (const FontFileFace &face : std::as_const(rowFaces)) {
                 const RenamedFace copy = m_copies < m_bounds.faces
                                              ? FaceUnderOtherName(face, row.details.name, m_bounds.bytes - m_copyBytes)
-                                             : RenamedFace{{}, 0, true};
+                                             : RenamedFace{{}, 0, true, -1, {}};
                 if (copy.overLimit && !added.overLimit.contains(face.path))
                     added.overLimit.append(face.path);
                 if (copy.path.isEmpty())
@@ -340,7 +341,8 @@ OpenedFontSource::Rechecked OpenedFontSource::Recheck(const QString &name)
     if (paths.isEmpty()) {
         result.usable = !row.lost;
         if (result.usable)
-            KeepDrawn(m_rows[index]);
+            KeepDrawn(m_rows[index], result.added);
+        result.changed = !result.added.usable.isEmpty();
         return result;
     }
     result.changed = true;
@@ -349,17 +351,51 @@ OpenedFontSource::Rechecked OpenedFontSource::Recheck(const QString &name)
         const std::optional<FileIdentity> state = IdentityOf(path);
         FontFileReading reading;
         reader.Read(path, reading);
+        // Changing as it was read: the watch reads it once it is still.
+        if (IdentityOf(path) != state)
+            continue;
         Reread reread = TakeReading(path, state, reading);
         result.added.rows += reread.added.rows;
         result.added.usable += reread.added.usable;
         result.added.overLimit += reread.added.overLimit;
     }
     result.usable = !m_rows[index].lost;
+    if (result.usable)
+        KeepDrawn(m_rows[index], result.added);
     return result;
 }
 
+QList<RenamedFace> OpenedFontSource::CopiesFor(const FontFileReading &reading)
+{
+    static std::atomic<int> made{0};
+    QList<RenamedFace> copies;
+    QHash<QString, QString> families;
+    for (const FontFileFace &face : reading.faces) {
+        QString &family = families[RowName(face)];
+        if (family.isEmpty())
+            family = RowName(face) + QStringLiteral(" #v%1").arg(++made);
+        copies.append(FaceUnderOtherName(face, family));
+    }
+    return copies;
+}
+
 OpenedFontSource::Reread OpenedFontSource::TakeReading(const QString &path, const std::optional<FileIdentity> &state,
-                                                       const FontFileReading &reading)
+                                                       const FontFileReading &reading, const QList<RenamedFace> &copies)
+{
+    m_prepared = copies.size() == reading.faces.size() ? &copies : nullptr;
+    m_preparedFaces = &reading.faces;
+    m_preparedTaken.clear();
+    Reread result = Take(path, state, reading);
+    for (qsizetype i = 0; i < copies.size(); ++i)
+        if (!m_preparedTaken.contains(int(i)))
+            ForgetCopy(copies.at(i));
+    m_prepared = nullptr;
+    m_preparedFaces = nullptr;
+    return result;
+}
+
+OpenedFontSource::Reread OpenedFontSource::Take(const QString &path, const std::optional<FileIdentity> &state,
+                                                const FontFileReading &reading)
 {
     Reread result;
     std::vector<std::size_t> rows;
@@ -394,21 +430,41 @@ OpenedFontSource::Reread OpenedFontSource::TakeReading(const QString &path, cons
             }
             newFaces.insert(i, faces);
         }
-        if (same && old == reading.faces.size()) {
-            for (const std::size_t i : rows)
-                if (NewVersion(m_rows[i], newFaces.value(i), result.added))
-                    result.rows.append(m_rows[i].details.name);
+        if (same && old == reading.faces.size() && state) {
+            ForgetKept(path);
+            for (const std::size_t i : rows) {
+                Row &row = m_rows[i];
+                // A row never drawn is drawn from the file as it is now when it is.
+                if (!row.drawn && !row.renamed) {
+                    // Its bytes are kept all the same: a file that changed once will again.
+                    if (!m_kept.contains(path))
+                        if (const std::optional<MemoryCopy> copy = MemoryCopyOf(path, *state, m_bounds.bytes - m_copyBytes)) {
+                            m_copyBytes += copy->bytes;
+                            m_kept.insert(path, *copy);
+                        }
+                    row.faces = newFaces.value(i);
+                    row.facts.clear();
+                    for (const FontFileFace &face : std::as_const(row.faces))
+                        row.facts.append(FactsOf(face, row.details.name, row.renamed));
+                    row.read = QDateTime::currentDateTime();
+                    row.now = FileNow::Read;
+                    row.lost.reset();
+                    result.rows.append(row.details.name);
+                } else if (NewVersion(row, newFaces.value(i), result.added)) {
+                    result.rows.append(row.details.name);
+                }
+            }
             return result;
         }
         for (const std::size_t i : rows) {
             Row &row = m_rows[i];
             row.lost = LostFile{path, true};
             row.replaced = true;
-            ForgetKept(row);
             for (const FontFileFace &face : std::as_const(row.faces))
                 m_openedFaces.remove(face.path + QLatin1Char('#') + QString::number(face.index));
             result.rows.append(row.details.name);
         }
+        ForgetKept(path);
         const Added added = Add(reading.faces);
         result.added.rows += added.rows;
         result.added.usable += added.usable;
@@ -427,61 +483,104 @@ OpenedFontSource::Reread OpenedFontSource::TakeReading(const QString &path, cons
         Row &row = m_rows[i];
         if (gone && !row.lost) {
             row.lost = LostFile{path, false};
-            ForgetKept(row);
         } else if (!gone && !row.lost) {
-            // Drawn from its files so far: from now on from copies of what was read of them.
-            if (row.version == 0 && !row.kept.isEmpty())
-                NewVersion(row, row.faces, result.added, true);
-            row.now = now;
+            const bool kept = std::all_of(row.faces.begin(), row.faces.end(),
+                                          [&](const FontFileFace &face) { return m_kept.contains(face.path); });
+            if (row.version == 0 && !row.renamed && !kept) {
+                // Drawn from its file, whose bytes as read are gone: nothing to draw until it is whole.
+                row.lost = LostFile{path, false};
+            } else {
+                row.now = now;
+                // Drawn from its files so far: from now on from copies of what was read of them.
+                if (row.drawn && row.version == 0 && !row.renamed)
+                    NewVersion(row, row.faces, result.added, true);
+            }
         } else {
             continue;
         }
         result.rows.append(row.details.name);
     }
+    if (gone)
+        ForgetKept(path);
     return result;
 }
 
-void OpenedFontSource::KeepDrawn(Row &row)
+void OpenedFontSource::KeepDrawn(Row &row, Added &added)
 {
+    row.drawn = true;
     if (row.version > 0 || row.renamed || row.installed || row.lost)
         return;
+    // Its file went bad before it was first drawn: what was read is drawn.
+    if (row.now != FileNow::Read) {
+        NewVersion(row, row.faces, added, true);
+        return;
+    }
     for (const FontFileFace &face : std::as_const(row.faces)) {
-        if (row.kept.contains(face.path))
+        if (m_kept.contains(face.path))
             continue;
         const std::optional<MemoryCopy> copy = MemoryCopyOf(face.path, face.file, m_bounds.bytes - m_copyBytes);
         if (!copy)
             return;
         m_copyBytes += copy->bytes;
-        row.kept.insert(face.path, *copy);
+        m_kept.insert(face.path, *copy);
     }
 }
 
-void OpenedFontSource::ForgetKept(Row &row)
+void OpenedFontSource::ForgetKept(const QString &path)
 {
-    for (const MemoryCopy &copy : std::as_const(row.kept)) {
-        ForgetMemoryCopy(copy);
-        m_copyBytes -= copy.bytes;
-    }
-    row.kept.clear();
+    const auto kept = m_kept.constFind(path);
+    if (kept == m_kept.constEnd())
+        return;
+    ForgetMemoryCopy(*kept);
+    m_copyBytes -= kept->bytes;
+    m_kept.erase(kept);
 }
 
 bool OpenedFontSource::NewVersion(Row &row, const QList<FontFileFace> &faces, Added &added, bool fromKept)
 {
-    if (fromKept && std::any_of(faces.begin(), faces.end(), [&](const FontFileFace &face) { return !row.kept.contains(face.path); }))
+    if (fromKept && std::any_of(faces.begin(), faces.end(), [&](const FontFileFace &face) { return !m_kept.contains(face.path); }))
         return false;
+    // The copies made with the reading, when there is one for each face under one family.
+    QList<int> prepared;
+    if (m_prepared && !fromKept)
+        for (const FontFileFace &face : faces)
+            for (qsizetype i = 0; i < m_prepared->size(); ++i)
+                if (m_preparedFaces->at(i).path == face.path && m_preparedFaces->at(i).index == face.index
+                    && !m_prepared->at(i).path.isEmpty()
+                    && m_prepared->at(i).family == m_prepared->at(prepared.isEmpty() ? i : prepared.front()).family) {
+                    prepared.append(int(i));
+                    break;
+                }
+    if (prepared.size() != faces.size() || Taken(m_prepared->at(prepared.front()).family))
+        prepared.clear();
     QString drawn;
-    int version = row.version;
-    do
-        drawn = row.details.name + QStringLiteral(" #v%1").arg(++version);
-    while (Taken(drawn));
+    int version = row.version + 1;
+    if (!prepared.isEmpty()) {
+        drawn = m_prepared->at(prepared.front()).family;
+    } else {
+        do
+            drawn = row.details.name + QStringLiteral(" #v%1").arg(version++);
+        while (Taken(drawn));
+    }
     QList<FaceFacts> facts;
     QStringList copies;
-    for (const FontFileFace &face : faces) {
+    for (qsizetype at = 0; at < faces.size(); ++at) {
+        const FontFileFace &face = faces.at(at);
         FontFileFace source = face;
         if (fromKept)
-            source.path = row.kept.value(face.path).path;
-        const RenamedFace copy = m_copies < m_bounds.faces ? FaceUnderOtherName(source, drawn, m_bounds.bytes - m_copyBytes)
-                                                           : RenamedFace{{}, 0, true};
+            source.path = m_kept.value(face.path).path;
+        RenamedFace copy;
+        if (m_copies >= m_bounds.faces) {
+            copy = RenamedFace{{}, 0, true, -1, {}};
+        } else if (!prepared.isEmpty()) {
+            copy = m_prepared->at(prepared.at(at));
+            if (copy.bytes > m_bounds.bytes - m_copyBytes)
+                copy = RenamedFace{{}, copy.bytes, true, -1, {}};
+            else
+                m_preparedTaken.insert(prepared.at(at));
+        } else {
+            copy = FaceUnderOtherName(source, drawn, m_bounds.bytes - m_copyBytes);
+        }
         if (copy.overLimit && !added.overLimit.contains(face.path))
             added.overLimit.append(face.path);
         // Over the bounds, or changed again since it was read (the next reading brings that).
@@ -497,13 +596,12 @@ bool OpenedFontSource::NewVersion(Row &row, const QList<FontFileFace> &faces, Ad
     }
     row.faces = faces;
     row.facts = facts;
-    row.version = version;
+    ++row.version;
     if (!fromKept) {
         row.read = QDateTime::currentDateTime();
         row.now = FileNow::Read;
         row.lost.reset();
     }
-    ForgetKept(row);
     added.usable += copies;
     return true;
 }

@@ -69,7 +69,13 @@ public:
         QStringList rows;  // rows whose state changed
         Added added;
     };
-    Reread TakeReading(const QString &path, const std::optional<FileIdentity> &state, const FontFileReading &reading);
+    // copies: of the reading's faces, made with it off the window's thread (CopiesFor); those
+    // taken are the new version's, the others are let go.
+    Reread TakeReading(const QString &path, const std::optional<FileIdentity> &state, const FontFileReading &reading,
+                       const QList<RenamedFace> &copies = {});
+    // Copies of the faces of a reading under families of their own, one for each family: what a
+    // new version of their rows will be drawn from. On any thread.
+    static QList<RenamedFace> CopiesFor(const FontFileReading &reading);
     // Every file that opened rows read, to be watched.
     QStringList OpenedFiles() const;
     RenamedCopyBounds Bounds() const { return m_bounds; }
@@ -105,14 +111,16 @@ private:
         int version = 0;        // of the program's copies
         QDateTime read;
         FileNow now = FileNow::Read;
-        QHash<QString, MemoryCopy> kept;  // the bytes of its files as read, while it is drawn from them
+        bool drawn = false;     // asked for before it was drawn: the engine may hold its fonts
     };
+    Reread Take(const QString &path, const std::optional<FileIdentity> &state, const FontFileReading &reading);
     // The state of a file when it was last looked at.
     std::optional<FileIdentity> Seen(const QString &path, const Row &row) const;
-    // Copies of the faces under a family of the program's own; from the kept bytes when given.
+    // Copies of the faces under a family of the program's own; from the kept bytes when asked.
     bool NewVersion(Row &row, const QList<FontFileFace> &faces, Added &added, bool fromKept = false);
-    void KeepDrawn(Row &row);
-    void ForgetKept(Row &row);
+    // A row drawn from its own files keeps their bytes as read, for when they go bad.
+    void KeepDrawn(Row &row, Added &added);
+    void ForgetKept(const QString &path);
     // Whether the row's files are as they were read; a row lost already is not.
     bool Unchanged(const Row &row) const;
     const Row *Find(const QString &family) const;
@@ -129,6 +137,10 @@ private:
     QHash<QString, std::size_t> m_byName;
     QSet<QString> m_openedFaces;  // "path#index"
     QHash<QString, std::optional<FileIdentity>> m_seen;
+    const QList<RenamedFace> *m_prepared = nullptr;  // while a reading is taken
+    const QList<FontFileFace> *m_preparedFaces = nullptr;
+    QSet<int> m_preparedTaken;
+    QHash<QString, MemoryCopy> m_kept;  // the bytes of files as read, while rows are drawn from them
     bool m_filesIndexed = false;
     QSet<QPair<quint64, quint64>> m_installedFiles;  // device and inode
     QMultiHash<qint64, QString> m_installedBySize;

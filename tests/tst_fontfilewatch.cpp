@@ -99,14 +99,17 @@ QString State(const OpenedFontSource &source)
 
 struct Watched
 {
-    Watched(const QString &path) : source(installed)
+    Watched(const QString &path, bool drawn = true) : source(installed)
     {
         source.Add(ReadFontPaths({path}).faces);
         // As the window asks before it draws the row.
-        source.Recheck(kRow);
+        if (drawn)
+            source.Recheck(kRow);
+        // As the window takes them: the copies made with the reading.
+        watch.SetPreparation(&OpenedFontSource::CopiesFor);
         QObject::connect(&watch, &FontFileWatch::Read, [this](const FontFileWatch::Reading &read) {
             ++readings;
-            source.TakeReading(read.path, read.state, read.reading);
+            source.TakeReading(read.path, read.state, read.reading, read.copies);
         });
         watch.Watch(source.OpenedFiles());
     }
@@ -173,6 +176,46 @@ private slots:
         QTRY_COMPARE(State(w.source), QStringLiteral("v2"));
         // One reading for many changes.
         QVERIFY2(w.readings * 4 < changes, qPrintable(QStringLiteral("%1 readings for %2 changes").arg(w.readings).arg(changes)));
+    }
+
+    void aRowNeverDrawnTakesTheNewFileAsItIs()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("box.ttf"));
+        QVERIFY(WriteAll(path, Bytes(1)));
+        Watched w(path, false);
+        QVERIFY(Do(QStringLiteral("rename v2"), path));
+        // What the row says, not what the file holds: the row is drawn from the file.
+        QTRY_COMPARE(w.source.Faces(kRow).value(0).version, QStringLiteral("Version 2.000"));
+        QCOMPARE(State(w.source), QStringLiteral("v2"));
+        // No copy: nothing drew the first version.
+        QCOMPARE(w.source.Faces(kRow).value(0).drawnFile, QString());
+        QCOMPARE(w.source.Faces(kRow).value(0).drawnFamily, QString());
+        // Drawn once its file went bad, it is drawn in what was read.
+        QVERIFY(Do(QStringLiteral("text"), path));
+        QTRY_COMPARE(w.source.LastRead(kRow).value_or(FontSource::FileRead{}).now, FontSource::FileNow::NotAFont);
+        const OpenedFontSource::Rechecked drawn = w.source.Recheck(kRow);
+        QVERIFY(drawn.usable && drawn.changed);
+        QCOMPARE(drawn.added.usable.size(), 1);
+        QVERIFY(!w.source.Faces(kRow).value(0).drawnFamily.isEmpty());
+        QCOMPARE(State(w.source), QStringLiteral("v2, not a font"));
+    }
+
+    void aRowNeverDrawnWhoseFileWentBadIsGreyed()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("box.ttf"));
+        QVERIFY(WriteAll(path, Bytes(1)));
+        Watched w(path, false);
+        // Nothing kept what it was read from.
+        QVERIFY(Do(QStringLiteral("half v2"), path));
+        QTRY_COMPARE(State(w.source), QStringLiteral("lost"));
+        QVERIFY(!w.source.Recheck(kRow).usable);
+        QVERIFY(!w.source.HasAllCharacters(kRow, QStringLiteral("A")));
+        QVERIFY(Do(QStringLiteral("in place v2"), path));
+        QTRY_COMPARE(w.source.Faces(kRow).value(0).version, QStringLiteral("Version 2.000"));
+        QCOMPARE(State(w.source), QStringLiteral("v2"));
+        QVERIFY(w.source.Recheck(kRow).usable);
     }
 
     void aRowDrawnBeforeTheWatchReadsItReadsTheFileItself()
