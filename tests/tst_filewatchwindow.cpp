@@ -9,6 +9,7 @@
 #include "testpixels.h"
 #include "testwindow.h"
 #include "ui/fontfiletexts.h"
+#include "ui/fontlistmodel.h"
 #include "ui/htmlview.h"
 
 #include <QApplication>
@@ -79,6 +80,20 @@ bool RewriteInPlace(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
     return file.open(QIODevice::ReadWrite) && file.resize(0) && file.write(bytes) == bytes.size();
+}
+
+// The pixels of a colour in the row as the list draws it.
+int ColourPixels(const Window &w, int row, const QColor &colour)
+{
+    w.list->scrollTo(w.Index(row));
+    const QImage drawn = w.list->viewport()->grab(w.RowRect(row)).toImage();
+    int found = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x) {
+            const QColor c = drawn.pixelColor(x, y);
+            found += qAbs(c.red() - colour.red()) + qAbs(c.green() - colour.green()) + qAbs(c.blue() - colour.blue()) < 40 ? 1 : 0;
+        }
+    return found;
 }
 
 int PageWidth(const Window &w)
@@ -176,6 +191,8 @@ private slots:
         Opened o;
         QVERIFY(o.ok);
         Window &w = o.w;
+        QCOMPARE(ColourPixels(w, w.Row(kRow), FontListDelegate::FileKeptMarkColor()), 0);
+        QVERIFY(ColourPixels(w, w.Row(kRow), FontListDelegate::NotInstalledMarkColor()) > 4);
         QVERIFY(RenameOver(o.path, "not a font\n"));
         const QString note = FileReadNote({ReadAt(w), FontSource::FileNow::NotAFont});
         QTRY_VERIFY2(w.rows->index(w.Row(kRow), 0).data(Qt::ToolTipRole).toString().contains(note.section(QLatin1Char('\n'), 1)),
@@ -185,8 +202,12 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(qAbs(PageWidth(w) - SquareWidth(kFirst, 80)) <= 2, kViewTimeout);
         QCOMPARE(w.CheckState(w.Row(kRow)), Qt::Checked);
         QVERIFY(!w.Marked(w.Row(kRow)));
+        // Marked in the list: a ring where the dot was.
+        QTRY_VERIFY(ColourPixels(w, w.Row(kRow), FontListDelegate::FileKeptMarkColor()) > 4);
+        QCOMPARE(ColourPixels(w, w.Row(kRow), FontListDelegate::NotInstalledMarkColor()), 0);
         QVERIFY(RenameOver(o.path, ReadAll(Fixture(kSecond))));
         QTRY_VERIFY_WITH_TIMEOUT(qAbs(PageWidth(w) - SquareWidth(kSecond, 80)) <= 2, kViewTimeout);
+        QTRY_COMPARE(ColourPixels(w, w.Row(kRow), FontListDelegate::FileKeptMarkColor()), 0);
         QVERIFY(!w.rows->index(w.Row(kRow), 0).data(Qt::ToolTipRole).toString().contains(note.section(QLatin1Char('\n'), 1)));
     }
 
