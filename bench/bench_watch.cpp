@@ -813,10 +813,28 @@ int Axes(Display *display, char **options, char **argv)
         while (Seconds() - pressed < 10) {
             LookForMap(display, watched);
             pinger.Tick(display, watched.window);
+            if (shot() != before) {
+                changed = Seconds();
+                break;
+            }
+        }
+        const double done = LastChange(display, screen, watched, 0.3, area);
+        std::printf("axes_%d_ms=%.1f\naxes_%d_done_ms=%.1f\n", i, changed < 0 ? -1.0 : (changed - pressed) * 1000, i,
+                    (done - pressed) * 1000);
+    }
+    pinger.End();
+    std::printf("axes_ping_max_ms=%.1f\n", pinger.Max());
+    Stop(watched.pid);
+    return 0;
+}
+
 std::string FileBytes(const char *path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    std::string bytes(std::size_t(std::max<std::streamoff>(0, in.tellg())), '\0');
+    in.seekg(0);
+    in.read(bytes.data(), std::streamsize(bytes.size()));
+    return in ? bytes : std::string();
 }
 
 int Replace(Display *display, char **options, char **argv)
@@ -861,13 +879,6 @@ int Replace(Display *display, char **options, char **argv)
                 changed = Seconds();
                 break;
             }
-        }
-        const double done = LastChange(display, screen, watched, 0.3, area);
-        std::printf("axes_%d_ms=%.1f\naxes_%d_done_ms=%.1f\n", i, changed < 0 ? -1.0 : (changed - pressed) * 1000, i,
-                    (done - pressed) * 1000);
-    }
-    pinger.End();
-    std::printf("axes_ping_max_ms=%.1f\n", pinger.Max());
             Sleep(0.0005);
         }
         const double done = changed < 0 ? -1 : StillAt(screen, watched, 1, area);
@@ -887,7 +898,7 @@ int main(int argc, char *argv[])
         ++dash;
     Display *display = XOpenDisplay(nullptr);
     if (argc < 3 || dash + 1 >= argc || !display) {
-        std::fprintf(stderr, "usage: bench_watch settle|run|clicks|keys|type|pagedown|resize|ping|axes|replace [OPTIONS] -- PROGRAM ARGS...\n");
+        std::fprintf(stderr, "usage: bench_watch settle|run|clicks|keys|type|pagedown|ping|axes|replace [OPTIONS] -- PROGRAM ARGS...\n");
         return 2;
     }
     // Qt answers a ping to the root window with StructureNotifyMask.
