@@ -52,6 +52,11 @@
 //       PageDown in turn, each once the rectangle X,Y,W,H has been still for 1 s: axes_N_ms until
 //       the rectangle changed, axes_N_done_ms until its last change before 0.3 s without any;
 //       the slowest answer to pings sent meanwhile, axes_ping_max_ms
+//   bench_watch replace X,Y N X2,Y2,W,H FILE OTHER RUNS -- PROGRAM ARGS...
+//       once settled, a click on the row at X,Y and N ticks by the keyboard (Space, Down), then
+//       RUNS times, once the rectangle X2,Y2,W,H has been still for 1 s, the bytes of OTHER and of
+//       FILE in turn written beside FILE and renamed over it; replace_N_ms, from the rename until
+//       the rectangle changed, and replace_N_done_ms, until its last change before 1 s without any.
 //
 // Times are from just before the program is started.
 
@@ -823,6 +828,67 @@ int Axes(Display *display, char **options, char **argv)
     return 0;
 }
 
+std::string FileBytes(const char *path)
+{
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    std::string bytes(std::size_t(std::max<std::streamoff>(0, in.tellg())), '\0');
+    in.seekg(0);
+    in.read(bytes.data(), std::streamsize(bytes.size()));
+    return in ? bytes : std::string();
+}
+
+int Replace(Display *display, char **options, char **argv)
+{
+    std::vector<int> row, area;
+    const int ticks = std::atoi(options[1]);
+    const int runs = std::atoi(options[5]);
+    if (!ParseInts(options[0], row) || row.size() != 2 || !ParseInts(options[2], area) || area.size() != 4)
+        return 2;
+    const std::string file = options[3];
+    const std::string versions[2] = {FileBytes(options[4]), FileBytes(options[3])};
+    if (versions[0].empty() || versions[1].empty())
+        return 2;
+    Screen screen(display);
+    Watched watched;
+    watched.pid = Start(argv);
+    const double settled = LastChange(display, screen, watched, 3, {});
+    if (!watched.window)
+        return 1;
+    std::printf("mapped_s=%.3f\nsettled_s=%.3f\n", watched.mappedAt, settled);
+    Click(display, watched.x + row[0], watched.y + row[1]);
+    for (int i = 0; i < ticks; ++i) {
+        Key(display, XK_space);
+        Key(display, XK_Down);
+    }
+    LastChange(display, screen, watched, 3, area);
+    const auto shot = [&] { return screen.Shot(watched.x + area[0], watched.y + area[1], area[2], area[3]); };
+    const std::string beside = file + ".new";
+    for (int i = 0; i < runs; ++i) {
+        StillAt(screen, watched, 1, area);
+        {
+            std::ofstream out(beside, std::ios::binary | std::ios::trunc);
+            out << versions[i % 2];
+        }
+        const std::string before = shot();
+        const double renamed = Seconds();
+        if (std::rename(beside.c_str(), file.c_str()) != 0)
+            return 1;
+        double changed = -1;
+        while (Seconds() - renamed < 10) {
+            if (shot() != before) {
+                changed = Seconds();
+                break;
+            }
+            Sleep(0.0005);
+        }
+        const double done = changed < 0 ? -1 : StillAt(screen, watched, 1, area);
+        std::printf("replace_%d_ms=%.1f\nreplace_%d_done_ms=%.1f\n", i, changed < 0 ? -1.0 : (changed - renamed) * 1000, i,
+                    done < 0 ? -1.0 : (done - renamed) * 1000);
+    }
+    Stop(watched.pid);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -832,7 +898,7 @@ int main(int argc, char *argv[])
         ++dash;
     Display *display = XOpenDisplay(nullptr);
     if (argc < 3 || dash + 1 >= argc || !display) {
-        std::fprintf(stderr, "usage: bench_watch settle|run|clicks|keys|type|pagedown|ping|axes [OPTIONS] -- PROGRAM ARGS...\n");
+        std::fprintf(stderr, "usage: bench_watch settle|run|clicks|keys|type|pagedown|ping|axes|replace [OPTIONS] -- PROGRAM ARGS...\n");
         return 2;
     }
     // Qt answers a ping to the root window with StructureNotifyMask.
@@ -867,6 +933,8 @@ int main(int argc, char *argv[])
         return Ping(display, argv + 2, argv + dash + 1);
     if (mode == "axes" && dash == 5)
         return Axes(display, argv + 2, argv + dash + 1);
+    if (mode == "replace" && dash == 8)
+        return Replace(display, argv + 2, argv + dash + 1);
     if (mode == "pagedown" && dash == 5)
         return PageDown(display, argv + 2, argv + dash + 1);
     return 2;

@@ -27,10 +27,11 @@ QString FaceRules(const QString &row, const QList<FaceFacts> &faces, const QStri
         // so the row's own file is loaded under a name of the row's own.
         const FaceFacts &face = faces.front();
         const QString own = row + QStringLiteral(" (axes)");
+        const QString file = face.drawnFile.isEmpty() ? face.file : face.drawnFile;
         return QStringLiteral("@font-face { font-family: %1; src: url(%2); }\n"
                               "font[face=%3][face] { font-family: %1; font-weight: normal; font-style: normal; "
                               "font-variation-settings: %4; }\n")
-            .arg(CssString(own), CssString(QUrl::fromLocalFile(face.file).toString(QUrl::FullyEncoded)),
+            .arg(CssString(own), CssString(QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded)),
                  CssString(FaceAttributeValue(row)), variationSettings);
     }
     if (!variationSettings.isEmpty() && !faces.isEmpty() && faces.front().variable) {
@@ -38,7 +39,10 @@ QString FaceRules(const QString &row, const QList<FaceFacts> &faces, const QStri
         // coordinates: through local() the engine draws a light instance emboldened. The second
         // attribute selector outweighs the page's own rule for the row's family list.
         const FaceFacts &face = faces.front();
-        const QString family = !face.legacyFamily.isEmpty() ? face.legacyFamily : !face.family.isEmpty() ? face.family : row;
+        const QString family = !face.drawnFamily.isEmpty()    ? face.drawnFamily
+                               : !face.legacyFamily.isEmpty() ? face.legacyFamily
+                               : !face.family.isEmpty()       ? face.family
+                                                              : row;
         return QStringLiteral("font[face=%1][face] { font-family: %2; font-weight: %3; font-style: %4; font-stretch: %5%; "
                               "font-variation-settings: %6; }\n")
             .arg(CssString(FaceAttributeValue(row)), CssString(family))
@@ -46,6 +50,16 @@ QString FaceRules(const QString &row, const QList<FaceFacts> &faces, const QStri
             .arg(Style(face))
             .arg(face.width)
             .arg(variationSettings);
+    }
+    if (!faces.isEmpty() && !faces.front().drawnFamily.isEmpty()) {
+        // A file read again is drawn from the program's copy of the version read, under a family
+        // of its own: the engine keeps what it read of a font by its name and file.
+        const FaceFacts &face = faces.front();
+        return QStringLiteral("font[face=%1][face] { font-family: %2; font-weight: %3; font-style: %4; font-stretch: %5%; }\n")
+            .arg(CssString(FaceAttributeValue(row)), CssString(face.drawnFamily))
+            .arg(face.weight)
+            .arg(Style(face))
+            .arg(face.width);
     }
     bool ownName = false;
     bool familyName = !faces.isEmpty();
@@ -89,6 +103,8 @@ ToolkitFace ToolkitFaceOf(const QString &row, const QList<FaceFacts> &faces)
     if (faces.isEmpty())
         return {row};
     const FaceFacts &face = faces.front();
+    if (!face.drawnFamily.isEmpty())
+        return {face.drawnFamily, face.weight, face.italic, face.width};
     // A row named by full names is no family the toolkit knows.
     const QString family = face.legacyFamily.isEmpty() || face.legacyFamily == row ? row : face.legacyFamily;
     return {family, face.weight, face.italic, face.width};

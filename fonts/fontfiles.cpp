@@ -745,5 +745,58 @@ RenamedFace FaceUnderOtherName(const FontFileFace &face, const QString &family, 
     // Kept open for the life of the process: the path is how Qt and the engine read it.
     copy.Release();
     renamed.path = QStringLiteral("/proc/%1/fd/%2").arg(::getpid()).arg(fd);
+    renamed.fd = fd;
+    renamed.family = family;
     return renamed;
+}
+
+std::optional<MemoryCopy> MemoryCopyOf(const QString &path, const FileIdentity &read, qint64 room)
+{
+    struct stat info {};
+    const FileHandle file = OpenRegularForReading(Native(path), info);
+    if (!file.IsOpen() || IdentityFrom(info) != read || info.st_size > room)
+        return std::nullopt;
+    FileHandle copy(::memfd_create("glyvanta-kept", MFD_CLOEXEC));
+    const int fd = copy.get();
+    if (fd < 0)
+        return std::nullopt;
+    std::vector<char> buffer(1 << 20);
+    qint64 done = 0;
+    while (done < info.st_size) {
+        const ssize_t got = ::pread(file.get(), buffer.data(), buffer.size(), done);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        ssize_t put = 0;
+        while (put < got) {
+            const ssize_t n = ::write(fd, buffer.data() + put, std::size_t(got - put));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            put += n;
+        }
+        if (put < got)
+            break;
+        done += got;
+    }
+    // Changed while it was copied: not the version read.
+    struct stat after {};
+    if (done != info.st_size || ::fstat(file.get(), &after) != 0 || IdentityFrom(after) != read)
+        return std::nullopt;
+    copy.Release();
+    return MemoryCopy{QStringLiteral("/proc/%1/fd/%2").arg(::getpid()).arg(fd), fd, done};
+}
+
+void ForgetMemoryCopy(const MemoryCopy &copy)
+{
+    if (copy.fd >= 0)
+        ::close(copy.fd);
+}
+
+void ForgetCopy(const RenamedFace &copy)
+{
+    if (copy.fd >= 0)
+        ::close(copy.fd);
 }

@@ -160,6 +160,8 @@ struct RenamedFace
     QString path;        // reads the copy while the process runs ("/proc/PID/fd/N"); empty: none
     qint64 bytes = 0;    // the copy's size, made or not
     bool overLimit = false;  // larger than the room left, or no descriptor left: not made
+    int fd = -1;             // its descriptor: closed only if neither Qt nor the engine was given it
+    QString family;          // the family it gives
 };
 
 // A copy of the face that gives the family name `family` and no name of its own, for a file whose
@@ -167,6 +169,21 @@ struct RenamedFace
 // no more than `room` bytes. Its path is empty when it cannot be made or is over the room.
 RenamedFace FaceUnderOtherName(const FontFileFace &face, const QString &family,
                                qint64 room = kMaxFontFileBytes);
+
+// The bytes of a file as it was read (its identity still `read`), in memory of the process's own
+// and readable at its path ("/proc/PID/fd/N") until it is forgotten; never handed to Qt or the
+// engine, so its descriptor may be closed. None when the file is another now or over `room`.
+struct MemoryCopy
+{
+    QString path;
+    int fd = -1;
+    qint64 bytes = 0;
+};
+std::optional<MemoryCopy> MemoryCopyOf(const QString &path, const FileIdentity &read, qint64 room);
+void ForgetMemoryCopy(const MemoryCopy &copy);
+
+// Lets go of a copy that neither Qt nor the engine was given.
+void ForgetCopy(const RenamedFace &copy);
 
 // A path Qt can open for the file: the path itself, or, for a name that is not UTF-8 (which Qt's
 // file names cannot hold), a link to it with a name of ours, kept while the process runs.

@@ -5,6 +5,7 @@
 
 #include "fonts/coverage.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QStringList>
@@ -28,6 +29,10 @@ struct FaceFacts
     QString version;  // "1.000"
     bool variable = false;  // a named instance, or the default, of a variable font
     QString variationSettings;  // its coordinates as CSS takes them ("\"wght\" 100"); empty for a static face
+    // An opened file read again: the family and file of the program's own copy of the version
+    // read, which the page and the preview draw (the engine keeps fonts by name and path).
+    QString drawnFamily;
+    QString drawnFile;
 };
 
 // What the window shows of a row besides its name. Every face is a row: the regular face of a
@@ -102,6 +107,19 @@ public:
         bool changed = false;  // the file is there, with other fonts (rows of their own)
     };
     virtual std::optional<LostFile> Lost(const QString &family) const
+    {
+        (void)family;
+        return std::nullopt;
+    }
+    // When a row opened from a file was last read whole, and what the file held when it was last
+    // looked at, if that was no font: the row keeps the version read.
+    enum class FileNow { Read, Incomplete, NotAFont };
+    struct FileRead
+    {
+        QDateTime read;
+        FileNow now = FileNow::Read;
+    };
+    virtual std::optional<FileRead> LastRead(const QString &family) const
     {
         (void)family;
         return std::nullopt;

@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <tuple>
 
@@ -168,6 +169,8 @@ OpenedFontSource::Added OpenedFontSource::Add(const QList<FontFileFace> &faces)
             clash = clash || m_installedSet.contains(face.family) || m_installedSet.contains(face.legacyFamily);
         Row row;
         row.details.name = family;
+        row.family = family;
+        row.read = QDateTime::currentDateTime();
         QStringList usable;
         if (clash) {
             int &number = m_nextNumber[family];
@@ -180,7 +183,7 @@ OpenedFontSource::Added OpenedFontSource::Add(const QList<FontFileFace> &faces)
             for (const FontFileFace &face : std::as_const(rowFaces)) {
                 const RenamedFace copy = m_copies < m_bounds.faces
                                              ? FaceUnderOtherName(face, row.details.name, m_bounds.bytes - m_copyBytes)
-                                             : RenamedFace{{}, 0, true};
+                                             : RenamedFace{{}, 0, true, -1, {}};
                 if (copy.overLimit && !added.overLimit.contains(face.path))
                     added.overLimit.append(face.path);
                 if (copy.path.isEmpty())
@@ -305,11 +308,20 @@ bool OpenedFontSource::Unchanged(const Row &row) const
         if (seen.contains(face.path))
             continue;
         seen.insert(face.path);
-        const std::optional<FileIdentity> now = IdentityOf(face.path);
-        if (!now || *now != face.file)
+        if (IdentityOf(face.path) != Seen(face.path, row))
             return false;
     }
     return true;
+}
+
+std::optional<FileIdentity> OpenedFontSource::Seen(const QString &path, const Row &row) const
+{
+    if (const auto seen = m_seen.constFind(path); seen != m_seen.constEnd())
+        return *seen;
+    for (const FontFileFace &face : row.faces)
+        if (face.path == path)
+            return face.file;
+    return std::nullopt;
 }
 
 OpenedFontSource::Rechecked OpenedFontSource::Recheck(const QString &name)
@@ -319,50 +331,305 @@ OpenedFontSource::Rechecked OpenedFontSource::Recheck(const QString &name)
     if (at == m_byName.constEnd())
         return result;
     const std::size_t index = *at;
-    if (Unchanged(m_rows[index]))
-        return result;
-    result.usable = false;
-    if (m_rows[index].lost)
-        return result;
-    result.changed = true;
-    QStringList paths;
-    for (const FontFileFace &face : m_rows[index].faces)
-        if (!paths.contains(face.path))
-            paths.append(face.path);
-    FontFileReading reading;
-    const FontFileReader reader;
-    for (const QString &path : std::as_const(paths))
-        reader.Read(path, reading);
-    Row &row = m_rows[index];
-    // The same family in the same styles, in files read under the row's own names: the row is
-    // the file's new state.
-    const auto sameRow = [&] {
-        if (row.renamed || !reading.unopened.isEmpty() || reading.faces.size() != row.faces.size())
-            return false;
-        for (const FontFileFace &face : std::as_const(reading.faces))
-            if (RowName(face) != row.details.name
-                || std::none_of(row.faces.begin(), row.faces.end(),
-                                [&](const FontFileFace &old) { return SameStyle(face, old) && old.path == face.path; }))
-                return false;
-        return true;
-    };
-    if (sameRow()) {
-        for (FontFileFace &old : row.faces)
-            for (const FontFileFace &face : std::as_const(reading.faces))
-                if (face.path == old.path && SameStyle(face, old))
-                    old = face;
-        row.facts.clear();
-        for (const FontFileFace &face : std::as_const(row.faces))
-            row.facts.append(FactsOf(face, row.details.name, row.renamed));
-        result.usable = true;
-        result.added.usable = paths;
+    const Row &row = m_rows[index];
+    if (row.replaced || row.installed) {
+        result.usable = !row.replaced;
         return result;
     }
-    row.lost = LostFile{paths.value(0), !reading.faces.isEmpty()};
-    for (const FontFileFace &face : std::as_const(row.faces))
-        m_openedFaces.remove(face.path + QLatin1Char('#') + QString::number(face.index));
-    result.added = Add(reading.faces);
+    QStringList paths;
+    for (const FontFileFace &face : row.faces)
+        if (!paths.contains(face.path) && IdentityOf(face.path) != Seen(face.path, row))
+            paths.append(face.path);
+    if (paths.isEmpty()) {
+        result.usable = !row.lost;
+        if (result.usable)
+            KeepDrawn(m_rows[index], result.added);
+        result.changed = !result.added.usable.isEmpty();
+        return result;
+    }
+    result.changed = true;
+    const FontFileReader reader;
+    for (const QString &path : std::as_const(paths)) {
+        const std::optional<FileIdentity> state = IdentityOf(path);
+        FontFileReading reading;
+        reader.Read(path, reading);
+        // Changing as it was read: the watch reads it once it is still.
+        if (IdentityOf(path) != state)
+            continue;
+        Reread reread = TakeReading(path, state, reading);
+        result.added.rows += reread.added.rows;
+        result.added.usable += reread.added.usable;
+        result.added.overLimit += reread.added.overLimit;
+    }
+    result.usable = !m_rows[index].lost;
+    if (result.usable)
+        KeepDrawn(m_rows[index], result.added);
     return result;
+}
+
+QList<RenamedFace> OpenedFontSource::CopiesFor(const FontFileReading &reading)
+{
+    static std::atomic<int> made{0};
+    QList<RenamedFace> copies;
+    QHash<QString, QString> families;
+    for (const FontFileFace &face : reading.faces) {
+        QString &family = families[RowName(face)];
+        if (family.isEmpty())
+            family = RowName(face) + QStringLiteral(" #v%1").arg(++made);
+        copies.append(FaceUnderOtherName(face, family));
+    }
+    return copies;
+}
+
+OpenedFontSource::Reread OpenedFontSource::TakeReading(const QString &path, const std::optional<FileIdentity> &state,
+                                                       const FontFileReading &reading, const QList<RenamedFace> &copies)
+{
+    m_prepared = copies.size() == reading.faces.size() ? &copies : nullptr;
+    m_preparedFaces = &reading.faces;
+    m_preparedTaken.clear();
+    Reread result = Take(path, state, reading);
+    for (qsizetype i = 0; i < copies.size(); ++i)
+        if (!m_preparedTaken.contains(int(i)))
+            ForgetCopy(copies.at(i));
+    m_prepared = nullptr;
+    m_preparedFaces = nullptr;
+    return result;
+}
+
+OpenedFontSource::Reread OpenedFontSource::Take(const QString &path, const std::optional<FileIdentity> &state,
+                                                const FontFileReading &reading)
+{
+    Reread result;
+    std::vector<std::size_t> rows;
+    for (std::size_t i = 0; i < m_rows.size(); ++i)
+        if (!m_rows[i].replaced && !m_rows[i].installed
+            && std::any_of(m_rows[i].faces.begin(), m_rows[i].faces.end(),
+                           [&](const FontFileFace &face) { return face.path == path; }))
+            rows.push_back(i);
+    if (rows.empty() || state == Seen(path, m_rows[rows.front()]))
+        return result;
+    m_seen.insert(path, state);
+    const auto problem = std::find_if(reading.unopened.begin(), reading.unopened.end(),
+                                      [&](const UnopenedPath &unopened) { return unopened.path == path; });
+    if (!reading.faces.isEmpty() && problem == reading.unopened.end()) {
+        // The same families in the same styles: each old face has its new one.
+        qsizetype old = 0;
+        QHash<std::size_t, QList<FontFileFace>> newFaces;
+        bool same = true;
+        for (const std::size_t i : rows) {
+            QList<FontFileFace> faces = m_rows[i].faces;
+            for (FontFileFace &face : faces) {
+                if (face.path != path)
+                    continue;
+                ++old;
+                const auto found = std::find_if(reading.faces.begin(), reading.faces.end(), [&](const FontFileFace &now) {
+                    return now.path == path && now.index == face.index && SameStyle(now, face) && RowName(now) == m_rows[i].family;
+                });
+                if (found == reading.faces.end())
+                    same = false;
+                else
+                    face = *found;
+            }
+            newFaces.insert(i, faces);
+        }
+        if (same && old == reading.faces.size() && state) {
+            ForgetKept(path);
+            for (const std::size_t i : rows) {
+                Row &row = m_rows[i];
+                // A row never drawn is drawn from the file as it is now when it is.
+                if (!row.drawn && !row.renamed) {
+                    // Its bytes are kept all the same: a file that changed once will again.
+                    if (!m_kept.contains(path))
+                        if (const std::optional<MemoryCopy> copy = MemoryCopyOf(path, *state, m_bounds.bytes - m_copyBytes)) {
+                            m_copyBytes += copy->bytes;
+                            m_kept.insert(path, *copy);
+                        }
+                    row.faces = newFaces.value(i);
+                    row.facts.clear();
+                    for (const FontFileFace &face : std::as_const(row.faces))
+                        row.facts.append(FactsOf(face, row.details.name, row.renamed));
+                    row.read = QDateTime::currentDateTime();
+                    row.now = FileNow::Read;
+                    row.lost.reset();
+                    result.rows.append(row.details.name);
+                } else if (NewVersion(row, newFaces.value(i), result.added)) {
+                    result.rows.append(row.details.name);
+                }
+            }
+            return result;
+        }
+        for (const std::size_t i : rows) {
+            Row &row = m_rows[i];
+            row.lost = LostFile{path, true};
+            row.replaced = true;
+            for (const FontFileFace &face : std::as_const(row.faces))
+                m_openedFaces.remove(face.path + QLatin1Char('#') + QString::number(face.index));
+            result.rows.append(row.details.name);
+        }
+        ForgetKept(path);
+        const Added added = Add(reading.faces);
+        result.added.rows += added.rows;
+        result.added.usable += added.usable;
+        result.added.overLimit += added.overLimit;
+        return result;
+    }
+    const FontFileProblem why = problem != reading.unopened.end() ? problem->problem : FontFileProblem::Damaged;
+    // Nothing Qt could be handed without blocking, or nothing at all: greyed until it returns.
+    const bool gone = why == FontFileProblem::Missing || why == FontFileProblem::LinkLoop
+                      || why == FontFileProblem::Unreadable || why == FontFileProblem::Fifo
+                      || why == FontFileProblem::Device || why == FontFileProblem::Socket
+                      || why == FontFileProblem::NoFontsInFolder;
+    const FileNow now = why == FontFileProblem::Truncated || why == FontFileProblem::Empty ? FileNow::Incomplete
+                                                                                           : FileNow::NotAFont;
+    for (const std::size_t i : rows) {
+        Row &row = m_rows[i];
+        if (gone && !row.lost) {
+            row.lost = LostFile{path, false};
+        } else if (!gone && !row.lost) {
+            const bool kept = std::all_of(row.faces.begin(), row.faces.end(),
+                                          [&](const FontFileFace &face) { return m_kept.contains(face.path); });
+            if (row.version == 0 && !row.renamed && !kept) {
+                // Drawn from its file, whose bytes as read are gone: nothing to draw until it is whole.
+                row.lost = LostFile{path, false};
+            } else {
+                row.now = now;
+                // Drawn from its files so far: from now on from copies of what was read of them.
+                if (row.drawn && row.version == 0 && !row.renamed)
+                    NewVersion(row, row.faces, result.added, true);
+            }
+        } else {
+            continue;
+        }
+        result.rows.append(row.details.name);
+    }
+    if (gone)
+        ForgetKept(path);
+    return result;
+}
+
+void OpenedFontSource::KeepDrawn(Row &row, Added &added)
+{
+    row.drawn = true;
+    if (row.version > 0 || row.renamed || row.installed || row.lost)
+        return;
+    // Its file went bad before it was first drawn: what was read is drawn.
+    if (row.now != FileNow::Read) {
+        NewVersion(row, row.faces, added, true);
+        return;
+    }
+    for (const FontFileFace &face : std::as_const(row.faces)) {
+        if (m_kept.contains(face.path))
+            continue;
+        const std::optional<MemoryCopy> copy = MemoryCopyOf(face.path, face.file, m_bounds.bytes - m_copyBytes);
+        if (!copy)
+            return;
+        m_copyBytes += copy->bytes;
+        m_kept.insert(face.path, *copy);
+    }
+}
+
+void OpenedFontSource::ForgetKept(const QString &path)
+{
+    const auto kept = m_kept.constFind(path);
+    if (kept == m_kept.constEnd())
+        return;
+    ForgetMemoryCopy(*kept);
+    m_copyBytes -= kept->bytes;
+    m_kept.erase(kept);
+}
+
+bool OpenedFontSource::NewVersion(Row &row, const QList<FontFileFace> &faces, Added &added, bool fromKept)
+{
+    if (fromKept && std::any_of(faces.begin(), faces.end(), [&](const FontFileFace &face) { return !m_kept.contains(face.path); }))
+        return false;
+    // The copies made with the reading, when there is one for each face under one family.
+    QList<int> prepared;
+    if (m_prepared && !fromKept)
+        for (const FontFileFace &face : faces)
+            for (qsizetype i = 0; i < m_prepared->size(); ++i)
+                if (m_preparedFaces->at(i).path == face.path && m_preparedFaces->at(i).index == face.index
+                    && !m_prepared->at(i).path.isEmpty()
+                    && m_prepared->at(i).family == m_prepared->at(prepared.isEmpty() ? i : prepared.front()).family) {
+                    prepared.append(int(i));
+                    break;
+                }
+    if (prepared.size() != faces.size() || Taken(m_prepared->at(prepared.front()).family))
+        prepared.clear();
+    QString drawn;
+    int version = row.version + 1;
+    if (!prepared.isEmpty()) {
+        drawn = m_prepared->at(prepared.front()).family;
+    } else {
+        do
+            drawn = row.details.name + QStringLiteral(" #v%1").arg(version++);
+        while (Taken(drawn));
+    }
+    QList<FaceFacts> facts;
+    QStringList copies;
+    for (qsizetype at = 0; at < faces.size(); ++at) {
+        const FontFileFace &face = faces.at(at);
+        FontFileFace source = face;
+        if (fromKept)
+            source.path = m_kept.value(face.path).path;
+        RenamedFace copy;
+        if (m_copies >= m_bounds.faces) {
+            copy = RenamedFace{{}, 0, true, -1, {}};
+        } else if (!prepared.isEmpty()) {
+            copy = m_prepared->at(prepared.at(at));
+            if (copy.bytes > m_bounds.bytes - m_copyBytes)
+                copy = RenamedFace{{}, copy.bytes, true, -1, {}};
+            else
+                m_preparedTaken.insert(prepared.at(at));
+        } else {
+            copy = FaceUnderOtherName(source, drawn, m_bounds.bytes - m_copyBytes);
+        }
+        if (copy.overLimit && !added.overLimit.contains(face.path))
+            added.overLimit.append(face.path);
+        // Over the bounds, or changed again since it was read (the next reading brings that).
+        if (copy.path.isEmpty())
+            return false;
+        ++m_copies;
+        m_copyBytes += copy.bytes;
+        copies.append(copy.path);
+        FaceFacts faceFacts = FactsOf(face, row.details.name, row.renamed);
+        faceFacts.drawnFamily = drawn;
+        faceFacts.drawnFile = copy.path;
+        facts.append(faceFacts);
+    }
+    row.faces = faces;
+    row.facts = facts;
+    ++row.version;
+    if (!fromKept) {
+        row.read = QDateTime::currentDateTime();
+        row.now = FileNow::Read;
+        row.lost.reset();
+    }
+    added.usable += copies;
+    return true;
+}
+
+QStringList OpenedFontSource::OpenedFiles() const
+{
+    QStringList files;
+    QSet<QString> seen;
+    for (const Row &row : m_rows)
+        if (!row.replaced && !row.installed)
+            for (const FontFileFace &face : row.faces)
+                if (!seen.contains(face.path)) {
+                    seen.insert(face.path);
+                    files.append(face.path);
+                }
+    return files;
+}
+
+std::optional<FontSource::FileRead> OpenedFontSource::LastRead(const QString &family) const
+{
+    const Row *row = Find(family);
+    if (!row)
+        return m_installed.LastRead(family);
+    if (row->installed)
+        return std::nullopt;
+    return FileRead{row->read, row->now};
 }
 
 std::optional<FontSource::LostFile> OpenedFontSource::Lost(const QString &family) const
@@ -442,6 +709,9 @@ std::optional<FaceCoverage> OpenedFontSource::Coverage(const QString &family) co
     const Row *row = Find(family);
     if (row && !Unchanged(*row))
         return std::nullopt;
+    // The version drawn, whatever the file holds now.
+    if (row && !row->facts.isEmpty() && !row->facts.front().drawnFile.isEmpty())
+        return CoverageOfFace(FaceFile{row->facts.front().drawnFile, 0});
     return row ? FontSource::Coverage(family) : m_installed.Coverage(family);
 }
 
@@ -450,6 +720,8 @@ std::optional<FaceCoverage> OpenedFontSource::SetCoverage(const QString &family)
     const Row *row = Find(family);
     if (row && !Unchanged(*row))
         return std::nullopt;
+    if (row && !row->facts.isEmpty() && !row->facts.front().drawnFile.isEmpty())
+        return CoverageOfFaceSets(FaceFile{row->facts.front().drawnFile, 0});
     return row ? FontSource::SetCoverage(family) : m_installed.SetCoverage(family);
 }
 

@@ -58,6 +58,26 @@ public:
         Added added;
     };
     Rechecked Recheck(const QString &row);
+    // What an opened file holds now, as read (on any thread) when its state was `state` (none:
+    // nothing there). The same families in the same styles are a new version of the file's rows:
+    // copies of it under a family of the program's own are made, which the page and the preview
+    // draw. While it is gone, or no regular file, its rows are lost, and they come back with it;
+    // while it is not whole or no font, they keep the version read; when it holds other fonts,
+    // they are lost and the fonts are added as rows of their own.
+    struct Reread
+    {
+        QStringList rows;  // rows whose state changed
+        Added added;
+    };
+    // copies: of the reading's faces, made with it off the window's thread (CopiesFor); those
+    // taken are the new version's, the others are let go.
+    Reread TakeReading(const QString &path, const std::optional<FileIdentity> &state, const FontFileReading &reading,
+                       const QList<RenamedFace> &copies = {});
+    // Copies of the faces of a reading under families of their own, one for each family: what a
+    // new version of their rows will be drawn from. On any thread.
+    static QList<RenamedFace> CopiesFor(const FontFileReading &reading);
+    // Every file that opened rows read, to be watched.
+    QStringList OpenedFiles() const;
     RenamedCopyBounds Bounds() const { return m_bounds; }
     int OpenedCount() const { return static_cast<int>(m_rows.size()); }
 
@@ -75,6 +95,7 @@ public:
     QStringList FilesNotInstalled(const QString &family) const override;
     bool InstallRestricted(const QString &family) const override;
     std::optional<LostFile> Lost(const QString &family) const override;
+    std::optional<FileRead> LastRead(const QString &family) const override;
 
 private:
     struct Row
@@ -85,7 +106,21 @@ private:
         bool renamed = false;
         bool installed = false;
         std::optional<LostFile> lost;
+        bool replaced = false;  // lost to other fonts of its file, for good
+        QString family;         // of its faces, before any number
+        int version = 0;        // of the program's copies
+        QDateTime read;
+        FileNow now = FileNow::Read;
+        bool drawn = false;     // asked for before it was drawn: the engine may hold its fonts
     };
+    Reread Take(const QString &path, const std::optional<FileIdentity> &state, const FontFileReading &reading);
+    // The state of a file when it was last looked at.
+    std::optional<FileIdentity> Seen(const QString &path, const Row &row) const;
+    // Copies of the faces under a family of the program's own; from the kept bytes when asked.
+    bool NewVersion(Row &row, const QList<FontFileFace> &faces, Added &added, bool fromKept = false);
+    // A row drawn from its own files keeps their bytes as read, for when they go bad.
+    void KeepDrawn(Row &row, Added &added);
+    void ForgetKept(const QString &path);
     // Whether the row's files are as they were read; a row lost already is not.
     bool Unchanged(const Row &row) const;
     const Row *Find(const QString &family) const;
@@ -101,6 +136,11 @@ private:
     std::vector<Row> m_rows;
     QHash<QString, std::size_t> m_byName;
     QSet<QString> m_openedFaces;  // "path#index"
+    QHash<QString, std::optional<FileIdentity>> m_seen;
+    const QList<RenamedFace> *m_prepared = nullptr;  // while a reading is taken
+    const QList<FontFileFace> *m_preparedFaces = nullptr;
+    QSet<int> m_preparedTaken;
+    QHash<QString, MemoryCopy> m_kept;  // the bytes of files as read, while rows are drawn from them
     bool m_filesIndexed = false;
     QSet<QPair<quint64, quint64>> m_installedFiles;  // device and inode
     QMultiHash<qint64, QString> m_installedBySize;

@@ -36,8 +36,8 @@ alternatives do (fonts-japanese-mincho.ttf).
 "names": {"designer": ...} for more entries of the name table, by fontTools' names.
 "variable": {"axes": [["wght", 100, 400, 900, "Weight"], ...], "instances": [["Thin", {"wght": 100}], ...]}
 for one variable font (its first style's names) whose rectangle is 200 units wide at the defaults
-and widens by half a unit for each unit of every axis: Thin above is 50 wide, 900 gives 450;
-"broken": ["avar", "HVAR"] writes those tables as garbage.
+(or "width" units) and widens by half a unit for each unit of every axis: Thin above is 50 wide,
+900 gives 450; "broken": ["avar", "HVAR"] writes those tables as garbage.
 "vertical": the vertical advance of every glyph, written in vhea and vmtx tables (0 as in fonts
 whose vertical metrics are zero); without it the font has no vertical metrics.
 Every character a family covers draws one rectangle whose size is the family's own (and thicker
@@ -82,7 +82,7 @@ def make_face(path, index, wanted, style, number=0):
     weight = WEIGHTS.get(style.replace(" Italic", ""), 400)
     bold = weight >= 700
     typographic = wanted.get("typographic", False)
-    width = 200 if wanted.get("variable") else 200 + 60 * (index % 8) + ((weight - 400) // 2 + (25 if "Italic" in style else 0) if typographic
+    width = wanted["variable"].get("width", 200) if wanted.get("variable") else 200 + 60 * (index % 8) + ((weight - 400) // 2 + (25 if "Italic" in style else 0) if typographic
                                       else 150 if bold else 0)
     top = 400 + 40 * (index % 8)
     glyphs = {".notdef": rectangle(50, 450, 700), "space": TTGlyphPen(None).glyph(),

@@ -16,6 +16,7 @@
 #include "ui/fontinstallactions.h"
 #include "ui/fontlistmodel.h"
 #include "ui/htmlview.h"
+#include "ui/openedfilewatch.h"
 #include "ui/windownotes.h"
 
 #include <QAction>
@@ -55,6 +56,11 @@ FontFileIntake::FontFileIntake(QListView *list, FontListModel *rows, FontFilterM
     });
     connect(m_installActions, &FontInstallActions::InstallTicked, this,
             [this] { m_hooks.guarded([&] { Install(TickedNotInstalled()); }); });
+    m_watch = new OpenedFileWatch(opened, this);
+    connect(m_watch, &OpenedFileWatch::Reread, this,
+            [this](const QStringList &changed, const OpenedFontSource::Added &added) {
+                m_hooks.guarded([&] { TakeReread(changed, added); });
+            });
     window->setAcceptDrops(true);
     view->installEventFilter(this);
     for (QWidget *child : view->findChildren<QWidget *>())
@@ -153,6 +159,7 @@ void FontFileIntake::Join(QList<QList<FontFileFace>> parts, QList<UnopenedPath> 
                 m_view->ReloadForNewFonts();
         }
         if (parts.isEmpty()) {
+            m_watch->WatchOpened();
             QString summary = UnopenedSummary(unopened);
             if (!m_overLimit.isEmpty())
                 summary += (summary.isEmpty() ? QString() : QStringLiteral("\n\n"))
@@ -186,6 +193,19 @@ void FontFileIntake::UseAddedFonts(const OpenedFontSource::Added &added, QList<U
         m_rows->InsertNames(ListInstalledFonts(m_opened));
         emit RowsChanged();
     }
+}
+
+void FontFileIntake::TakeReread(const QStringList &rows, const OpenedFontSource::Added &added)
+{
+    QList<UnopenedPath> unopened;
+    UseAddedFonts(added, unopened);
+    for (const QString &name : rows)
+        m_rows->Refresh(RowOf(name));
+    emit RowsReread(rows);
+    QString summary = UnopenedSummary(unopened);
+    if (!added.overLimit.isEmpty())
+        summary += (summary.isEmpty() ? QString() : QStringLiteral("\n\n")) + RereadOverLimitText(added.overLimit, m_opened.Bounds());
+    ShowUnopened(summary);
 }
 
 bool FontFileIntake::RowUsable(const QString &name)

@@ -18,6 +18,7 @@ class FontFileOpening;
 class FontFilterModel;
 class FontFitter;
 class FontInstallActions;
+class OpenedFileWatch;
 class FontListModel;
 class QAction;
 class QEvent;
@@ -68,6 +69,8 @@ signals:
     void RowsChanged();
     void ReadingProgress(int filesRead);
     void ReadingFinished();
+    // Opened files changed on disk: these rows show another version now, or went.
+    void RowsReread(const QStringList &rows);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -77,6 +80,7 @@ private:
     void FilesRead(FontFileOpening *opening, const FontFileReading &reading);
     void Join(QList<QList<FontFileFace>> parts, QList<UnopenedPath> unopened);
     void UseAddedFonts(const OpenedFontSource::Added &added, QList<UnopenedPath> &unopened);
+    void TakeReread(const QStringList &rows, const OpenedFontSource::Added &added);
     // Whether the page file names one of the families.
     bool PageNamesAnyOf(const QStringList &families) const;
     void ShowUnopened(const QString &summary);
@@ -97,6 +101,7 @@ private:
     QAction *m_openFolder = nullptr;
     FontInstallActions *m_installActions = nullptr;
     QTimer *m_readingProgress = nullptr;
+    OpenedFileWatch *m_watch = nullptr;
     QList<FontFileOpening *> m_openings;
     QStringList m_openedPaths;
     QStringList m_overLimit;  // files whose renamed copies passed the bound, said once read

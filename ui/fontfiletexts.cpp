@@ -6,6 +6,7 @@
 #include "core/nativepath.h"
 
 #include <QDir>
+#include <QLocale>
 
 namespace {
 
@@ -120,6 +121,26 @@ QString LostFileNote(const FontSource::LostFile &lost)
 {
     return lost.changed ? QStringLiteral("開いたあとでファイルが別のフォントに変わりました (いまの内容は別の行です): %1").arg(Shown(lost.path))
                         : QStringLiteral("開いたあとでファイルがなくなったか、フォントファイルでなくなりました: %1").arg(Shown(lost.path));
+}
+
+QString FileReadNote(const FontSource::FileRead &read)
+{
+    QString note = QStringLiteral("ファイルを読んだ日時: %1").arg(QLocale::c().toString(read.read, QStringLiteral("yyyy/MM/dd HH:mm:ss")));
+    if (read.now == FontSource::FileNow::Incomplete)
+        note += QStringLiteral("\nファイルが書きかけか途中で切れています。前に読んだ版を表示しています");
+    else if (read.now == FontSource::FileNow::NotAFont)
+        note += QStringLiteral("\nファイルがフォントでなくなりました。前に読んだ版を表示しています");
+    return note;
+}
+
+QString RereadOverLimitText(const QStringList &files, const RenamedCopyBounds &bounds)
+{
+    QStringList lines{QStringLiteral("読み直した版の写しは %1 個、%2 MB までです。次のファイルは新しい版を読まず、前の版を表示しています:")
+                          .arg(bounds.faces)
+                          .arg(bounds.bytes >> 20)};
+    for (const QString &file : files)
+        lines.append(Shown(file));
+    return lines.join(QLatin1Char('\n'));
 }
 
 QString LostFileText(const QString &row, const FontSource::LostFile &lost)

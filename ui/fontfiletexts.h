@@ -29,6 +29,11 @@ QString AlreadyInstalledText(const QStringList &lines);
 QString LostFileText(const QString &row, const FontSource::LostFile &lost);
 // The tooltip line of such a row.
 QString LostFileNote(const FontSource::LostFile &lost);
+// The tooltip line of a row opened from a file: when it was last read, and what it holds if it
+// is no font now.
+QString FileReadNote(const FontSource::FileRead &read);
+// The files whose new versions were not read because their copies would pass the bounds.
+QString RereadOverLimitText(const QStringList &files, const RenamedCopyBounds &bounds);
 // The files left out because their renamed copies would pass the bounds.
 QString RenamedOverLimitText(const QStringList &files, const RenamedCopyBounds &bounds, int shown = 20);
 

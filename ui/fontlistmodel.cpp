@@ -132,6 +132,8 @@ QVariant FontListModel::data(const QModelIndex &index, int role) const
             if (const FaceCoverage *coverage = Coverage(index.row()); coverage && HasKanji(*coverage))
                 row.toolTip = WithCoverageLine(row.toolTip, CoverageLine(*coverage), FaceLineCount(faces.size()));
             row.toolTip = WithCoverageLine(row.toolTip, FaceSizeLineOf(faces), FaceLineCount(faces.size()));
+            if (const std::optional<FontSource::FileRead> read = m_fonts.LastRead(row.details.name))
+                row.toolTip += QLatin1Char('\n') + FileReadNote(*read);
             if (!m_fonts.FilesNotInstalled(row.details.name).isEmpty())
                 row.toolTip += QLatin1Char('\n') + NotInstalledNote(m_fonts.InstallRestricted(row.details.name));
             if (const std::optional<FontSource::LostFile> lost = m_fonts.Lost(row.details.name))
@@ -150,6 +152,10 @@ QVariant FontListModel::data(const QModelIndex &index, int role) const
         return !m_fonts.FilesNotInstalled(row.details.name).isEmpty();
     case LackedFeaturesRole:
         return LackedPageFeatures(row);
+    case FileKeptRole: {
+        const std::optional<FontSource::FileRead> read = m_fonts.LastRead(row.details.name);
+        return read && read->now != FontSource::FileNow::Read;
+    }
     default:
         return QVariant();
     }
@@ -301,6 +307,9 @@ void FontListModel::Refresh(int row)
         return;
     m_rows[std::size_t(row)].mark = Mark::Unknown;
     m_rows[std::size_t(row)].toolTip = QString();
+    // Its file may hold another version now.
+    m_rows[std::size_t(row)].coverageAsked = false;
+    m_rows[std::size_t(row)].coverage.reset();
     emit dataChanged(index(row), index(row), {MissingRole, Qt::ForegroundRole, NotInstalledRole, Qt::ToolTipRole});
 }
 
@@ -391,8 +400,18 @@ void FontListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     QStyledItemDelegate::paint(painter, option, index);
     // The feature mark stands left of the not-installed one.
     const bool notInstalled = index.data(FontListModel::NotInstalledRole).toBool();
-    if (notInstalled)
+    if (notInstalled && index.data(FontListModel::FileKeptRole).toBool()) {
+        const int size = qMax(6, option.rect.height() / 3 + 2);
+        const QRect mark(option.rect.right() - size - 2, option.rect.center().y() - size / 2, size, size);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(QPen(FileKeptMarkColor(), 2));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawEllipse(mark);
+        painter->restore();
+    } else if (notInstalled) {
         PaintNotInstalledMark(painter, option.rect);
+    }
     PaintLackedFeaturesMark(painter, option, index, notInstalled ? qMax(4, option.rect.height() / 3) + 4 : 0);
 }
 

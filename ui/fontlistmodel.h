@@ -40,6 +40,7 @@ public:
         StylesRole,                      // QStringList
         NotInstalledRole,                // bool: opened from a file, not installed
         LackedFeaturesRole,              // QStringList: page features the row's face does not have
+        FileKeptRole,                    // bool: its file is no font now, the version read is drawn
     };
 
     FontListModel(const FontSource &fonts, QObject *parent = nullptr);
@@ -147,4 +148,6 @@ public:
     // A dot at the row's end for a font opened from a file and not installed.
     static void PaintNotInstalledMark(QPainter *painter, const QRect &row);
     static QColor NotInstalledMarkColor() { return QColor(0x1E, 0x70, 0xD8); }
+    // A ring there instead, for a row whose file is no font now (or not whole yet).
+    static QColor FileKeptMarkColor() { return QColor(0xE0, 0x6C, 0x00); }
 };

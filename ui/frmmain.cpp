@@ -193,6 +193,7 @@ void frmMain::CreateMenusAndKeys()
     connect(m_intake, &FontFileIntake::ReadingProgress, this,
             [this](int filesRead) { setWindowTitle(ReadingFontFilesTitle(Title(), filesRead)); });
     connect(m_intake, &FontFileIntake::ReadingFinished, this, [this] { setWindowTitle(Title()); });
+    connect(m_intake, &FontFileIntake::RowsReread, this, &frmMain::ShowReread);
 
     WindowMenus::Window menuHooks;
     menuHooks.glyphWindowAsked = [this] { return GlyphWindowAsked(); };
@@ -412,6 +413,24 @@ void frmMain::ReadPageFonts()
     constexpr qint64 kLargestPage = 16 * 1024 * 1024;
     if (const std::optional<QByteArray> page = ReadRegularFile(ComparisonPagePath(m_directory), kLargestPage))
         m_pageFonts = FontsOfComparisonPage(FromNarrow(*page));
+}
+
+void frmMain::ShowReread(const QStringList &rows)
+{
+    Guarded([&] {
+        const auto onPage = [&](const QString &row) {
+            return std::find(m_selectedFonts.begin(), m_selectedFonts.end(), row) != m_selectedFonts.end()
+                   || std::find(m_pageFonts.begin(), m_pageFonts.end(), row) != m_pageFonts.end();
+        };
+        if (const QString current = m_fontList->currentIndex().data(FontListModel::NameRole).toString(); rows.contains(current))
+            ShowPreviewFont(current);
+        // The ticks stay: the page takes a new version by its style sheet, and is written again
+        // only for a row that went.
+        if (std::any_of(rows.begin(), rows.end(), [&](const QString &row) { return onPage(row) && m_opened->Lost(row); }))
+            Redisplay();
+        else if (std::any_of(rows.begin(), rows.end(), onPage))
+            ApplyPageOptions();
+    });
 }
 
 void frmMain::MarkFonts()

@@ -93,6 +93,8 @@ private:
     void Redisplay();
     void CreatePageOptions();
     void ApplyPageOptions();
+    // Opened files read again: the preview and the page show what the rows are now.
+    void ShowReread(const QStringList &rows);
     void ShowPageOptionsNotKept(const QString &text);
     GlyphWindowRequest GlyphWindowAsked() const;
 
