@@ -42,7 +42,7 @@ fuzzed() {
 # Everything, the window and the whole program included. The tests that need the display take
 # it in turn (RESOURCE_LOCK); the others run beside them.
 whole() {
-    build_preset test && start_xvfb && ctest --preset test -j"$(nproc)" -LE realfonts
+    build_preset test && start_xvfb && ctest --preset test -j"$(nproc)" -LE realfonts --output-on-failure
 }
 
 # The program's answers for the Japanese fonts Debian ships (TEST_PACKAGES): each face drawn as
