@@ -9,10 +9,14 @@
 #include "ui/listtexts.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QLineEdit>
 #include <QListView>
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -166,6 +170,55 @@ void SwitchListFilter(benchmark::State &state)
     state.counters["shown"] = double(shown);
 }
 BENCHMARK(SwitchListFilter)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same switch with the window's event loop running until every row is known: the longest
+// time the loop went without turning (a timer asks every millisecond), and until the last row.
+void WindowWhileFilterCounts(benchmark::State &state)
+{
+    const FontconfigSource source;
+    QStringList names;
+    for (int i = 0; i < source.FontCount(); ++i)
+        names.append(source.FontName(i));
+    double longest = 0;
+    double total = 0;
+    int shown = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        FontListModel rows(source);
+        rows.SetNames(names);
+        FontFilterModel filter(&rows);
+        QElapsedTimer clock;
+        qint64 last = 0;
+        double gap = 0;
+        QTimer beat;
+        beat.setInterval(1);
+        QObject::connect(&beat, &QTimer::timeout, [&] {
+            gap = std::max(gap, double(clock.nsecsElapsed() - last) / 1e6);
+            last = clock.nsecsElapsed();
+        });
+        beat.start();
+        state.ResumeTiming();
+        clock.start();
+        if (state.range(0) == 0)
+            filter.SetCoverageNeed(CoverageNeed::Joyo);
+        else
+            filter.SetFilter(QString(), true);
+        gap = std::max(gap, double(clock.nsecsElapsed()) / 1e6);
+        last = clock.nsecsElapsed();
+        while (rows.CountingCoverage() || rows.CheckingJapanese())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        QCoreApplication::processEvents();
+        gap = std::max(gap, double(clock.nsecsElapsed() - last) / 1e6);
+        longest = std::max(longest, gap);
+        total = std::max(total, double(clock.nsecsElapsed()) / 1e6);
+        shown = filter.rowCount();
+    }
+    state.counters["longest_gap_ms"] = longest;
+    state.counters["until_known_ms"] = total;
+    state.counters["rows"] = double(names.size());
+    state.counters["shown"] = double(shown);
+}
+BENCHMARK(WindowWhileFilterCounts)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

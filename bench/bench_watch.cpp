@@ -57,6 +57,10 @@
 //       RUNS times, once the rectangle X2,Y2,W,H has been still for 1 s, the bytes of OTHER and of
 //       FILE in turn written beside FILE and renamed over it; replace_N_ms, from the rename until
 //       the rectangle changed, and replace_N_done_ms, until its last change before 1 s without any.
+//   bench_watch ticks X,Y N X3,Y3,W,H -- PROGRAM ARGS...
+//       once settled, a click on the row at X,Y, then N times Space (a tick) and Down, each once
+//       the rectangle has been still for 1 s: tick_N_first_ms, from Space until the rectangle
+//       X3,Y3,W,H changed, and tick_N_ms, until its last change before 1 s without any.
 //
 // Times are from just before the program is started.
 
@@ -889,6 +893,44 @@ int Replace(Display *display, char **options, char **argv)
     return 0;
 }
 
+int Ticks(Display *display, char **options, char **argv)
+{
+    std::vector<int> row, area;
+    const int ticks = std::atoi(options[1]);
+    if (!ParseInts(options[0], row) || row.size() != 2 || !ParseInts(options[2], area) || area.size() != 4)
+        return 2;
+    Screen screen(display);
+    Watched watched;
+    watched.pid = Start(argv);
+    const double settled = LastChange(display, screen, watched, 3, {});
+    if (!watched.window)
+        return 1;
+    std::printf("mapped_s=%.3f\nsettled_s=%.3f\n", watched.mappedAt, settled);
+    Click(display, watched.x + row[0], watched.y + row[1]);
+    LastChange(display, screen, watched, 1, area);
+    const auto shot = [&] { return screen.Shot(watched.x + area[0], watched.y + area[1], area[2], area[3]); };
+    for (int i = 0; i < ticks; ++i) {
+        const std::string before = shot();
+        const double pressed = Seconds();
+        Key(display, XK_space);
+        double changed = -1;
+        while (Seconds() - pressed < 2) {
+            if (shot() != before) {
+                changed = Seconds();
+                break;
+            }
+            Sleep(0.0005);
+        }
+        const double answered = LastChange(display, screen, watched, 1, area);
+        std::printf("tick_%d_first_ms=%.1f\ntick_%d_ms=%.1f\n", i, changed < 0 ? -1.0 : (changed - pressed) * 1000, i,
+                    (answered - pressed) * 1000);
+        Key(display, XK_Down);
+        LastChange(display, screen, watched, 1, area);
+    }
+    Stop(watched.pid);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -898,7 +940,7 @@ int main(int argc, char *argv[])
         ++dash;
     Display *display = XOpenDisplay(nullptr);
     if (argc < 3 || dash + 1 >= argc || !display) {
-        std::fprintf(stderr, "usage: bench_watch settle|run|clicks|keys|type|pagedown|ping|axes|replace [OPTIONS] -- PROGRAM ARGS...\n");
+        std::fprintf(stderr, "usage: bench_watch settle|run|clicks|keys|type|pagedown|ping|axes|replace|resize|ticks [OPTIONS] -- PROGRAM ARGS...\n");
         return 2;
     }
     // Qt answers a ping to the root window with StructureNotifyMask.
@@ -923,6 +965,8 @@ int main(int argc, char *argv[])
         return Settle(display, argv + dash + 1, options);
     if (mode == "resize" && dash == 7)
         return Resize(display, argv + 2, argv + dash + 1);
+    if (mode == "ticks" && dash == 5)
+        return Ticks(display, argv + 2, argv + dash + 1);
     if (mode == "clicks" && dash == 6)
         return Clicks(display, argv + 2, argv + dash + 1);
     if (mode == "keys" && dash == 4)

@@ -13,6 +13,9 @@
 //   bench_window app-preview DIR N     N clicks on fonts that have the preview's glyphs, and N on
 //                                      fonts whose preview needs fallback fonts
 //   bench_window bare-show PAGE 0      a bare view showing the page until it is ended
+//   bench_window bare-resize PAGE 0    a bare view where the program's view is, showing the page
+//                                      until it is ended; F5 writes the page's sample lines at
+//                                      the next of 47, 30, 53, 30 pt and reloads it, as 再表示 does
 //   bench_window app-option DIR N      ticks 200 fonts at size 200, then times N switches of
 //                                      縦書き and N of palt until the engine has laid the page
 //                                      out again, beside N ticks of the 200th font until the same
@@ -35,6 +38,7 @@
 #include <QLineEdit>
 #include <QAction>
 #include <QListView>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QWebEngineScript>
 #include <QWebEngineView>
@@ -338,6 +342,39 @@ int BareShow(const QString &page)
     return app.exec();
 }
 
+int BareResize(const QString &page)
+{
+    PrepareHtmlView();
+    QApplication app(g_argc, g_argv);
+    QWidget window;
+    window.resize(950, 720);
+    auto *view = new QWebEngineView(&window);
+    view->setGeometry(232, 128, 705, 577);
+    view->load(QUrl::fromLocalFile(page));
+    window.show();
+    const QList<int> sizes{47, 30, 53, 30};
+    int next = 0;
+    auto *reload = new QAction(&window);
+    reload->setShortcut(Qt::Key_F5);
+    reload->setShortcutContext(Qt::ApplicationShortcut);
+    window.addAction(reload);
+    QObject::connect(reload, &QAction::triggered, [&] {
+        QFile file(page);
+        if (!file.open(QIODevice::ReadOnly))
+            return;
+        QString text = QString::fromUtf8(file.readAll());
+        file.close();
+        text.replace(QRegularExpression(QStringLiteral("FONT-SIZE : [0-9.]+PT ; '><font")),
+                     QStringLiteral("FONT-SIZE : %1PT ; '><font").arg(sizes[next++ % sizes.size()]));
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return;
+        file.write(text.toUtf8());
+        file.close();
+        view->reload();
+    });
+    return app.exec();
+}
+
 int BareReload(const QString &page, int samples)
 {
     PrepareHtmlView();
@@ -374,7 +411,7 @@ int BareReload(const QString &page, int samples)
 int main(int argc, char *argv[])
 {
     if (argc != 4) {
-        std::fprintf(stderr, "usage: bench_window app-start|bare-start|app-tick|app-preview|bare-reload|bare-show PATH NUMBER\n");
+        std::fprintf(stderr, "usage: bench_window app-start|bare-start|app-tick|app-preview|bare-reload|bare-show|bare-resize PATH NUMBER\n");
         return 2;
     }
     const QByteArray mode = argv[1];
@@ -394,5 +431,7 @@ int main(int argc, char *argv[])
         return AppOption(path, int(number));
     if (mode == "bare-reload")
         return BareReload(path, int(number));
+    if (mode == "bare-resize")
+        return BareResize(path);
     return 2;
 }

@@ -27,7 +27,7 @@ def main():
     env["MESA_SHADER_CACHE_DIR"] = os.path.join(work, "mesa-shader-cache")
     sets = [("installed", env)]
     for name, folder, count, extra in (("+%d generated" % families, "generated-fonts", families, []),
-                                       ("+%d face rows" % face_rows, "generated-faces", (face_rows + 2) // 3,
+                                       ("+%d face rows" % face_rows, "generated-faces-%d" % (face_rows // 4), face_rows // 4,
                                         ["--faces"])):
         if count <= 0:
             continue

@@ -5,7 +5,9 @@
 # program seen from outside beside GNOME Fonts and a bare HTML view, at the installed fonts of a
 # Japanese desktop and with FAMILIES generated families added.
 # usage: bash bench/run.sh [FAMILIES] [RUNS]
-#   BENCH_FACE_ROWS=N (default 20000, 0: none) adds a library of N / 3 families of four faces (a row a face).
+#   BENCH_FACE_ROWS=N (default 20000, 0: none) adds a library of N / 4 families of four faces (a row a face).
+#   Then a full page of faces (bench/fullpage.py): at the installed fonts, with 20,000 families of one
+#   face and with 20,000 face rows, beside a bare view and GNOME Fonts; BENCH_FACES_ONLY=1 runs only that.
 #   BENCH_BEFORE=DIR adds the program of another build folder (built with -DGLYVANTA_BENCH=ON).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -19,6 +21,9 @@ start_xvfb
 
 work=$(mktemp -d)
 trap 'stop_xvfb; rm -rf "$work"' EXIT
+echo "A full page of faces at 20,000 face rows beside 20,000 families of one face, from outside:"
+/usr/bin/python3 bench/fullpage.py "$PWD/build-bench" "$work" "${BENCH_PAGE_RUNS:-6}"
+[ -n "${BENCH_FACES_ONLY:-}" ] && exit 0
 QT_QPA_PLATFORM=offscreen build-bench/bench/bench_core
 /usr/bin/python3 bench/window.py "$PWD/build-bench" "$work" "$families" "$runs"
 echo

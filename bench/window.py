@@ -314,12 +314,11 @@ def main():
     subprocess.run(["fc-cache"], env=many, check=True)
 
     sets = [("installed", env), ("+%d generated" % families, many)]
-    # A designer's library: families of four faces, N / 3 families (four rows each now that the
-    # style-linked Bold is a row; three in the program before, which the library was sized for).
+    # A designer's library: N / 4 families of four faces, a row each.
     face_rows = int(os.environ.get("BENCH_FACE_ROWS", "20000"))
     if face_rows > 0:
-        faces = os.path.join(build, "generated-faces")
-        subprocess.run([sys.executable, os.path.join(here, "make_fonts.py"), faces, str((face_rows + 2) // 3),
+        faces = os.path.join(build, "generated-faces-%d" % (face_rows // 4))
+        subprocess.run([sys.executable, os.path.join(here, "make_fonts.py"), faces, str(face_rows // 4),
                         "--faces"], check=True)
         with_faces = dict(env, FONTCONFIG_FILE=os.path.join(faces, "fonts.conf"))
         subprocess.run(["fc-cache"], env=with_faces, check=True)

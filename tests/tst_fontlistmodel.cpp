@@ -9,6 +9,7 @@
 #include <QBrush>
 #include <QPalette>
 #include <QSignalSpy>
+#include <QThread>
 
 #include <atomic>
 #include <memory>
@@ -37,6 +38,34 @@ public:
 
 private:
     QStringList m_meant;
+};
+
+// Holds every answer until let go (or for ten seconds): a list asked at once would still be
+// waiting when the call returns.
+class HeldSource : public CountingSource
+{
+public:
+    using CountingSource::CountingSource;
+    bool MeantForJapanese(const QString &family) const override
+    {
+        Hold();
+        return CountingSource::MeantForJapanese(family);
+    }
+    std::optional<FaceCoverage> SetCoverage(const QString &family) const override
+    {
+        Hold();
+        return CountingSource::SetCoverage(family);
+    }
+    mutable std::atomic<bool> letGo{false};
+    mutable std::atomic<int> answered{0};
+
+private:
+    void Hold() const
+    {
+        for (int i = 0; i < 1000 && !letGo; ++i)
+            QThread::msleep(10);
+        ++answered;
+    }
 };
 
 QList<ListedFamily> Families()
@@ -166,6 +195,55 @@ private slots:
         m.shown.SetFilter(SearchKey(QStringLiteral("Kana")), true);
         QCOMPARE(m.source.asked.load(), 3);  // and Kana, once
         QCOMPARE(Names(m.shown), QStringList{QStringLiteral("Kana")});
+    }
+
+    // Past BackgroundFrom() unknown rows, switching a filter on returns at once; the rows come
+    // in while the window runs, the filter and Counted() following them.
+    void rowsAreAskedWhileTheWindowRuns_data()
+    {
+        QTest::addColumn<bool>("coverage");
+        QTest::newRow("日本語フォントのみ") << false;
+        QTest::newRow("a coverage filter") << true;
+    }
+    void rowsAreAskedWhileTheWindowRuns()
+    {
+        QFETCH(bool, coverage);
+        HeldSource source{Families(), {QStringLiteral("明朝"), QStringLiteral("Kana")}};
+        FontListModel rows{source};
+        FontFilterModel shown{&rows};
+        QAbstractItemModelTester tester{&shown, QAbstractItemModelTester::FailureReportingMode::QtTest};
+        QStringList names;
+        for (const ListedFamily &family : Families())
+            names << family.details.name;
+        rows.SetNames(names);
+        rows.SetBackgroundFrom(2);
+        QSignalSpy counted(&rows, &FontListModel::Counted);
+        // Those not known yet are asked (the tester's tooltips have asked some already), and only
+        // those that support Japanese are asked the Japanese question.
+        int asked = 0;
+        for (int row = 0; row < rows.rowCount(); ++row)
+            asked += coverage ? !rows.CoverageKnown(row) : !rows.JapaneseKnown(row);
+        QVERIFY(asked > 2);
+        if (coverage)
+            shown.SetCoverageNeed(CoverageNeed::ToLevel2);
+        else
+            shown.SetFilter(QString(), true);
+        QCOMPARE(source.answered.load(), 0);
+        QVERIFY(coverage ? rows.CountingCoverage() : rows.CheckingJapanese());
+        QCOMPARE(shown.rowCount(), 0);
+        source.letGo = true;
+        QTRY_VERIFY(!rows.CountingCoverage() && !rows.CheckingJapanese());
+        QVERIFY(!counted.isEmpty());
+        QCOMPARE(source.answered.load(), asked);
+        for (int row = 0; row < rows.rowCount(); ++row)
+            QVERIFY(coverage ? rows.CoverageKnown(row) : rows.JapaneseKnown(row));
+        if (!coverage)
+            QCOMPARE(Names(shown), (QStringList{QStringLiteral("明朝"), QStringLiteral("Kana")}));
+        // Asked no more: known rows are not asked again, and a new list is asked anew.
+        shown.SetFilter(QString(), !coverage);
+        QCOMPARE(source.answered.load(), asked);
+        rows.SetNames(names);
+        QVERIFY(!rows.CountingCoverage() && !rows.CheckingJapanese());
     }
 
     void newRowsGoInInRanges_data()

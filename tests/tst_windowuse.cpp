@@ -190,7 +190,8 @@ private slots:
             QTest::keyClicks(QApplication::focusWidget(), typed);
         }
         if (current >= 0) {
-            QVERIFY(!w.Hidden(current));
+            // Among thousands, the filter's rows come in while the window runs.
+            QTRY_VERIFY(!w.Hidden(current));
             w.SetCurrentRow(current);
         }
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);

@@ -16,6 +16,7 @@
 #include <QBrush>
 #include <QGuiApplication>
 #include <QPalette>
+#include <QFutureWatcher>
 #include <QtConcurrent/QtConcurrentMap>
 
 namespace {
@@ -71,6 +72,53 @@ QString WithCoverageLine(const QString &toolTip, const QString &line, qsizetype 
 
 FontListModel::FontListModel(const FontSource &fonts, QObject *parent) : QAbstractListModel(parent), m_fonts(fonts)
 {
+    // The filter and the count are made again at most ten times a second while rows come in.
+    m_countedLater = new QTimer(this);
+    m_countedLater->setSingleShot(true);
+    m_countedLater->setInterval(100);
+    connect(m_countedLater, &QTimer::timeout, this, &FontListModel::Counted);
+}
+
+FontListModel::~FontListModel()
+{
+    StopAsking();
+}
+
+template <typename Answer, typename Ask, typename Write>
+void FontListModel::AskInBackground(std::unique_ptr<QObject> &running, std::vector<int> rows, Ask ask, Write write)
+{
+    if (running)
+        return;
+    std::vector<FamilyDetails> details;
+    details.reserve(rows.size());
+    for (const int row : rows)
+        details.push_back(m_rows[std::size_t(row)].details);
+    auto *watcher = new QFutureWatcher<Answer>();
+    running.reset(watcher);
+    connect(watcher, &QFutureWatcherBase::resultsReadyAt, this, [this, watcher, rows, write](int begin, int end) {
+        for (int i = begin; i < end; ++i)
+            write(m_rows[std::size_t(rows[std::size_t(i)])], watcher->resultAt(i));
+        if (!m_countedLater->isActive())
+            m_countedLater->start();
+    });
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, &running] {
+        running.release()->deleteLater();
+        m_countedLater->stop();
+        emit Counted();
+    });
+    watcher->setFuture(QtConcurrent::mapped(std::move(details), ask));
+}
+
+void FontListModel::StopAsking()
+{
+    for (std::unique_ptr<QObject> *running : {&m_countingCoverage, &m_checkingJapanese})
+        if (*running) {
+            auto *watcher = static_cast<QFutureWatcherBase *>(running->get());
+            watcher->disconnect(this);
+            watcher->cancel();
+            watcher->waitForFinished();
+            running->reset();
+        }
 }
 
 FontListModel::Row FontListModel::MakeRow(const QString &name) const
@@ -86,6 +134,7 @@ FontListModel::Row FontListModel::MakeRow(const QString &name) const
 
 void FontListModel::SetNames(const QStringList &names)
 {
+    StopAsking();
     beginResetModel();
     m_rows.clear();
     m_rows.reserve(std::size_t(names.size()));
@@ -230,22 +279,40 @@ const FaceCoverage *FontListModel::Coverage(int row, bool withSequences) const
         r.coverageAsked = true;
         r.sequencesCounted = withSequences;
         std::optional<FaceCoverage> coverage = withSequences ? m_fonts.Coverage(r.details.name) : m_fonts.SetCoverage(r.details.name);
-        r.coverage = coverage ? std::make_unique<const FaceCoverage>(std::move(*coverage)) : nullptr;
+        r.coverage = coverage ? std::make_shared<const FaceCoverage>(std::move(*coverage)) : nullptr;
     }
     return r.coverage.get();
 }
 
-void FontListModel::CountAllCoverage() const
+void FontListModel::CountAllCoverage()
 {
-    std::vector<const Row *> unknown;
-    for (const Row &row : m_rows)
-        if (!row.coverageAsked)
-            unknown.push_back(&row);
+    std::vector<int> unknown;
+    for (std::size_t row = 0; row < m_rows.size(); ++row)
+        if (!m_rows[row].coverageAsked)
+            unknown.push_back(int(row));
     const FontSource &fonts = m_fonts;
-    QtConcurrent::blockingMap(unknown, [&fonts](const Row *row) {
-        if (std::optional<FaceCoverage> coverage = fonts.SetCoverage(row->details.name))
-            row->coverage = std::make_unique<const FaceCoverage>(std::move(*coverage));
-        row->coverageAsked = true;
+    if (int(unknown.size()) > m_backgroundFrom) {
+        using Answer = std::shared_ptr<const FaceCoverage>;
+        AskInBackground<Answer>(
+            m_countingCoverage, std::move(unknown),
+            [&fonts](const FamilyDetails &details) {
+                std::optional<FaceCoverage> coverage = fonts.SetCoverage(details.name);
+                return coverage ? std::make_shared<const FaceCoverage>(std::move(*coverage)) : Answer();
+            },
+            [](Row &row, const Answer &coverage) {
+                if (row.coverageAsked)
+                    return;
+                row.coverage = coverage;
+                row.coverageAsked = true;
+                row.sequencesCounted = false;
+            });
+        return;
+    }
+    QtConcurrent::blockingMap(unknown, [this, &fonts](int index) {
+        const Row &row = m_rows[std::size_t(index)];
+        if (std::optional<FaceCoverage> coverage = fonts.SetCoverage(row.details.name))
+            row.coverage = std::make_shared<const FaceCoverage>(std::move(*coverage));
+        row.coverageAsked = true;
     });
 }
 
@@ -257,20 +324,32 @@ bool FontListModel::Japanese(int row) const
     return r.japanese == Mark::Covered;
 }
 
-void FontListModel::CheckAllJapanese() const
+void FontListModel::CheckAllJapanese()
 {
-    std::vector<const Row *> unknown;
-    for (const Row &row : m_rows)
-        if (row.japanese == Mark::Unknown)
-            unknown.push_back(&row);
+    std::vector<int> unknown;
+    for (std::size_t row = 0; row < m_rows.size(); ++row)
+        if (m_rows[row].japanese == Mark::Unknown)
+            unknown.push_back(int(row));
     const FontSource &fonts = m_fonts;
-    QtConcurrent::blockingMap(unknown, [&fonts](const Row *row) {
-        row->japanese = KeptAsJapanese(fonts, row->details) ? Mark::Covered : Mark::Missing;
+    if (int(unknown.size()) > m_backgroundFrom) {
+        AskInBackground<bool>(
+            m_checkingJapanese, std::move(unknown),
+            [&fonts](const FamilyDetails &details) { return KeptAsJapanese(fonts, details); },
+            [](Row &row, bool japanese) {
+                if (row.japanese == Mark::Unknown)
+                    row.japanese = japanese ? Mark::Covered : Mark::Missing;
+            });
+        return;
+    }
+    QtConcurrent::blockingMap(unknown, [this, &fonts](int index) {
+        const Row &row = m_rows[std::size_t(index)];
+        row.japanese = KeptAsJapanese(fonts, row.details) ? Mark::Covered : Mark::Missing;
     });
 }
 
 void FontListModel::InsertNames(const QStringList &names)
 {
+    StopAsking();
     QSet<QString> known;
     for (const Row &row : m_rows)
         known.insert(row.details.name);
@@ -340,6 +419,10 @@ FontFilterModel::FontFilterModel(FontListModel *rows, QObject *parent) : QSortFi
     // Ticks and marks change no row's place: the filter is run when it changes, not on each.
     setDynamicSortFilter(false);
     setSourceModel(rows);
+    connect(rows, &FontListModel::Counted, this, [this] {
+        if (m_japaneseOnly || m_need != CoverageNeed::None)
+            invalidateFilter();
+    });
 }
 
 void FontFilterModel::SetFilter(const QString &typedKey, bool japaneseOnly)
@@ -367,10 +450,15 @@ bool FontFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex &) const
 {
     if (!FamilyShown(m_rows->Search(sourceRow), m_typedKey, false))
         return false;
+    // A row still being asked about is shown once it is known.
+    if (m_japaneseOnly && m_rows->CheckingJapanese() && !m_rows->JapaneseKnown(sourceRow))
+        return false;
     if (m_japaneseOnly && !m_rows->Japanese(sourceRow))
         return false;
     if (m_need == CoverageNeed::None)
         return true;
+    if (m_rows->CountingCoverage() && !m_rows->CoverageKnown(sourceRow))
+        return false;
     const FaceCoverage *coverage = m_rows->Coverage(sourceRow, false);
     return coverage && MeetsNeed(*coverage, m_need);
 }

@@ -10,6 +10,7 @@
 #include <QColor>
 #include <QSortFilterProxyModel>
 #include <QStyledItemDelegate>
+#include <QTimer>
 
 #include <memory>
 #include <vector>
@@ -44,6 +45,7 @@ public:
     };
 
     FontListModel(const FontSource &fonts, QObject *parent = nullptr);
+    ~FontListModel() override;
     void SetNames(const QStringList &names);
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role) const override;
@@ -64,11 +66,22 @@ public:
     // What the row's regular face covers, asked of the font source once; null where unknown.
     // Without its variation sequences where only the sets are wanted.
     const FaceCoverage *Coverage(int row, bool withSequences = true) const;
-    // The sets covered of every row not yet known, asked on the threads of the global pool.
-    void CountAllCoverage() const;
+    // The sets covered of every row not yet known, asked on the threads of the global pool: at
+    // once for up to BackgroundFrom() rows, else while the window runs, Counted() said as rows
+    // become known (CountingCoverage() meanwhile).
+    void CountAllCoverage();
+    bool CountingCoverage() const { return m_countingCoverage != nullptr; }
     // Whether the row supports Japanese and is meant for it, asked once.
     bool Japanese(int row) const;
-    void CheckAllJapanese() const;
+    bool JapaneseKnown(int row) const { return m_rows[std::size_t(row)].japanese != Mark::Unknown; }
+    bool CoverageKnown(int row) const { return m_rows[std::size_t(row)].coverageAsked; }
+    // Every row not yet known, as CountAllCoverage does it.
+    void CheckAllJapanese();
+    bool CheckingJapanese() const { return m_checkingJapanese != nullptr; }
+    // More unknown rows than this are asked while the window runs (a moment each at tens of
+    // thousands of rows).
+    void SetBackgroundFrom(int rows) { m_backgroundFrom = rows; }
+    int BackgroundFrom() const { return m_backgroundFrom; }
     QList<FaceFacts> Faces(int row) const { return m_fonts.Faces(Name(row)); }
     // The rows of the names not in the list yet, each at its place in names (which keeps the
     // rows' order); the ticks stay.
@@ -81,6 +94,8 @@ public:
 signals:
     // A row's tick was changed through setData (by the user, through the view).
     void Ticked(int row, bool ticked);
+    // Rows became known while the window ran (a tenth of a second's worth, or the last).
+    void Counted();
 
 private:
     enum class Mark : signed char { Unknown, Covered, Missing };
@@ -96,8 +111,13 @@ private:
         mutable Mark japanese = Mark::Unknown;
         mutable bool coverageAsked = false;
         mutable bool sequencesCounted = false;  // the coverage has its variation sequences
-        mutable std::unique_ptr<const FaceCoverage> coverage;
+        mutable std::shared_ptr<const FaceCoverage> coverage;
     };
+    // Asked on the pool for the rows at `rows`; answered in the window's thread, where the rows
+    // are written. Dropped when the rows change.
+    template <typename Answer, typename Ask, typename Write>
+    void AskInBackground(std::unique_ptr<QObject> &running, std::vector<int> rows, Ask ask, Write write);
+    void StopAsking();
     Row MakeRow(const QString &name) const;
     bool Missing(const Row &row) const;
     QStringList LackedPageFeatures(const Row &row) const;
@@ -108,6 +128,10 @@ private:
     QString m_sample;
     bool m_sampleSet = false;
     QStringList m_pageFeatures;
+    int m_backgroundFrom = 2000;
+    std::unique_ptr<QObject> m_countingCoverage;  // the watcher of a count under way
+    std::unique_ptr<QObject> m_checkingJapanese;
+    QTimer *m_countedLater = nullptr;
 };
 
 // The rows shown for the typed text and the Japanese-only switch, in the model's order.

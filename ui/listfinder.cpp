@@ -78,6 +78,8 @@ ListFinder::ListFinder(QListView *list, FontFilterModel *shown, QWidget *window)
         KeepClearOfField();
     });
     list->installEventFilter(this);
+    // Rows counted while the window runs: the list and its count grow.
+    connect(m_shown->Rows(), &FontListModel::Counted, this, &ListFinder::Apply);
     m_field->installEventFilter(this);
 }
 

@@ -4,6 +4,7 @@
 #include "fonts/interpose/startanswers.h"
 #include "fonts/interpose/fallbackcut.h"
 #include "fonts/interpose/interpose.h"
+#include "fonts/interpose/namedlist.h"
 #include "fonts/interpose/verified.h"
 
 #include <QtGlobal>
@@ -356,9 +357,15 @@ void DestroyFontSetLater(FcFontSet *set)
 extern "C" __attribute__((visibility("default"), noinline)) FcFontSet *
 FcFontList(FcConfig *config, FcPattern *pattern, FcObjectSet *objects)
 {
-    if (!InterposingSwitchedOff() && CalledFromQtGui(__builtin_return_address(0)))
+    void *caller = __builtin_return_address(0);
+    if (!InterposingSwitchedOff() && CalledFromQtGui(caller))
         if (FcFontSet *early = TakeEarlyList(config, pattern, objects))
             return early;
+    if (CalledFrom(caller, "libQt6WebEngineCore.so")) {
+        CountEngineList();
+        if (!InterposingSwitchedOff())
+            return NamedFontList(config, pattern, objects);
+    }
     return FontconfigList() ? FontconfigList()(config, pattern, objects) : nullptr;
 }
 

@@ -28,9 +28,9 @@ inline constexpr VerifiedVersion kVerifiedQt[] = {
 };
 
 // fontconfig: its sort (the cut), its list and sort answers (asked ahead), its match and
-// FcFontRenderPrepare (the kept matches).
+// FcFontRenderPrepare (the kept matches), its lists by name (the engine's named faces).
 inline constexpr VerifiedVersion kVerifiedFontconfig[] = {
-    {"2.14.1", "tst_matchcache, tst_fallbackcut, tst_startanswers (Debian 12, 2.14.1-4)"},
+    {"2.14.1", "tst_matchcache, tst_namedlist, tst_fallbackcut, tst_startanswers (Debian 12, 2.14.1-4)"},
 };
 
 // FcGetVersion's number as "2.14.1".
