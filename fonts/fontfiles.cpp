@@ -9,6 +9,7 @@
 #include "fonts/fontregion.h"
 #include "fonts/namedecoding.h"
 #include "fonts/fontsource.h"
+#include "fonts/variations.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,12 +25,14 @@
 #include FT_TRUETYPE_TABLES_H
 #include FT_FONT_FORMATS_H
 #include FT_TRUETYPE_TAGS_H
+#include FT_MULTIPLE_MASTERS_H
 
 #include <fontconfig/fontconfig.h>
 #include <fontconfig/fcfreetype.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -255,6 +258,69 @@ void Describe(FT_Face face, FontFileFace &out)
     }
 }
 
+// More would only be a list nobody reads, and each is a row.
+constexpr long kMaxNamedInstances = 1000;
+
+QString AxisTag(FT_ULong tag)
+{
+    QString text;
+    for (int shift = 24; shift >= 0; shift -= 8)
+        text += QChar(static_cast<char16_t>((tag >> shift) & 0xFF));
+    return text;
+}
+
+int WidthClass(double percent)
+{
+    static const double classes[] = {50, 62.5, 75, 87.5, 100, 112.5, 125, 150, 200};
+    int nearest = 1;
+    for (int i = 1; i <= 9; ++i)
+        if (std::abs(classes[i - 1] - percent) < std::abs(classes[nearest - 1] - percent))
+            nearest = i;
+    return nearest;
+}
+
+// A variable font's coordinates on the face (a named instance's, or its defaults), and the
+// weight, width and slope that its registered axes give.
+void DescribeVariation(FT_Library library, FT_Face face, FontFileFace &out)
+{
+    if (!FT_HAS_MULTIPLE_MASTERS(face))
+        return;
+    FT_MM_Var *master = nullptr;
+    if (FT_Get_MM_Var(face, &master) != 0 || !master)
+        return;
+    const FT_UInt count = master->num_axis;
+    std::vector<FT_Fixed> design(count);
+    if (count > 0 && FT_Get_Var_Design_Coordinates(face, count, design.data()) == 0) {
+        QList<VariationAxis> axes;
+        QList<double> coordinates;
+        const bool instance = (face->face_index >> 16) > 0;
+        for (FT_UInt i = 0; i < count; ++i) {
+            const FT_Var_Axis &axis = master->axis[i];
+            VariationAxis made;
+            made.tag = AxisTag(axis.tag);
+            made.minimum = double(std::min(axis.minimum, axis.maximum)) / 65536.0;
+            made.maximum = double(std::max(axis.minimum, axis.maximum)) / 65536.0;
+            made.defaultValue = double(axis.def) / 65536.0;
+            axes.append(made);
+            const double value = double(design[i]) / 65536.0;
+            coordinates.append(value);
+            if (!instance)
+                continue;
+            if (made.tag == QLatin1String("wght"))
+                out.weight = qBound(1, qRound(value), 1000);
+            else if (made.tag == QLatin1String("wdth"))
+                out.width = WidthClass(value);
+            else if (made.tag == QLatin1String("ital"))
+                out.italic = value >= 0.5;
+            else if (made.tag == QLatin1String("slnt"))
+                out.italic = out.italic || value != 0;
+        }
+        out.variable = true;
+        out.variationSettings = VariationSettings(axes, coordinates);
+    }
+    FT_Done_MM_Var(library, master);
+}
+
 FileIdentity IdentityFrom(const struct stat &info)
 {
     return {quint64(info.st_dev), quint64(info.st_ino), qint64(info.st_size),
@@ -379,42 +445,74 @@ void FontFileReader::Read(const QString &given, FontFileReading &reading) const
     QList<FontFileFace> faces;
     long count = 1;
     for (long index = 0; index < count; ++index) {
-        FT_Face opened = nullptr;
-        const FT_Error error = FT_Open_Face(m_library->library, &args, index, &opened);
-        std::unique_ptr<FT_FaceRec_, FaceDeleter> face(opened);
-        if (error != 0 || !face) {
-            const bool unknown = error == FT_Err_Unknown_File_Format;
-            reading.unopened.append({path, !container.format ? FontFileProblem::NotAFont
-                                           : unknown         ? FontFileProblem::NotAFont
-                                                             : FontFileProblem::Damaged, {}});
-            return;
+        // A variable font's named instances are its faces (in the index's upper bits, as
+        // fontconfig numbers them); the font as a whole is one only when it names none.
+        long instances = 0;
+        std::shared_ptr<_FcCharSet> shared;
+        bool sharedJapanese = false;
+        const qsizetype first = faces.size();
+        for (long instance = 0; instance <= instances; ++instance) {
+            FT_Face opened = nullptr;
+            const FT_Error error = FT_Open_Face(m_library->library, &args, (instance << 16) | index, &opened);
+            std::unique_ptr<FT_FaceRec_, FaceDeleter> face(opened);
+            if (error != 0 || !face) {
+                if (instance > 0)
+                    continue;
+                const bool unknown = error == FT_Err_Unknown_File_Format;
+                reading.unopened.append({path, !container.format ? FontFileProblem::NotAFont
+                                               : unknown         ? FontFileProblem::NotAFont
+                                                                 : FontFileProblem::Damaged, {}});
+                return;
+            }
+            if (!container.format) {
+                reading.unopened.append({path, FontFileProblem::OtherFormat, {}});
+                return;
+            }
+            if (instance == 0) {
+                count = std::max<long>(1, face->num_faces);
+                instances = std::min<long>(kMaxNamedInstances, (face->style_flags >> 16) & 0x7FFF);
+            }
+            FontFileFace out;
+            out.path = path;
+            out.file = IdentityFrom(info);
+            out.index = static_cast<int>((instance << 16) | index);
+            out.faceCount = static_cast<int>(count);
+            out.format = *container.format;
+            Describe(face.get(), out);
+            if (instance > 0) {
+                // FreeType names the instance's style; the font's names are its defaults'.
+                out.style = QString::fromUtf8(face->style_name);
+                out.fullName = out.legacyFamily + QLatin1Char(' ') + out.style;
+            }
+            DescribeVariation(m_library->library, face.get(), out);
+            // The instances of a face map the same characters.
+            if (!shared) {
+                // The character set alone: fontconfig's whole query of a face trips over some broken
+                // name tables (an overlapping copy), and the names are read above anyway.
+                FcCharSet *characters = FcFreeTypeCharSet(face.get(), nullptr);
+                if (!characters) {
+                    reading.unopened.append({path, FontFileProblem::Damaged, {}});
+                    return;
+                }
+                // A character mapped to an empty glyph is not had.
+                for (const char32_t blank : BlankCharactersOf(face.get()))
+                    FcCharSetDelChar(characters, blank);
+                shared.reset(characters, [](FcCharSet *set) { FcCharSetDestroy(set); });
+                // Whether the rule of Japanese fonts need be asked.
+                sharedJapanese = HasBasicKana(characters);
+            }
+            out.characters = shared;
+            out.japanese = sharedJapanese;
+            faces.append(std::move(out));
         }
-        if (!container.format) {
-            reading.unopened.append({path, FontFileProblem::OtherFormat, {}});
-            return;
+        // An instance at the font's defaults is the font's own face, as fontconfig lists it:
+        // the file's face itself, without the instance in its index.
+        if (instances > 0 && faces.size() > first && faces.at(first).index == index) {
+            const QString defaults = faces.at(first).variationSettings;
+            faces.erase(std::remove_if(faces.begin() + first + 1, faces.end(), [&](const FontFileFace &face) {
+                return face.variationSettings == defaults;
+            }), faces.end());
         }
-        count = std::max<long>(1, face->num_faces);
-        FontFileFace out;
-        out.path = path;
-        out.file = IdentityFrom(info);
-        out.index = static_cast<int>(index);
-        out.faceCount = static_cast<int>(count);
-        out.format = *container.format;
-        Describe(face.get(), out);
-        // The character set alone: fontconfig's whole query of a face trips over some broken
-        // name tables (an overlapping copy), and the names are read above anyway.
-        FcCharSet *characters = FcFreeTypeCharSet(face.get(), nullptr);
-        if (!characters) {
-            reading.unopened.append({path, FontFileProblem::Damaged, {}});
-            return;
-        }
-        // A character mapped to an empty glyph is not had.
-        for (const char32_t blank : BlankCharactersOf(face.get()))
-            FcCharSetDelChar(characters, blank);
-        out.characters.reset(characters, [](FcCharSet *set) { FcCharSetDestroy(set); });
-        // Whether the rule of Japanese fonts need be asked.
-        out.japanese = HasBasicKana(characters);
-        faces.append(std::move(out));
     }
     reading.faces.append(faces);
 }

@@ -58,6 +58,8 @@ struct FontFileFace
     bool italic = false;
     int fsType = 0;          // the embedding bits; 0 (installable) when the font has none
     bool japanese = false;   // whether its characters cover Japanese
+    bool variable = false;   // a named instance, or the whole, of a variable font
+    QString variationSettings;  // its coordinates as CSS takes them ("\"wght\" 100"); empty for a static face
     std::shared_ptr<_FcCharSet> characters;
 
     bool HasCharacter(char32_t c) const;
