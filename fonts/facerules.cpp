@@ -22,9 +22,11 @@ QString FaceRules(const QString &row, const QList<FaceFacts> &faces)
 QString FaceRules(const QString &row, const QList<FaceFacts> &faces, const QString &variationSettings)
 {
     if (!variationSettings.isEmpty() && !faces.isEmpty() && faces.front().variable
-        && variationSettings != faces.front().variationSettings && !faces.front().file.isEmpty()) {
-        // Coordinates of no instance: the engine applies them only to a font it loaded itself,
-        // so the row's own file is loaded under a name of the row's own.
+        && (variationSettings != faces.front().variationSettings || faces.front().fromFile)
+        && !faces.front().file.isEmpty()) {
+        // Coordinates of no instance, or an instance of a file the engine has no names for: the
+        // engine applies them only to a font it loaded itself, so the row's own file is loaded
+        // under a name of the row's own.
         const FaceFacts &face = faces.front();
         const QString own = row + QStringLiteral(" (axes)");
         const QString file = face.drawnFile.isEmpty() ? face.file : face.drawnFile;

@@ -33,6 +33,7 @@ struct FaceFacts
     // read, which the page and the preview draw (the engine keeps fonts by name and path).
     QString drawnFamily;
     QString drawnFile;
+    bool fromFile = false;  // of a file opened, not installed: the engine knows its instances by no name
 };
 
 // What the window shows of a row besides its name. Every face is a row: the regular face of a

@@ -21,9 +21,25 @@ int CssWidth(int widthClass)
     return widthClass >= 1 && widthClass <= 9 ? percent[widthClass - 1] : 100;
 }
 
-QString RowName(const FontFileFace &face)
+QString FamilyName(const FontFileFace &face)
 {
     return !face.japaneseFamily.isEmpty() ? face.japaneseFamily : face.legacyFamily;
+}
+
+bool IsInstance(const FontFileFace &face)
+{
+    return (face.index >> 16) > 0;
+}
+
+// A named instance is a row of its own, as installed ones are, under the family's and its
+// style's name; the instance at the font's defaults is the font's own face, under the family's
+// where it is the regular one (an italic font's file has a defaults' face of its own).
+QString RowName(const FontFileFace &face)
+{
+    const bool regular = face.weight == 400 && !face.italic && face.width == 5;
+    if (!face.variable || (!IsInstance(face) && regular) || face.style.isEmpty())
+        return FamilyName(face);
+    return FamilyName(face) + QLatin1Char(' ') + face.style;
 }
 
 FaceFacts FactsOf(const FontFileFace &face, const QString &row, bool renamed)
@@ -37,6 +53,12 @@ FaceFacts FactsOf(const FontFileFace &face, const QString &row, bool renamed)
     facts.italic = face.italic;
     facts.format = face.outlines;
     facts.version = face.version;
+    facts.variable = face.variable;
+    facts.variationSettings = face.variationSettings;
+    facts.fromFile = true;
+    // The toolkit knows a variable font's file by its family alone.
+    if (face.variable && !renamed)
+        facts.legacyFamily = face.legacyFamily;
     if (renamed) {
         // The renamed copy is known by the row's name alone.
         facts.fullName = row + QLatin1Char(' ') + face.style;
@@ -144,6 +166,10 @@ OpenedFontSource::Added OpenedFontSource::Add(const QList<FontFileFace> &faces)
             installed = installedFiles.insert(face.path, IsInstalledFile(face.path));
         if (*installed)
             continue;  // the installed row is this font already
+        if (face.variable) {
+            groups.push_back({RowName(face), {face}});  // an instance is a row by itself
+            continue;
+        }
         // The n-th face of a style goes to the family's n-th group: the first without that style.
         std::vector<std::size_t> &same = byFamily[RowName(face)];
         const std::size_t nth = std::size_t(styleCount[{RowName(face), StyleKey(face)}]++);
@@ -165,8 +191,18 @@ OpenedFontSource::Added OpenedFontSource::Add(const QList<FontFileFace> &faces)
         // Numbered only when a row has the name, or an installed font answers to one of the
         // face's names and would be drawn instead.
         bool clash = Taken(family);
-        for (const FontFileFace &face : std::as_const(rowFaces))
+        for (const FontFileFace &face : std::as_const(rowFaces)) {
             clash = clash || m_installedSet.contains(face.family) || m_installedSet.contains(face.legacyFamily);
+            // A file gives the process its family's names, whatever row it makes. Variable fonts'
+            // rows are drawn from their files, static ones by the family's name: a static face
+            // and a variable font of one family would answer to one name.
+            const auto byOther = [&](const QHash<QString, QSet<QString>> &given, const QString &name) {
+                const QSet<QString> paths = given.value(name);
+                return std::any_of(paths.begin(), paths.end(), [&](const QString &path) { return path != face.path; });
+            };
+            for (const QString &name : {face.family, face.legacyFamily})
+                clash = clash || byOther(face.variable ? m_givenByStatic : m_givenByVariable, name);
+        }
         Row row;
         row.details.name = family;
         row.family = family;
@@ -197,9 +233,12 @@ OpenedFontSource::Added OpenedFontSource::Add(const QList<FontFileFace> &faces)
             if (usable.isEmpty())
                 continue;  // the file is gone or changed since it was read, or over the bound
         } else {
-            for (const FontFileFace &face : std::as_const(rowFaces))
-                if (!usable.contains(face.path))
+            for (const FontFileFace &face : std::as_const(rowFaces)) {
+                if (!usable.contains(face.path) && !added.usable.contains(face.path))
                     usable.append(face.path);
+                for (const QString &name : {face.family, face.legacyFamily})
+                    (face.variable ? m_givenByVariable : m_givenByStatic)[name].insert(face.path);
+            }
         }
         for (const FontFileFace &face : std::as_const(rowFaces)) {
             for (const QString &name : {face.legacyFamily, face.family, face.japaneseFamily})
@@ -226,9 +265,9 @@ QList<QList<FontFileFace>> OpenedFontSource::Parts(const QList<FontFileFace> &fa
     QStringList families;
     QHash<QString, QList<FontFileFace>> byFamily;
     for (const FontFileFace &face : faces) {
-        if (!byFamily.contains(RowName(face)))
-            families.append(RowName(face));
-        byFamily[RowName(face)].append(face);
+        if (!byFamily.contains(FamilyName(face)))
+            families.append(FamilyName(face));
+        byFamily[FamilyName(face)].append(face);
     }
     QList<QList<FontFileFace>> parts;
     for (const QString &family : std::as_const(families)) {
@@ -241,23 +280,43 @@ QList<QList<FontFileFace>> OpenedFontSource::Parts(const QList<FontFileFace> &fa
 
 void OpenedFontSource::Order()
 {
-    QStringList opened;
-    for (const Row &row : m_rows)
-        opened.append(row.details.name);
-    std::stable_sort(opened.begin(), opened.end(), [this](const QString &a, const QString &b) {
-        const int order = m_collator.compare(a, b);
-        return order != 0 ? order < 0 : a < b;
+    // A variable font's instances are placed with their family by weight, width and slope, as
+    // installed faces are; other rows by their names.
+    struct Place
+    {
+        QString family;
+        int weight = 400;
+        int width = 5;
+        bool italic = false;
+        QString name;
+    };
+    std::vector<Place> opened;
+    opened.reserve(m_rows.size());
+    for (const Row &row : m_rows) {
+        const FontFileFace &face = Regular(row);
+        if (face.variable && !row.renamed)
+            opened.push_back({FamilyName(face), face.weight, face.width, face.italic, row.details.name});
+        else
+            opened.push_back({row.details.name, 400, 5, false, row.details.name});
+    }
+    std::stable_sort(opened.begin(), opened.end(), [this](const Place &a, const Place &b) {
+        if (const int order = m_collator.compare(a.family, b.family); order != 0)
+            return order < 0;
+        if (std::make_tuple(a.weight, a.width, a.italic) != std::make_tuple(b.weight, b.width, b.italic))
+            return std::make_tuple(a.weight, a.width, a.italic) < std::make_tuple(b.weight, b.width, b.italic);
+        const int order = m_collator.compare(a.name, b.name);
+        return order != 0 ? order < 0 : a.name < b.name;
     });
     m_order.clear();
-    m_order.reserve(m_installedNames.size() + opened.size());
-    qsizetype next = 0;
+    m_order.reserve(m_installedNames.size() + qsizetype(opened.size()));
+    std::size_t next = 0;
     for (const QString &name : std::as_const(m_installedNames)) {
-        while (next < opened.size() && m_collator.compare(opened.at(next), name) < 0)
-            m_order.append(opened.at(next++));
+        while (next < opened.size() && m_collator.compare(opened.at(next).family, name) < 0)
+            m_order.append(opened.at(next++).name);
         m_order.append(name);
     }
     while (next < opened.size())
-        m_order.append(opened.at(next++));
+        m_order.append(opened.at(next++).name);
 }
 
 void OpenedFontSource::SetInstalled(const QString &row, const QHash<QString, QString> &copies)

@@ -145,6 +145,9 @@ private:
     QSet<QPair<quint64, quint64>> m_installedFiles;  // device and inode
     QMultiHash<qint64, QString> m_installedBySize;
     RenamedCopyBounds m_bounds;
+    // The files given to the process under each family name: static faces, variable fonts.
+    QHash<QString, QSet<QString>> m_givenByStatic;
+    QHash<QString, QSet<QString>> m_givenByVariable;
     QHash<QString, int> m_nextNumber;  // where to look for a free "Name #N"
     int m_copies = 0;
     qint64 m_copyBytes = 0;
