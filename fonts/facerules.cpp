@@ -105,9 +105,14 @@ ToolkitFace ToolkitFaceOf(const QString &row, const QList<FaceFacts> &faces)
     if (faces.isEmpty())
         return {row};
     const FaceFacts &face = faces.front();
-    if (!face.drawnFamily.isEmpty())
-        return {face.drawnFamily, face.weight, face.italic, face.width};
     // A row named by full names is no family the toolkit knows.
-    const QString family = face.legacyFamily.isEmpty() || face.legacyFamily == row ? row : face.legacyFamily;
+    const QString family = !face.drawnFamily.isEmpty() ? face.drawnFamily
+                           : face.legacyFamily.isEmpty() || face.legacyFamily == row ? row
+                                                                                      : face.legacyFamily;
+    if (face.fromFile && face.variable && (face.index >> 16) != 0) {
+        ToolkitFace instance{family};
+        instance.defaultInstanceOnly = true;
+        return instance;
+    }
     return {family, face.weight, face.italic, face.width};
 }

@@ -27,5 +27,8 @@ struct ToolkitFace
     int weight = 400;
     bool italic = false;
     int width = 100;
+    // A named instance of an opened file: the toolkit knows only the file's default outlines,
+    // asked for as they are, never emboldened or slanted into a likeness of the instance.
+    bool defaultInstanceOnly = false;
 };
 ToolkitFace ToolkitFaceOf(const QString &row, const QList<FaceFacts> &faces);

@@ -285,6 +285,37 @@ private slots:
         QCOMPARE(face.width, 100);
     }
 
+    // An opened variable font's instance is known to the toolkit only by the file's default
+    // outlines: asked for as they are, not emboldened into a likeness of the instance.
+    void anOpenedInstanceIsAskedForAsTheDefault_data()
+    {
+        QTest::addColumn<bool>("opened");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<bool>("defaultOnly");
+        QTest::addColumn<int>("weight");
+        QTest::newRow("opened, an instance") << true << 3 * 65536 << true << 400;
+        QTest::newRow("opened, the default") << true << 0 << false << 900;
+        QTest::newRow("installed, an instance") << false << 3 * 65536 << false << 900;
+    }
+
+    void anOpenedInstanceIsAskedForAsTheDefault()
+    {
+        QFETCH(bool, opened);
+        QFETCH(int, index);
+        FaceFacts face;
+        face.index = index;
+        face.legacyFamily = QStringLiteral("Opened Variable");
+        face.weight = 900;
+        face.italic = true;
+        face.variable = true;
+        face.fromFile = opened;
+        const ToolkitFace asked = ToolkitFaceOf(QStringLiteral("Opened Variable Black"), {face});
+        QCOMPARE(asked.family, QStringLiteral("Opened Variable"));
+        QTEST(asked.defaultInstanceOnly, "defaultOnly");
+        QTEST(asked.weight, "weight");
+        QCOMPARE(asked.italic, !asked.defaultInstanceOnly);
+    }
+
     void missingCharacters_data()
     {
         QTest::addColumn<QString>("family");

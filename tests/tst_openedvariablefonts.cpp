@@ -277,6 +277,15 @@ private slots:
         QTRY_VERIFY2_WITH_TIMEOUT(qAbs(FirstGlyph(w.Shot(w.view), 1).width() - expected) <= 2,
                                   qPrintable(QStringLiteral("%1 for %2").arg(FirstGlyph(w.Shot(w.view), 1).width()).arg(expected)),
                                   kViewTimeout);
+
+        // The preview cannot draw an opened instance (Qt 6.4): it shows the file's default as it
+        // is (200 thousandths, 29 pixels at its size), never emboldened, and says so.
+        w.text2->setText(QStringLiteral("AAAA"));
+        QTRY_VERIFY2(qAbs(FirstGlyph(w.Shot(w.text2), 0).width() - 29 * 200 / 1000) <= 1,
+                     qPrintable(QString::number(FirstGlyph(w.Shot(w.text2), 0).width())));
+        QCOMPARE(w.text2->font().weight(), QFont::Normal);
+        QCOMPARE(w.text2->toolTip().contains(QStringLiteral("開いた可変フォントのインスタンス: この欄 (Qt 6.4) では描けず")),
+                 perThousand != 200);
     }
 
     // The axes window is offered for an opened instance's row and moves it on the page.

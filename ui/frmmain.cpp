@@ -276,7 +276,8 @@ void frmMain::ApplyPageOptions()
         PageUserStyleSheet(m_fonts, m_pageFonts, options, *m_rowAxes, m_previewField->JapaneseFallbacks()));
     m_pageView->SetPageScript(PageScriptOf(m_fonts, m_pageFonts, options, m_directory));
     m_rows->SetPageFeatures(AppliedFeatures(options));
-    m_previewBox->setToolTip(PreviewToolTip(m_previewBox->font().family(), options) + m_rowAxes->PreviewNote(m_previewField->Row()));
+    m_previewBox->setToolTip(PreviewToolTip(m_previewBox->font().family(), options) + m_rowAxes->PreviewNote(m_previewField->Row())
+                               + m_previewField->StandInNote());
 }
 
 bool frmMain::focusNextPrevChild(bool next)

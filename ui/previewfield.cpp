@@ -37,8 +37,15 @@ void PreviewField::ShowFont(const QString &family, const PageOptions &options, c
     if (font == m_preview->font())
         return;
     m_preview->setFont(font);
-    m_preview->setToolTip(PreviewToolTip(family, options) + note);
+    m_preview->setToolTip(PreviewToolTip(family, options) + note + StandInNote());
     m_fitter->Fit(m_preview);
+}
+
+QString PreviewField::StandInNote() const
+{
+    if (m_row.isEmpty() || !ToolkitFaceOf(m_row, m_fonts.Faces(m_row)).defaultInstanceOnly)
+        return {};
+    return QStringLiteral("\n開いた可変フォントのインスタンス: この欄 (Qt 6.4) では描けず、フォントの既定の位置で表示しています");
 }
 
 const QStringList &PreviewField::JapaneseFallbacks()

@@ -23,6 +23,8 @@ public:
     // `note` ends the tooltip: what the preview does not show of the row.
     void ShowFont(const QString &family, const PageOptions &options, const QString &note = {});
     QString Row() const { return m_row; }
+    // The tooltip's line for a row the preview cannot draw as itself; empty for the others.
+    QString StandInNote() const;
     // The families that draw what a face lacks, read at the first use.
     const QStringList &JapaneseFallbacks();
 
