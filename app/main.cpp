@@ -40,7 +40,7 @@ int WriteProof(const CommandLine &command)
     ParsePaper(command.paper, paper);
     FontconfigSource fonts;
     const ProofOutcome outcome = WriteProofSheet(*reading.set, ProofFontsOf(*reading.set, fonts), paper, command.output,
-                                                  ProofWordsFamily(fonts));
+                                                 ProofWordsFamily(fonts));
     for (const QString &font : outcome.notFound)
         WriteStandardError(QStringLiteral("glyvanta: このコンピューターにないフォント: %1\n").arg(font).toUtf8());
     for (const QString &font : outcome.notSet)
@@ -52,7 +52,7 @@ int WriteProof(const CommandLine &command)
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char *argv[])
 {

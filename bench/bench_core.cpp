@@ -96,6 +96,6 @@ void Filter10000Names(benchmark::State &state)
 }
 BENCHMARK(Filter10000Names)->Unit(benchmark::kMicrosecond);
 
-} // namespace
+}  // namespace
 
 BENCHMARK_MAIN();

@@ -67,6 +67,6 @@ void MissingKanjiOfLevel3(benchmark::State &state)
 }
 BENCHMARK(MissingKanjiOfLevel3)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace
 
 BENCHMARK_MAIN();

@@ -94,7 +94,9 @@ void FilterFamilies(benchmark::State &state)
     QList<FamilySearch> families;
     for (int i = 0; i < 5000; ++i)
         families.append(SearchEntry({QStringLiteral("フォント明朝 %1").arg(i),
-                                     {QStringLiteral("Font Mincho Number %1").arg(i)}, {}, i % 4 == 0}));
+                                     {QStringLiteral("Font Mincho Number %1").arg(i)},
+                                     {},
+                                     i % 4 == 0}));
     const QString typed = SearchKey(QStringLiteral("ｍｉｎｃｈｏ number 4"));
     int shown = 0;
     for (auto _ : state) {
@@ -118,7 +120,12 @@ void FilterList(benchmark::State &state)
     list->resize(217, 670);
     QList<ListedFamily> families;
     for (int i = 0; i < state.range(0); ++i)
-        families.append(ListedFamily{FamilyDetails{QStringLiteral("フォント明朝 %1").arg(i), {QStringLiteral("Font Mincho Number %1").arg(i)}, {}, i % 4 == 0}, {}, {}});
+        families.append(ListedFamily{FamilyDetails{QStringLiteral("フォント明朝 %1").arg(i),
+                                                   {QStringLiteral("Font Mincho Number %1").arg(i)},
+                                                   {},
+                                                   i % 4 == 0},
+                                     {},
+                                     {}});
     const ListFontSource source(families);
     QStringList names;
     for (const ListedFamily &family : std::as_const(families))
@@ -220,7 +227,7 @@ void WindowWhileFilterCounts(benchmark::State &state)
 }
 BENCHMARK(WindowWhileFilterCounts)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-} // namespace
+}  // namespace
 
 int main(int argc, char **argv)
 {

@@ -45,9 +45,9 @@ int main(int argc, char *argv[])
     worker->start();
     app.exec();
     const double seconds = double(clock.nsecsElapsed()) / 1e9;
-    std::printf("files read %d, faces %lld, unopened %lld, %.3f s, %.0f files/s, longest pause of the event loop %.1f ms\n",
-                progress.load(), static_cast<long long>(reading.faces.size()),
-                static_cast<long long>(reading.unopened.size()), seconds, progress.load() / seconds,
-                double(longest) / 1e6);
+    std::printf(
+        "files read %d, faces %lld, unopened %lld, %.3f s, %.0f files/s, longest pause of the event loop %.1f ms\n",
+        progress.load(), static_cast<long long>(reading.faces.size()), static_cast<long long>(reading.unopened.size()),
+        seconds, progress.load() / seconds, double(longest) / 1e6);
     return 0;
 }

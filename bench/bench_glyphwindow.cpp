@@ -21,9 +21,9 @@ namespace {
 QList<GlyphFont> JapaneseFaces(int wanted)
 {
     QList<GlyphFont> fonts;
-    for (const char *family : {"IPAexMincho", "IPAexGothic", "IPAMincho", "IPAGothic", "Noto Serif CJK JP", "Noto Sans CJK JP",
-                               "Sawarabi Mincho", "Sawarabi Gothic", "M+ 1p", "VL Gothic", "Komatuna", "Motoya L Maruberi",
-                               "TakaoMincho", "TakaoGothic"})
+    for (const char *family : {"IPAexMincho", "IPAexGothic", "IPAMincho", "IPAGothic", "Noto Serif CJK JP",
+                               "Noto Sans CJK JP", "Sawarabi Mincho", "Sawarabi Gothic", "M+ 1p", "VL Gothic",
+                               "Komatuna", "Motoya L Maruberi", "TakaoMincho", "TakaoGothic"})
         for (const FaceFile &face : InstalledFacesOfFamily(QString::fromUtf8(family)))
             if (fonts.size() < wanted)
                 fonts.append({int(fonts.size()) + 1, QString::fromUtf8(family), face});
@@ -43,7 +43,7 @@ double Median(std::vector<double> values)
     return values.empty() ? 0 : values[values.size() / 2];
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char *argv[])
 {
@@ -64,7 +64,8 @@ int main(int argc, char *argv[])
         window.Canvas()->repaint();
         if (run == 0)
             std::printf("in sight: %d x %d px of %d x %d\n", window.Canvas()->visibleRegion().boundingRect().width(),
-                        window.Canvas()->visibleRegion().boundingRect().height(), window.Canvas()->width(), window.Canvas()->height());
+                        window.Canvas()->visibleRegion().boundingRect().height(), window.Canvas()->width(),
+                        window.Canvas()->height());
         open.push_back(double(timer.nsecsElapsed()) / 1e6);
         timer.restart();
         window.SetZoom(run % 2 ? 256 : 200);

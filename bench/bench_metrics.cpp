@@ -44,6 +44,6 @@ void MetricsOfAllFaces(benchmark::State &state)
 }
 BENCHMARK(MetricsOfAllFaces)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-} // namespace
+}  // namespace
 
 BENCHMARK_MAIN();

@@ -34,7 +34,9 @@ int main(int argc, char *argv[])
     FontconfigSource fonts;
     frmMain window(dir.path(), fonts);
     auto *view = window.findChild<QWebEngineView *>(QStringLiteral("WebBrowser1"));
-    const auto *rows = qobject_cast<QSortFilterProxyModel *>(window.findChild<QListView *>(QStringLiteral("List1"))->model())->sourceModel();
+    const auto *rows = qobject_cast<QSortFilterProxyModel *>(
+                           window.findChild<QListView *>(QStringLiteral("List1"))->model())
+                           ->sourceModel();
     window.show();
     {
         QEventLoop loop;
@@ -67,7 +69,7 @@ int main(int argc, char *argv[])
     tick.start(5);
     window.OpenFontPaths({folder});
     app.exec();
-    std::printf("rows before %d, added %d, in the list after %.3f s, longest pause of the event loop %.1f ms\n",
-                before, rows->rowCount() - before, double(joined) / 1e9, double(longest) / 1e6);
+    std::printf("rows before %d, added %d, in the list after %.3f s, longest pause of the event loop %.1f ms\n", before,
+                rows->rowCount() - before, double(joined) / 1e9, double(longest) / 1e6);
     return joined < 0 ? 1 : 0;
 }

@@ -35,7 +35,8 @@ int main(int argc, char *argv[])
     const QString path = dir.filePath(QStringLiteral("font"));
     const auto write = [&](int version) {
         QFile file(path + QStringLiteral(".new"));
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes + QByteArray(version + 1, '\0')) != bytes.size() + version + 1)
+        if (!file.open(QIODevice::WriteOnly)
+            || file.write(bytes + QByteArray(version + 1, '\0')) != bytes.size() + version + 1)
             return false;
         file.close();
         return ::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) == 0;
@@ -81,7 +82,8 @@ int main(int argc, char *argv[])
             return 1;
         while (takenAt < 0 && clock.nsecsElapsed() - renamedAt < 10'000'000'000LL)
             app.processEvents(QEventLoop::AllEvents, 5);
-        std::printf("taken_%d_ms=%.1f\ntake_%d_ms=%.1f\n", run, takenAt < 0 ? -1.0 : double(takenAt - renamedAt) / 1e6, run, double(takeTook) / 1e6);
+        std::printf("taken_%d_ms=%.1f\ntake_%d_ms=%.1f\n", run, takenAt < 0 ? -1.0 : double(takenAt - renamedAt) / 1e6,
+                    run, double(takeTook) / 1e6);
     }
     const QList<FaceFacts> faces = source.Faces(added.rows.value(0));
     std::printf("longest_gap_ms=%.1f\nnew_version_drawn=%d\n", double(longest) / 1e6,

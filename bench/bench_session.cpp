@@ -58,7 +58,7 @@ void Toggle(QAbstractItemModel *rows, int row)
     rows->setData(index, ticked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char *argv[])
 {
@@ -96,7 +96,7 @@ int main(int argc, char *argv[])
             warm = ResidentMiB();
     }
     const double end = ResidentMiB();
-    std::printf("ticks=%d\nresident_after_1000_mib=%.1f\nresident_at_end_mib=%.1f\ngrowth_mib=%.1f\n",
-                ticks, warm, end, end - warm);
+    std::printf("ticks=%d\nresident_after_1000_mib=%.1f\nresident_at_end_mib=%.1f\ngrowth_mib=%.1f\n", ticks, warm, end,
+                end - warm);
     return window.Ended() ? 1 : 0;
 }

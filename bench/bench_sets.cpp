@@ -57,7 +57,8 @@ int Open(const QString &dir)
         const SetReading reading = ReadComparisonSet(path);
         const QList<SetFontResult> found = FindSetFonts(reading.set->fonts, fonts, true);
         lookups << double(timer.nsecsElapsed()) / 1e6;
-        byName = int(std::count_if(found.begin(), found.end(), [](const SetFontResult &r) { return r.how == SetFontFound::ByPostScript; }));
+        byName = int(std::count_if(found.begin(), found.end(),
+                                   [](const SetFontResult &r) { return r.how == SetFontFound::ByPostScript; }));
     }
     std::printf("rows %d: a set of 200 read and its fonts found (%d by PostScript name): %.1f ms (median of 5)\n", rows,
                 byName, Median(lookups));
@@ -72,8 +73,9 @@ int Open(const QString &dir)
         opens << double(timer.nsecsElapsed()) / 1e6;
         QCoreApplication::processEvents();
     }
-    std::printf("rows %d: a set of 200 opened in the window (ticks, sample, options, page): %.1f ms (median of 5), %d ticked\n",
-                rows, Median(opens), SelectedFontCount(window.Selection()));
+    std::printf(
+        "rows %d: a set of 200 opened in the window (ticks, sample, options, page): %.1f ms (median of 5), %d ticked\n",
+        rows, Median(opens), SelectedFontCount(window.Selection()));
     return 0;
 }
 
@@ -106,15 +108,16 @@ int Proof(int count, const QString &dir)
         outcome = WriteProofSheet(set, ProofFontsOf(set, fonts), ProofPaper::A4, pdf, ProofWordsFamily(fonts));
         times << double(timer.nsecsElapsed()) / 1e6;
     }
-    std::printf("proof of %d fonts (%lld distinct faces installed), 縦書き palt: %.0f ms (median of 3), %d pages, %lld KiB%s\n",
-                count, static_cast<long long>(faces.size()), Median(times), outcome.pages,
-                static_cast<long long>(QFileInfo(pdf).size() / 1024), outcome.error.isEmpty() ? "" : " FAILED");
+    std::printf(
+        "proof of %d fonts (%lld distinct faces installed), 縦書き palt: %.0f ms (median of 3), %d pages, %lld KiB%s\n",
+        count, static_cast<long long>(faces.size()), Median(times), outcome.pages,
+        static_cast<long long>(QFileInfo(pdf).size() / 1024), outcome.error.isEmpty() ? "" : " FAILED");
     if (!outcome.error.isEmpty())
         std::fprintf(stderr, "%s\n", outcome.error.toUtf8().constData());
     return outcome.error.isEmpty() ? 0 : 1;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char *argv[])
 {

@@ -236,8 +236,8 @@ void LookForMap(Display *display, Watched &watched)
         watched.window = event.xmap.window;
         watched.mappedAt = Seconds();
         Window child;
-        XTranslateCoordinates(display, event.xmap.window, DefaultRootWindow(display), 0, 0, &watched.x,
-                              &watched.y, &child);
+        XTranslateCoordinates(display, event.xmap.window, DefaultRootWindow(display), 0, 0, &watched.x, &watched.y,
+                              &child);
     }
 }
 
@@ -283,8 +283,8 @@ bool WritePpm(const char *path, Display *display, Window window)
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(display, window, &attributes))
         return false;
-    XImage *image = XGetImage(display, window, 0, 0, unsigned(attributes.width), unsigned(attributes.height),
-                              AllPlanes, ZPixmap);
+    XImage *image = XGetImage(display, window, 0, 0, unsigned(attributes.width), unsigned(attributes.height), AllPlanes,
+                              ZPixmap);
     if (!image)
         return false;
     FILE *file = std::fopen(path, "wb");
@@ -306,8 +306,8 @@ bool WritePpm(const char *path, Display *display, Window window)
 
 struct SettleOptions
 {
-    bool untilEnd = false;     // the program ends by itself
-    int clickX = -1;           // then a click, and a picture of the window
+    bool untilEnd = false;  // the program ends by itself
+    int clickX = -1;  // then a click, and a picture of the window
     int clickY = -1;
     const char *shot = nullptr;
 };
@@ -338,9 +338,8 @@ int Settle(Display *display, char **argv, const SettleOptions &options)
             peak.pss = std::max(peak.pss, memory.pss);
             cpu.emplace_back(memoryAt, memory.cpu);
         }
-        const auto lastSecond = std::find_if(cpu.begin(), cpu.end(), [](const auto &sample) {
-            return sample.first >= Seconds() - 1;
-        });
+        const auto lastSecond = std::find_if(cpu.begin(), cpu.end(),
+                                             [](const auto &sample) { return sample.first >= Seconds() - 1; });
         const bool idle = lastSecond != cpu.begin() && lastSecond != cpu.end()
             && cpu.back().second - std::prev(lastSecond)->second < 0.05;
         if (!options.untilEnd && watched.window && Seconds() - changedAt >= 3 && idle) {
@@ -387,8 +386,7 @@ void Key(Display *display, KeySym symbol, bool control = false)
 double LastChange(Display *display, Screen &screen, Watched &watched, double quiet, const std::vector<int> &area)
 {
     const auto shot = [&] {
-        return area.empty() ? screen.Whole()
-                            : screen.Shot(watched.x + area[0], watched.y + area[1], area[2], area[3]);
+        return area.empty() ? screen.Whole() : screen.Shot(watched.x + area[0], watched.y + area[1], area[2], area[3]);
     };
     std::string last = shot();
     double changedAt = Seconds();
@@ -405,9 +403,8 @@ double LastChange(Display *display, Screen &screen, Watched &watched, double qui
             memoryAt = Seconds();
             cpu.emplace_back(memoryAt, TreeMemory(watched.pid).cpu);
         }
-        const auto lastSecond = std::find_if(cpu.begin(), cpu.end(), [](const auto &sample) {
-            return sample.first >= Seconds() - 1;
-        });
+        const auto lastSecond = std::find_if(cpu.begin(), cpu.end(),
+                                             [](const auto &sample) { return sample.first >= Seconds() - 1; });
         const bool idle = lastSecond != cpu.begin() && lastSecond != cpu.end()
             && cpu.back().second - std::prev(lastSecond)->second < 0.05;
         if (watched.window && Seconds() - changedAt >= quiet && idle)
@@ -426,7 +423,6 @@ bool ParseInts(const char *text, std::vector<int> &values)
         values.push_back(std::atoi(part.c_str()));
     return !values.empty();
 }
-
 
 // Starts the program and waits (at most two minutes) until its window is mapped.
 bool StartAndWaitForMap(Display *display, Watched &watched, char **argv)
@@ -631,9 +627,10 @@ int PageDown(Display *display, char **options, char **argv)
     }
     std::vector<double> sorted = answers;
     std::sort(sorted.begin(), sorted.end());
-    std::printf("pagedown_end=%d\npagedown_presses=%zu\npagedown_total_ms=%.1f\npagedown_median_ms=%.1f\npagedown_slowest_ms=%.1f\n",
-                end ? 1 : 0, answers.size(), (lastChangeAt - firstAt) * 1000, sorted.empty() ? -1.0 : sorted[sorted.size() / 2],
-                sorted.empty() ? -1.0 : sorted.back());
+    std::printf(
+        "pagedown_end=%d\npagedown_presses=%zu\npagedown_total_ms=%.1f\npagedown_median_ms=%.1f\npagedown_slowest_ms=%.1f\n",
+        end ? 1 : 0, answers.size(), (lastChangeAt - firstAt) * 1000, sorted.empty() ? -1.0 : sorted[sorted.size() / 2],
+        sorted.empty() ? -1.0 : sorted.back());
     Stop(watched.pid);
     return 0;
 }
@@ -714,10 +711,13 @@ public:
     {
         std::vector<double> sorted = times;
         std::sort(sorted.begin(), sorted.end());
-        const auto at = [&](double share) { return sorted.empty() ? 0 : sorted[std::min(sorted.size() - 1, size_t(share * double(sorted.size())))]; };
-        std::printf("%sping_count=%zu\n%sping_median_ms=%.1f\n%sping_p99_ms=%.1f\n%sping_max_ms=%.1f\n%spings_over_50ms=%ld\n", prefix,
-                    sorted.size(), prefix, at(0.5), prefix, at(0.99), prefix, Max(), prefix,
-                    long(std::count_if(sorted.begin(), sorted.end(), [](double t) { return t > 50; })));
+        const auto at = [&](double share) {
+            return sorted.empty() ? 0 : sorted[std::min(sorted.size() - 1, size_t(share * double(sorted.size())))];
+        };
+        std::printf(
+            "%sping_count=%zu\n%sping_median_ms=%.1f\n%sping_p99_ms=%.1f\n%sping_max_ms=%.1f\n%spings_over_50ms=%ld\n",
+            prefix, sorted.size(), prefix, at(0.5), prefix, at(0.99), prefix, Max(), prefix,
+            long(std::count_if(sorted.begin(), sorted.end(), [](double t) { return t > 50; })));
         if (!times.empty())
             std::printf("%sping_max_sent_s=%.3f\n%sping_after_first_max_ms=%.1f\n", prefix,
                         sentAt[size_t(std::max_element(times.begin(), times.end()) - times.begin())], prefix,
@@ -886,8 +886,8 @@ int Replace(Display *display, char **options, char **argv)
             Sleep(0.0005);
         }
         const double done = changed < 0 ? -1 : StillAt(screen, watched, 1, area);
-        std::printf("replace_%d_ms=%.1f\nreplace_%d_done_ms=%.1f\n", i, changed < 0 ? -1.0 : (changed - renamed) * 1000, i,
-                    done < 0 ? -1.0 : (done - renamed) * 1000);
+        std::printf("replace_%d_ms=%.1f\nreplace_%d_done_ms=%.1f\n", i, changed < 0 ? -1.0 : (changed - renamed) * 1000,
+                    i, done < 0 ? -1.0 : (done - renamed) * 1000);
     }
     Stop(watched.pid);
     return 0;
@@ -931,7 +931,7 @@ int Ticks(Display *display, char **options, char **argv)
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char *argv[])
 {
@@ -940,7 +940,9 @@ int main(int argc, char *argv[])
         ++dash;
     Display *display = XOpenDisplay(nullptr);
     if (argc < 3 || dash + 1 >= argc || !display) {
-        std::fprintf(stderr, "usage: bench_watch settle|run|clicks|keys|type|pagedown|ping|axes|replace|resize|ticks [OPTIONS] -- PROGRAM ARGS...\n");
+        std::fprintf(
+            stderr,
+            "usage: bench_watch settle|run|clicks|keys|type|pagedown|ping|axes|replace|resize|ticks [OPTIONS] -- PROGRAM ARGS...\n");
         return 2;
     }
     // Qt answers a ping to the root window with StructureNotifyMask.

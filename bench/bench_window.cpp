@@ -55,8 +55,7 @@ char *g_argv[] = {g_name, nullptr};
 
 qint64 NowNs()
 {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
@@ -218,7 +217,9 @@ int AppTick(const QString &dir, int samples)
     frmMain window(dir, fonts);
     auto *view = window.findChild<QWebEngineView *>(QStringLiteral("WebBrowser1"));
     QAbstractItemModel *list = window.findChild<QListView *>(QStringLiteral("List1"))->model();
-    const auto tick = [list](int row, Qt::CheckState state) { list->setData(list->index(row, 0), state, Qt::CheckStateRole); };
+    const auto tick = [list](int row, Qt::CheckState state) {
+        list->setData(list->index(row, 0), state, Qt::CheckStateRole);
+    };
     window.findChild<QComboBox *>(QStringLiteral("Combo1"))->setEditText(QStringLiteral("200"));
     window.show();
     WaitForLoad(view);
@@ -271,7 +272,9 @@ int AppOption(const QString &dir, int samples)
     frmMain window(dir, fonts);
     auto *view = window.findChild<QWebEngineView *>(QStringLiteral("WebBrowser1"));
     QAbstractItemModel *list = window.findChild<QListView *>(QStringLiteral("List1"))->model();
-    const auto tick = [list](int row, Qt::CheckState state) { list->setData(list->index(row, 0), state, Qt::CheckStateRole); };
+    const auto tick = [list](int row, Qt::CheckState state) {
+        list->setData(list->index(row, 0), state, Qt::CheckStateRole);
+    };
     window.findChild<QComboBox *>(QStringLiteral("Combo1"))->setEditText(QStringLiteral("200"));
     window.show();
     WaitForLoad(view);
@@ -406,12 +409,14 @@ int BareReload(const QString &page, int samples)
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char *argv[])
 {
     if (argc != 4) {
-        std::fprintf(stderr, "usage: bench_window app-start|bare-start|app-tick|app-preview|bare-reload|bare-show|bare-resize PATH NUMBER\n");
+        std::fprintf(
+            stderr,
+            "usage: bench_window app-start|bare-start|app-tick|app-preview|bare-reload|bare-show|bare-resize PATH NUMBER\n");
         return 2;
     }
     const QByteArray mode = argv[1];

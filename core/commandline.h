@@ -15,7 +15,7 @@ struct CommandLine
     QStringList names;  // Window, List: the files and folders to open; Coverage, Metrics: files and families
     QString error;  // Error: the whole message for standard error
     QString output{};  // Proof: the PDF to write (names holds the set)
-    QString paper{};   // Proof: A4, A3, B5 or B4; empty for A4
+    QString paper{};  // Proof: A4, A3, B5 or B4; empty for A4
 };
 
 // The arguments after the program's name. The toolkit's own options (-platform NAME, -style

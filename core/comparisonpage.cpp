@@ -20,12 +20,23 @@ QString EscapeAttribute(const QString &text)
     escaped.reserve(text.size());
     for (const QChar c : text) {
         switch (c.unicode()) {
-        case '&': escaped += QLatin1String("&amp;"); break;
-        case '<': escaped += QLatin1String("&lt;"); break;
-        case '>': escaped += QLatin1String("&gt;"); break;
-        case '"': escaped += QLatin1String("&quot;"); break;
-        case '\'': escaped += QLatin1String("&#39;"); break;
-        default: escaped += c;
+        case '&':
+            escaped += QLatin1String("&amp;");
+            break;
+        case '<':
+            escaped += QLatin1String("&lt;");
+            break;
+        case '>':
+            escaped += QLatin1String("&gt;");
+            break;
+        case '"':
+            escaped += QLatin1String("&quot;");
+            break;
+        case '\'':
+            escaped += QLatin1String("&#39;");
+            break;
+        default:
+            escaped += c;
         }
     }
     return escaped;
@@ -71,17 +82,18 @@ bool IsIdentifier(QStringView word)
     return true;
 }
 
-const QLatin1String kCssWideKeywords[] = {
-    QLatin1String("inherit"), QLatin1String("initial"), QLatin1String("unset"),
-    QLatin1String("revert"), QLatin1String("revert-layer"), QLatin1String("default")};
+const QLatin1String kCssWideKeywords[] = {QLatin1String("inherit"),      QLatin1String("initial"),
+                                          QLatin1String("unset"),        QLatin1String("revert"),
+                                          QLatin1String("revert-layer"), QLatin1String("default")};
 const QLatin1String kGenericFamilies[] = {
-    QLatin1String("serif"), QLatin1String("sans-serif"), QLatin1String("cursive"),
-    QLatin1String("fantasy"), QLatin1String("monospace"), QLatin1String("system-ui"),
-    QLatin1String("math"), QLatin1String("emoji"), QLatin1String("fangsong"),
-    QLatin1String("ui-serif"), QLatin1String("ui-sans-serif"), QLatin1String("ui-monospace"),
-    QLatin1String("ui-rounded"), QLatin1String("-webkit-body"), QLatin1String("-webkit-pictograph")};
+    QLatin1String("serif"),      QLatin1String("sans-serif"),    QLatin1String("cursive"),
+    QLatin1String("fantasy"),    QLatin1String("monospace"),     QLatin1String("system-ui"),
+    QLatin1String("math"),       QLatin1String("emoji"),         QLatin1String("fangsong"),
+    QLatin1String("ui-serif"),   QLatin1String("ui-sans-serif"), QLatin1String("ui-monospace"),
+    QLatin1String("ui-rounded"), QLatin1String("-webkit-body"),  QLatin1String("-webkit-pictograph")};
 
-template <std::size_t N> bool IsKeyword(QStringView word, const QLatin1String (&keywords)[N])
+template <std::size_t N>
+bool IsKeyword(QStringView word, const QLatin1String (&keywords)[N])
 {
     for (const QLatin1String keyword : keywords)
         if (word.size() == keyword.size() && word.compare(keyword, Qt::CaseInsensitive) == 0)
@@ -107,7 +119,7 @@ bool IsPlainFamilyName(const QString &name)
     }
 }
 
-} // namespace
+}  // namespace
 
 QString CssString(const QString &name)
 {
@@ -143,15 +155,14 @@ void PrintPage(const QString &directory, const QString &pageText)
     WriteWholeFile(ComparisonPagePath(directory), ToNarrow(pageText + kCrLf), Durability::Replaceable);
 }
 
-} // namespace
+}  // namespace
 
 QString ComparisonPagePath(const QString &directory)
 {
     return QDir(directory).filePath(QStringLiteral("url.html"));
 }
 
-QString ComparisonPageText(const FontSelection &selectedFonts, const QString &sizeText,
-                           const QString &sampleText)
+QString ComparisonPageText(const FontSelection &selectedFonts, const QString &sizeText, const QString &sampleText)
 {
     const QString size = EscapeAttribute(sizeText);
     QString page;
@@ -159,12 +170,11 @@ QString ComparisonPageText(const FontSelection &selectedFonts, const QString &si
     for (int i = 1; i <= kSelectedFontSlots; ++i) {
         if (selectedFonts[i].isEmpty())
             continue;
-        page += QLatin1String("<SPAN STYLE=' FONT-SIZE : 10PT ; '>") % QString::number(i)
-                % QChar(0x3000) % EscapeAttribute(selectedFonts[i]) % QLatin1String("</SPAN><br>") % kCrLf
-                % QLatin1String("<SPAN STYLE=' FONT-SIZE : ") % size
-                % QLatin1String("PT ; '><font face='") % FaceAttribute(selectedFonts[i])
-                % QLatin1String("'>") % sampleText
-                % QLatin1String("</font></SPAN><br>") % kCrLf;
+        page += QLatin1String("<SPAN STYLE=' FONT-SIZE : 10PT ; '>") % QString::number(i) % QChar(0x3000)
+            % EscapeAttribute(selectedFonts[i]) % QLatin1String("</SPAN><br>") % kCrLf
+            % QLatin1String("<SPAN STYLE=' FONT-SIZE : ") % size % QLatin1String("PT ; '><font face='")
+            % FaceAttribute(selectedFonts[i]) % QLatin1String("'>") % sampleText % QLatin1String("</font></SPAN><br>")
+            % kCrLf;
     }
     return page;
 }
@@ -191,8 +201,8 @@ FontSelection FontsOfComparisonPage(const QString &pageText)
     return fonts;
 }
 
-void WriteComparisonPage(const QString &directory, const FontSelection &selectedFonts,
-                         const QString &sizeText, const QString &sampleText)
+void WriteComparisonPage(const QString &directory, const FontSelection &selectedFonts, const QString &sizeText,
+                         const QString &sampleText)
 {
     PrintPage(directory, ComparisonPageText(selectedFonts, sizeText, sampleText));
 }

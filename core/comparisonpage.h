@@ -16,15 +16,14 @@ QString FaceAttributeValue(const QString &name);
 QString ComparisonPagePath(const QString &directory);
 
 // Two lines per occupied slot: the number and name, then the sample at the chosen size.
-QString ComparisonPageText(const FontSelection &selectedFonts, const QString &sizeText,
-                           const QString &sampleText);
+QString ComparisonPageText(const FontSelection &selectedFonts, const QString &sizeText, const QString &sampleText);
 
 // The fonts a page of ComparisonPageText shows, by their numbers: a page left by an earlier run
 // is drawn in them before anything is ticked. Lines of any other shape are passed over.
 FontSelection FontsOfComparisonPage(const QString &pageText);
 // Each write replaces the page whole; a failure throws FileError.
-void WriteComparisonPage(const QString &directory, const FontSelection &selectedFonts,
-                         const QString &sizeText, const QString &sampleText);
+void WriteComparisonPage(const QString &directory, const FontSelection &selectedFonts, const QString &sizeText,
+                         const QString &sampleText);
 void EmptyComparisonPage(const QString &directory);
 // At start-up: an empty page file unless one is there already. Something there that is not a
 // regular file, or a page that could not be rewritten, throws FileError before the view is

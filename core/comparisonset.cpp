@@ -154,7 +154,7 @@ QString ProgramDataFolder()
     return QDir(UserFolder(UserFolderKind::Data)).filePath(QLatin1String(kProgramFolderName));
 }
 
-} // namespace
+}  // namespace
 
 SetReading ParseComparisonSet(const QByteArray &bytes)
 {
@@ -166,8 +166,7 @@ SetReading ParseComparisonSet(const QByteArray &bytes)
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     // Qt takes some bytes that are not UTF-8 as U+FFFD: such a file is not the program's.
-    if (error.error != QJsonParseError::NoError || !document.isObject()
-        || QString::fromUtf8(bytes).toUtf8() != bytes) {
+    if (error.error != QJsonParseError::NoError || !document.isObject() || QString::fromUtf8(bytes).toUtf8() != bytes) {
         reading.problem = SetProblem::NotJson;
         if (error.error != QJsonParseError::NoError)
             reading.detail = QStringLiteral("%1 (%2)").arg(error.errorString()).arg(error.offset);
@@ -218,10 +217,11 @@ SetReading ParseComparisonSet(const QByteArray &bytes)
         const QJsonObject entry = list[i].toObject();
         SetFont font;
         font.kept = entry;
-        const std::pair<QString, QString *> texts[] = {
-            {QStringLiteral("row"), &font.row},         {QStringLiteral("family"), &font.family},
-            {QStringLiteral("style"), &font.style},     {QStringLiteral("postscript"), &font.postscript},
-            {QStringLiteral("file"), &font.file}};
+        const std::pair<QString, QString *> texts[] = {{QStringLiteral("row"), &font.row},
+                                                       {QStringLiteral("family"), &font.family},
+                                                       {QStringLiteral("style"), &font.style},
+                                                       {QStringLiteral("postscript"), &font.postscript},
+                                                       {QStringLiteral("file"), &font.file}};
         for (const auto &[key, field] : texts) {
             const auto text = StringAt(entry, key);
             if (!text)
@@ -307,7 +307,8 @@ SetReading ReadComparisonSet(const QString &path)
     const std::optional<QByteArray> bytes = ReadRegularFile(path, kMaxComparisonSetBytes);
     if (!bytes) {
         // It grew, changed kind or could not be read since it was looked at.
-        reading.problem = QFileInfo(path).size() > kMaxComparisonSetBytes ? SetProblem::TooLarge : SetProblem::Unreadable;
+        reading.problem = QFileInfo(path).size() > kMaxComparisonSetBytes ? SetProblem::TooLarge
+                                                                          : SetProblem::Unreadable;
         return reading;
     }
     return ParseComparisonSet(*bytes);

@@ -18,12 +18,12 @@
 // its PostScript name, its file or its family and style.
 struct SetFont
 {
-    QString row;         // the list's name for it when it was saved
+    QString row;  // the list's name for it when it was saved
     QString family;
     QString style;
     QString postscript;
     QString file;
-    int index = 0;       // of the face in the file; a named instance's number in the upper 16 bits
+    int index = 0;  // of the face in the file; a named instance's number in the upper 16 bits
     // A variable font set at coordinates other than its instance's, by axis tag; empty: the
     // instance's own. Saved as "axes": {"wght": 650}, which an older program keeps as it is.
     QMap<QString, double> axes{};
@@ -48,14 +48,14 @@ extern const QString kComparisonSetSuffix;  // "glyvanta"
 
 enum class SetProblem {
     None,
-    Missing,       // nothing at the path
-    NotRegular,    // a folder, FIFO, device, dangling or foreign link
-    TooLarge,      // over kMaxComparisonSetBytes
-    Unreadable,    // the system would not let it be read
-    NotJson,       // not UTF-8 JSON with an object at the top
-    NotASet,       // JSON without the "glyvanta-set" key
+    Missing,  // nothing at the path
+    NotRegular,  // a folder, FIFO, device, dangling or foreign link
+    TooLarge,  // over kMaxComparisonSetBytes
+    Unreadable,  // the system would not let it be read
+    NotJson,  // not UTF-8 JSON with an object at the top
+    NotASet,  // JSON without the "glyvanta-set" key
     OtherVersion,  // a version this program does not read (in `version`)
-    BadValue,      // a known key with a value of the wrong kind (in `key`)
+    BadValue,  // a known key with a value of the wrong kind (in `key`)
 };
 
 struct SetReading
@@ -63,8 +63,8 @@ struct SetReading
     std::optional<ComparisonSet> set;
     SetProblem problem = SetProblem::None;
     int version = 0;  // OtherVersion: the file's
-    QString key;      // BadValue: which ("fonts[3].index", "options.lineHeight")
-    QString detail;   // NotJson: the parser's words and where
+    QString key;  // BadValue: which ("fonts[3].index", "options.lineHeight")
+    QString detail;  // NotJson: the parser's words and where
 };
 
 // The file's bytes as a set; nothing of a bad file is taken.

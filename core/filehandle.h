@@ -15,9 +15,9 @@ class FileHandle
 {
 public:
     FileHandle() = default;
-    explicit FileHandle(int fd) noexcept : m_fd(fd) {}
+    explicit FileHandle(int fd) noexcept : m_fd(fd) { }
     ~FileHandle() { Reset(); }
-    FileHandle(FileHandle &&other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
+    FileHandle(FileHandle &&other) noexcept : m_fd(std::exchange(other.m_fd, -1)) { }
     FileHandle &operator=(FileHandle &&other) noexcept
     {
         if (this != &other) {

@@ -72,13 +72,20 @@ FileKind KindOfMode(mode_t mode)
 QString WhyNotRegular(FileKind kind)
 {
     switch (kind) {
-    case FileKind::Directory: return QStringLiteral("通常のファイルではなく、ディレクトリです");
-    case FileKind::Fifo: return QStringLiteral("通常のファイルではなく、名前付きパイプです");
-    case FileKind::Device: return QStringLiteral("通常のファイルではなく、デバイスです");
-    case FileKind::Socket: return QStringLiteral("通常のファイルではなく、ソケットです");
-    case FileKind::DanglingLink: return QStringLiteral("リンク先のファイルがありません");
-    case FileKind::ForeignLink: return QStringLiteral("他の利用者が共有フォルダーに置いたリンクです");
-    default: return QStringLiteral("通常のファイルではありません");
+    case FileKind::Directory:
+        return QStringLiteral("通常のファイルではなく、ディレクトリです");
+    case FileKind::Fifo:
+        return QStringLiteral("通常のファイルではなく、名前付きパイプです");
+    case FileKind::Device:
+        return QStringLiteral("通常のファイルではなく、デバイスです");
+    case FileKind::Socket:
+        return QStringLiteral("通常のファイルではなく、ソケットです");
+    case FileKind::DanglingLink:
+        return QStringLiteral("リンク先のファイルがありません");
+    case FileKind::ForeignLink:
+        return QStringLiteral("他の利用者が共有フォルダーに置いたリンクです");
+    default:
+        return QStringLiteral("通常のファイルではありません");
     }
 }
 
@@ -224,7 +231,7 @@ Followed FollowLinks(const QByteArray &start)
     }
 }
 
-} // namespace
+}  // namespace
 
 QString TemporaryFileBeside(const QString &target)
 {
@@ -302,7 +309,9 @@ struct WriteTarget
 {
     QByteArray path;  // links followed
     bool replacing = false;
-    struct stat old{};
+    struct stat old
+    {
+    };
 };
 
 // What a write of the path would write, or the FileError that stops it before anything is written.
@@ -327,7 +336,7 @@ WriteTarget TargetOfWrite(const QString &path)
     return {target, replacing, old};
 }
 
-} // namespace
+}  // namespace
 
 void RequireReplaceable(const QString &path)
 {

@@ -49,8 +49,7 @@ std::optional<QByteArray> ReadRegularFile(const QString &path, qint64 maxBytes);
 // owner, group and mode where the system allows, and its owner may always read it. Refuses,
 // with FileError, anything but a regular file or nothing, and a file the user may not write:
 // one the system forbids, or whose owner's write permission is off (root included).
-void WriteWholeFile(const QString &path, const QByteArray &bytes,
-                    Durability durability = Durability::Durable);
+void WriteWholeFile(const QString &path, const QByteArray &bytes, Durability durability = Durability::Durable);
 
 // Throws the FileError that WriteWholeFile would throw before writing anything, a new file
 // beside the old one included (made and removed at once); the file itself is left as it is.

@@ -11,13 +11,13 @@ namespace {
 const QHash<QString, char32_t> &NamedReferences()
 {
     static const QHash<QString, char32_t> names{
-        {QStringLiteral("amp"), U'&'},     {QStringLiteral("lt"), U'<'},      {QStringLiteral("gt"), U'>'},
-        {QStringLiteral("quot"), U'"'},    {QStringLiteral("apos"), U'\''},   {QStringLiteral("nbsp"), 0xA0},
-        {QStringLiteral("copy"), 0xA9},    {QStringLiteral("reg"), 0xAE},     {QStringLiteral("yen"), 0xA5},
+        {QStringLiteral("amp"), U'&'},      {QStringLiteral("lt"), U'<'},      {QStringLiteral("gt"), U'>'},
+        {QStringLiteral("quot"), U'"'},     {QStringLiteral("apos"), U'\''},   {QStringLiteral("nbsp"), 0xA0},
+        {QStringLiteral("copy"), 0xA9},     {QStringLiteral("reg"), 0xAE},     {QStringLiteral("yen"), 0xA5},
         {QStringLiteral("hellip"), 0x2026}, {QStringLiteral("mdash"), 0x2014}, {QStringLiteral("ndash"), 0x2013},
-        {QStringLiteral("laquo"), 0xAB},   {QStringLiteral("raquo"), 0xBB},   {QStringLiteral("middot"), 0xB7},
-        {QStringLiteral("times"), 0xD7},   {QStringLiteral("divide"), 0xF7},  {QStringLiteral("deg"), 0xB0},
-        {QStringLiteral("euro"), 0x20AC},  {QStringLiteral("trade"), 0x2122},
+        {QStringLiteral("laquo"), 0xAB},    {QStringLiteral("raquo"), 0xBB},   {QStringLiteral("middot"), 0xB7},
+        {QStringLiteral("times"), 0xD7},    {QStringLiteral("divide"), 0xF7},  {QStringLiteral("deg"), 0xB0},
+        {QStringLiteral("euro"), 0x20AC},   {QStringLiteral("trade"), 0x2122},
     };
     return names;
 }
@@ -49,7 +49,7 @@ std::pair<char32_t, qsizetype> Reference(const QString &text, qsizetype at)
                                                  : std::pair<char32_t, qsizetype>{*named, semicolon - at + 1};
 }
 
-} // namespace
+}  // namespace
 
 QString TextWithoutMarkup(const QString &markup)
 {

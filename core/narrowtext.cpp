@@ -19,9 +19,10 @@ const char kJapaneseCodePage[] = "windows-31j";
 const char kEucJp[] = "EUC-JP";
 
 // A value's text may begin with U+FEFF: the file's own mark is the INI reader's to skip.
-constexpr QStringConverter::Flags kDecoding = QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom;
+constexpr QStringConverter::Flags kDecoding = QStringConverter::Flag::Stateless
+    | QStringConverter::Flag::ConvertInitialBom;
 
-} // namespace
+}  // namespace
 
 QByteArray ToNarrow(const QString &text)
 {
@@ -66,7 +67,7 @@ int KanaAndPunctuation(const QString &text)
     return count;
 }
 
-} // namespace
+}  // namespace
 
 NarrowRead FromNarrowOrJapanese(const QByteArray &bytes)
 {
@@ -77,11 +78,12 @@ NarrowRead FromNarrowOrJapanese(const QByteArray &bytes)
     const std::optional<QString> cp932 = ReadIn(kJapaneseCodePage, bytes);
     std::optional<QString> euc = ReadIn(kEucJp, bytes);
     // ICU's EUC-JP takes the bytes 80 to 8D for the C1 controls: no text holds them.
-    if (euc && std::any_of(euc->begin(), euc->end(), [](QChar c) { return c.unicode() >= 0x80 && c.unicode() <= 0x9F; }))
+    if (euc
+        && std::any_of(euc->begin(), euc->end(), [](QChar c) { return c.unicode() >= 0x80 && c.unicode() <= 0x9F; }))
         euc.reset();
     if (cp932 && euc)
         return KanaAndPunctuation(*euc) > KanaAndPunctuation(*cp932) ? NarrowRead{*euc, NarrowEncoding::EucJp}
-                                                                      : NarrowRead{*cp932, NarrowEncoding::Japanese};
+                                                                     : NarrowRead{*cp932, NarrowEncoding::Japanese};
     if (cp932)
         return {*cp932, NarrowEncoding::Japanese};
     if (euc)

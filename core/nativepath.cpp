@@ -58,7 +58,7 @@ qsizetype Utf8Length(const QByteArray &bytes, qsizetype at)
     return length;
 }
 
-} // namespace
+}  // namespace
 
 QString PathFromNative(const QByteArray &bytes)
 {
@@ -137,12 +137,16 @@ QString AbsolutePath(const QString &path)
 
 bool PathExists(const QString &path)
 {
-    struct stat info {};
+    struct stat info
+    {
+    };
     return ::stat(NativePath(path).constData(), &info) == 0;
 }
 
 bool IsRegularFile(const QString &path)
 {
-    struct stat info {};
+    struct stat info
+    {
+    };
     return ::stat(NativePath(path).constData(), &info) == 0 && S_ISREG(info.st_mode);
 }

@@ -10,11 +10,11 @@
 #include <QJsonObject>
 #include <QSet>
 
-const QStringList kPageFeatures{
-    QStringLiteral("palt"), QStringLiteral("halt"), QStringLiteral("kern"), QStringLiteral("pwid"),
-    QStringLiteral("fwid"), QStringLiteral("hwid"), QStringLiteral("jp78"), QStringLiteral("jp83"),
-    QStringLiteral("jp90"), QStringLiteral("jp04"), QStringLiteral("nlck"), QStringLiteral("trad"),
-    QStringLiteral("expt"), QStringLiteral("ruby")};
+const QStringList kPageFeatures{QStringLiteral("palt"), QStringLiteral("halt"), QStringLiteral("kern"),
+                                QStringLiteral("pwid"), QStringLiteral("fwid"), QStringLiteral("hwid"),
+                                QStringLiteral("jp78"), QStringLiteral("jp83"), QStringLiteral("jp90"),
+                                QStringLiteral("jp04"), QStringLiteral("nlck"), QStringLiteral("trad"),
+                                QStringLiteral("expt"), QStringLiteral("ruby")};
 const QList<int> kLineHeights{100, 125, 150, 175, 200};
 const QList<int> kLetterSpacings{-5, 0, 5, 10, 20};
 const QList<int> kWaterfallSizes{70, 80, 90, 100, 105, 120, 140, 180, 240, 360, 480, 720};
@@ -23,11 +23,10 @@ const QString kMissingBoxFamily = QStringLiteral("Glyvanta Missing Glyph Box");
 
 bool PageOptions::operator==(const PageOptions &other) const
 {
-    return vertical == other.vertical && features == other.features
-           && lineHeightPercent == other.lineHeightPercent
-           && letterSpacingPercent == other.letterSpacingPercent && whiteOnBlack == other.whiteOnBlack
-           && boxMissing == other.boxMissing && waterfall == other.waterfall && tateChuYoko == other.tateChuYoko
-           && columnLength == other.columnLength;
+    return vertical == other.vertical && features == other.features && lineHeightPercent == other.lineHeightPercent
+        && letterSpacingPercent == other.letterSpacingPercent && whiteOnBlack == other.whiteOnBlack
+        && boxMissing == other.boxMissing && waterfall == other.waterfall && tateChuYoko == other.tateChuYoko
+        && columnLength == other.columnLength;
 }
 
 QStringList OrderedFeatures(const QStringList &tags)
@@ -42,10 +41,10 @@ QStringList OrderedFeatures(const QStringList &tags)
 bool IsValid(const PageOptions &options)
 {
     return options.features == OrderedFeatures(options.features)
-           && (options.lineHeightPercent == 0 || kLineHeights.contains(options.lineHeightPercent))
-           && kLetterSpacings.contains(options.letterSpacingPercent)
-           && (options.tateChuYoko == 0 || options.tateChuYoko == 2 || options.tateChuYoko == 3)
-           && (options.columnLength == 0 || kColumnLengths.contains(options.columnLength));
+        && (options.lineHeightPercent == 0 || kLineHeights.contains(options.lineHeightPercent))
+        && kLetterSpacings.contains(options.letterSpacingPercent)
+        && (options.tateChuYoko == 0 || options.tateChuYoko == 2 || options.tateChuYoko == 3)
+        && (options.columnLength == 0 || kColumnLengths.contains(options.columnLength));
 }
 
 namespace {
@@ -67,7 +66,7 @@ QString Decimal(int hundredths)
     return QString::number(hundredths / 100.0, 'g', 4);
 }
 
-} // namespace
+}  // namespace
 
 QStringList AppliedFeatures(const PageOptions &options)
 {
@@ -163,8 +162,8 @@ QString WaterfallLabel(int tenthsOfPoint)
     const double points = tenthsOfPoint / 10.0;
     // 1 pt is 25.4 / 72 mm, 1 Q a quarter of a millimetre.
     const double q = points * 25.4 / 72.0 / 0.25;
-    return QStringLiteral("%1 pt・%2 級").arg(QString::number(points, 'f', tenthsOfPoint % 10 ? 1 : 0),
-                                              QString::number(q, 'f', 1));
+    return QStringLiteral("%1 pt・%2 級")
+        .arg(QString::number(points, 'f', tenthsOfPoint % 10 ? 1 : 0), QString::number(q, 'f', 1));
 }
 
 QString PageScript(const PageOptions &options, const QHash<QString, QStringList> &missingSequences)
@@ -172,7 +171,8 @@ QString PageScript(const PageOptions &options, const QHash<QString, QStringList>
     QJsonArray sizes;
     if (options.waterfall)
         for (const int size : kWaterfallSizes)
-            sizes.append(QJsonObject{{QStringLiteral("pt"), size / 10.0}, {QStringLiteral("label"), WaterfallLabel(size)}});
+            sizes.append(
+                QJsonObject{{QStringLiteral("pt"), size / 10.0}, {QStringLiteral("label"), WaterfallLabel(size)}});
     // Pairs of the font as the page's font elements name it and its sequences, by name: a
     // JavaScript object would take a font named "__proto__" for its prototype.
     QJsonArray lacks;

@@ -12,14 +12,14 @@
 struct PageOptions
 {
     bool vertical = false;
-    QStringList features;         // OpenType tags turned on, of kPageFeatures, in its order
-    int lineHeightPercent = 0;    // 0: the page's own; else one of kLineHeights
-    int letterSpacingPercent = 0; // hundredths of an em, one of kLetterSpacings
+    QStringList features;  // OpenType tags turned on, of kPageFeatures, in its order
+    int lineHeightPercent = 0;  // 0: the page's own; else one of kLineHeights
+    int letterSpacingPercent = 0;  // hundredths of an em, one of kLetterSpacings
     bool whiteOnBlack = false;
-    bool boxMissing = false;      // characters a font lacks drawn as an empty box
-    bool waterfall = false;       // each font at every size of kWaterfallSizes in place of the one size
-    int tateChuYoko = 0;          // 縦書き: runs of up to 2 or 3 digits or Latin letters set upright; 0 off
-    int columnLength = 0;         // 縦書き: characters a column holds (字詰め), one of kColumnLengths; 0: as tall as the view
+    bool boxMissing = false;  // characters a font lacks drawn as an empty box
+    bool waterfall = false;  // each font at every size of kWaterfallSizes in place of the one size
+    int tateChuYoko = 0;  // 縦書き: runs of up to 2 or 3 digits or Latin letters set upright; 0 off
+    int columnLength = 0;  // 縦書き: characters a column holds (字詰め), one of kColumnLengths; 0: as tall as the view
     bool operator==(const PageOptions &other) const;
     bool operator!=(const PageOptions &other) const { return !(*this == other); }
 };

@@ -13,7 +13,10 @@ constexpr int kSelectedFontSlots = 200;
 struct FontSelection : std::array<QString, kSelectedFontSlots + 1>
 {
     // Slots are counted as the window counts them, in int.
-    QString &operator[](int slot) { return std::array<QString, kSelectedFontSlots + 1>::operator[](static_cast<size_t>(slot)); }
+    QString &operator[](int slot)
+    {
+        return std::array<QString, kSelectedFontSlots + 1>::operator[](static_cast<size_t>(slot));
+    }
     const QString &operator[](int slot) const
     {
         return std::array<QString, kSelectedFontSlots + 1>::operator[](static_cast<size_t>(slot));

@@ -31,7 +31,7 @@ QString UserDatabaseHome()
     return entry && entry->pw_dir ? UsableName(entry->pw_dir) : QString();
 }
 
-} // namespace
+}  // namespace
 
 QString UserFolderIn(UserFolderKind kind, const HomeEnvironment &environment)
 {

@@ -12,10 +12,10 @@ enum class UserFolderKind { Config, Data };
 // What the folders are made of, as the process found them.
 struct HomeEnvironment
 {
-    QString home;              // HOME
+    QString home;  // HOME
     QString userDatabaseHome;  // the home folder of the user database's entry
-    QString xdgConfigHome;     // XDG_CONFIG_HOME
-    QString xdgDataHome;       // XDG_DATA_HOME
+    QString xdgConfigHome;  // XDG_CONFIG_HOME
+    QString xdgDataHome;  // XDG_DATA_HOME
 };
 
 // XDG_CONFIG_HOME or XDG_DATA_HOME when it is an absolute path (the rules say a relative one is

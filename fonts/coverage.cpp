@@ -67,8 +67,8 @@ public:
         FcConfig *config = FcConfigGetCurrent();
         FcFontSet *system = FcConfigGetFonts(config, FcSetSystem);
         FcFontSet *application = FcConfigGetFonts(config, FcSetApplication);
-        if (config != m_config || system != m_system || application != m_application
-            || Count(system) != m_systemCount || Count(application) != m_applicationCount) {
+        if (config != m_config || system != m_system || application != m_application || Count(system) != m_systemCount
+            || Count(application) != m_applicationCount) {
             FcConfigReference(config);
             if (m_config)
                 FcConfigDestroy(m_config);
@@ -250,7 +250,7 @@ void CountSequences(const FaceFile &face, FaceCoverage &coverage)
     }
 }
 
-} // namespace
+}  // namespace
 
 const SetCoverage *FaceCoverage::set(const QString &id) const
 {

@@ -98,7 +98,8 @@ qsizetype CharStringsOffset(const QByteArray &cff, qsizetype dict, qsizetype end
             operand = qint32(Read(cff, i + 1, 4));
             i += 5;
         } else if (b == 30) {
-            for (++i; i < end && (quint8(cff.at(i)) & 0x0F) != 0x0F && (quint8(cff.at(i)) & 0xF0) != 0xF0; ++i) {}
+            for (++i; i < end && (quint8(cff.at(i)) & 0x0F) != 0x0F && (quint8(cff.at(i)) & 0xF0) != 0xF0; ++i) {
+            }
             ++i;
             operand = -1;
         } else if (b >= 32 && b <= 246) {
@@ -138,7 +139,8 @@ bool ShortCffGlyphs(FT_Face face, std::vector<bool> &candidates)
     if (!CffIndex(cff, at, &topLengths, at) || topLengths.empty())
         return false;
     const int offSize = quint8(cff.at(topStart + 2));
-    const qsizetype dict = topStart + 3 + qsizetype(topLengths.size() + 1) * offSize - 1 + Read(cff, topStart + 3, offSize);
+    const qsizetype dict = topStart + 3 + qsizetype(topLengths.size() + 1) * offSize - 1
+        + Read(cff, topStart + 3, offSize);
     const qsizetype charStrings = CharStringsOffset(cff, dict, dict + qsizetype(topLengths.front()));
     std::vector<quint32> lengths;
     qsizetype end = 0;
@@ -175,7 +177,7 @@ bool HasPicture(FT_Face face, FT_UInt glyph)
     return false;
 }
 
-} // namespace
+}  // namespace
 
 bool BlankByNature(char32_t code)
 {
@@ -190,9 +192,9 @@ bool BlankByNature(char32_t code)
         break;
     }
     // Hangul fillers, the blank braille pattern, joiners and selectors drawn as nothing.
-    return code == 0x115F || code == 0x1160 || code == 0x3164 || code == 0xFFA0 || code == 0x2800
-           || code == 0x034F || code == 0x17B4 || code == 0x17B5 || (code >= 0x180B && code <= 0x180F)
-           || (code >= 0xFE00 && code <= 0xFE0F) || (code >= 0xE0100 && code <= 0xE01EF);
+    return code == 0x115F || code == 0x1160 || code == 0x3164 || code == 0xFFA0 || code == 0x2800 || code == 0x034F
+        || code == 0x17B4 || code == 0x17B5 || (code >= 0x180B && code <= 0x180F) || (code >= 0xFE00 && code <= 0xFE0F)
+        || (code >= 0xE0100 && code <= 0xE01EF);
 }
 
 std::vector<char32_t> BlankCharactersOf(FT_Face face)

@@ -26,7 +26,9 @@ QString Field(QString name)
 // family.
 bool AnythingAt(const QString &name)
 {
-    struct stat info {};
+    struct stat info
+    {
+    };
     return ::lstat(NativePath(name).constData(), &info) == 0;
 }
 
@@ -34,20 +36,32 @@ bool AnythingAt(const QString &name)
 QString Reason(const UnopenedPath &unopened)
 {
     switch (unopened.problem) {
-    case FontFileProblem::Missing: return QStringLiteral("no such file (a link that leads nowhere)");
-    case FontFileProblem::LinkLoop: return QStringLiteral("too many levels of links (a loop)");
-    case FontFileProblem::Unreadable: return QStringLiteral("cannot be read (%1)").arg(unopened.reason);
-    case FontFileProblem::Fifo: return QStringLiteral("a named pipe (FIFO), not a font file");
-    case FontFileProblem::Device: return QStringLiteral("a device, not a font file");
-    case FontFileProblem::Socket: return QStringLiteral("a socket, not a font file");
-    case FontFileProblem::Empty: return QStringLiteral("an empty file");
-    case FontFileProblem::TooLarge: return QStringLiteral("too large (files over 1 GiB are not read)");
-    case FontFileProblem::NotAFont: return QStringLiteral("not a font file");
+    case FontFileProblem::Missing:
+        return QStringLiteral("no such file (a link that leads nowhere)");
+    case FontFileProblem::LinkLoop:
+        return QStringLiteral("too many levels of links (a loop)");
+    case FontFileProblem::Unreadable:
+        return QStringLiteral("cannot be read (%1)").arg(unopened.reason);
+    case FontFileProblem::Fifo:
+        return QStringLiteral("a named pipe (FIFO), not a font file");
+    case FontFileProblem::Device:
+        return QStringLiteral("a device, not a font file");
+    case FontFileProblem::Socket:
+        return QStringLiteral("a socket, not a font file");
+    case FontFileProblem::Empty:
+        return QStringLiteral("an empty file");
+    case FontFileProblem::TooLarge:
+        return QStringLiteral("too large (files over 1 GiB are not read)");
+    case FontFileProblem::NotAFont:
+        return QStringLiteral("not a font file");
     case FontFileProblem::OtherFormat:
         return QStringLiteral("a font format that is not read (only TrueType, OpenType, WOFF and WOFF2)");
-    case FontFileProblem::Truncated: return QStringLiteral("truncated (its tables run past its end)");
-    case FontFileProblem::Damaged: return QStringLiteral("a damaged font that cannot be read");
-    case FontFileProblem::NoFontsInFolder: return QStringLiteral("a folder, not a font file");
+    case FontFileProblem::Truncated:
+        return QStringLiteral("truncated (its tables run past its end)");
+    case FontFileProblem::Damaged:
+        return QStringLiteral("a damaged font that cannot be read");
+    case FontFileProblem::NoFontsInFolder:
+        return QStringLiteral("a folder, not a font file");
     }
     return {};
 }
@@ -58,7 +72,7 @@ QByteArray ErrorLine(const QString &name, const QString &reason)
     return "glyvanta: " + NativePath(name) + ": " + reason.toUtf8() + "\n";
 }
 
-} // namespace
+}  // namespace
 
 NamedFaces FacesOfName(const FontFileReader &reader, const QString &name)
 {

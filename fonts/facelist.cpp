@@ -49,7 +49,7 @@ QString Problem(const UnopenedPath &path)
     return QStringLiteral("not a font file");
 }
 
-} // namespace
+}  // namespace
 
 FaceListResult FaceList(const FontSource &installed, const QStringList &paths)
 {
@@ -68,12 +68,20 @@ FaceListResult FaceList(const FontSource &installed, const QStringList &paths)
         const FamilyDetails details = fonts.Details(name);
         const QList<FaceFacts> faces = fonts.Faces(name);
         const FaceFacts face = faces.value(0);
-        const QString family = !face.family.isEmpty() ? face.family : !face.legacyFamily.isEmpty() ? face.legacyFamily : name;
-        lines += QStringList{Field(name), Field(family), Field(face.style), QString::number(face.weight),
-                             QString::number(face.width), QString::number(int(face.italic)),
+        const QString family = !face.family.isEmpty() ? face.family
+            : !face.legacyFamily.isEmpty()            ? face.legacyFamily
+                                                      : name;
+        lines += QStringList{Field(name),
+                             Field(family),
+                             Field(face.style),
+                             QString::number(face.weight),
+                             QString::number(face.width),
+                             QString::number(int(face.italic)),
                              QString::number(int(KeptAsJapanese(fonts, details))),
-                             fonts.FilesNotInstalled(name).isEmpty() ? QStringLiteral("installed") : QStringLiteral("opened"),
-                             Field(face.file), QString::number(face.index)}
+                             fonts.FilesNotInstalled(name).isEmpty() ? QStringLiteral("installed")
+                                                                     : QStringLiteral("opened"),
+                             Field(face.file),
+                             QString::number(face.index)}
                      .join(QLatin1Char('\t'));
         lines += QLatin1Char('\n');
     }

@@ -12,7 +12,7 @@ QString Style(const FaceFacts &face)
     return face.italic ? QStringLiteral("italic") : QStringLiteral("normal");
 }
 
-} // namespace
+}  // namespace
 
 QString FaceRules(const QString &row, const QList<FaceFacts> &faces)
 {
@@ -41,12 +41,13 @@ QString FaceRules(const QString &row, const QList<FaceFacts> &faces, const QStri
         // coordinates: through local() the engine draws a light instance emboldened. The second
         // attribute selector outweighs the page's own rule for the row's family list.
         const FaceFacts &face = faces.front();
-        const QString family = !face.drawnFamily.isEmpty()    ? face.drawnFamily
-                               : !face.legacyFamily.isEmpty() ? face.legacyFamily
-                               : !face.family.isEmpty()       ? face.family
-                                                              : row;
-        return QStringLiteral("font[face=%1][face] { font-family: %2; font-weight: %3; font-style: %4; font-stretch: %5%; "
-                              "font-variation-settings: %6; }\n")
+        const QString family = !face.drawnFamily.isEmpty() ? face.drawnFamily
+            : !face.legacyFamily.isEmpty()                 ? face.legacyFamily
+            : !face.family.isEmpty()                       ? face.family
+                                                           : row;
+        return QStringLiteral(
+                   "font[face=%1][face] { font-family: %2; font-weight: %3; font-style: %4; font-stretch: %5%; "
+                   "font-variation-settings: %6; }\n")
             .arg(CssString(FaceAttributeValue(row)), CssString(family))
             .arg(face.weight)
             .arg(Style(face))
@@ -57,7 +58,8 @@ QString FaceRules(const QString &row, const QList<FaceFacts> &faces, const QStri
         // A file read again is drawn from the program's copy of the version read, under a family
         // of its own: the engine keeps what it read of a font by its name and file.
         const FaceFacts &face = faces.front();
-        return QStringLiteral("font[face=%1][face] { font-family: %2; font-weight: %3; font-style: %4; font-stretch: %5%; }\n")
+        return QStringLiteral(
+                   "font[face=%1][face] { font-family: %2; font-weight: %3; font-style: %4; font-stretch: %5%; }\n")
             .arg(CssString(FaceAttributeValue(row)), CssString(face.drawnFamily))
             .arg(face.weight)
             .arg(Style(face))
@@ -67,7 +69,7 @@ QString FaceRules(const QString &row, const QList<FaceFacts> &faces, const QStri
     bool familyName = !faces.isEmpty();
     for (const FaceFacts &face : faces) {
         ownName = ownName || (!face.family.isEmpty() && face.family != row)
-                  || (!face.legacyFamily.isEmpty() && face.legacyFamily != row);
+            || (!face.legacyFamily.isEmpty() && face.legacyFamily != row);
         familyName = familyName && face.legacyFamily == row;
     }
     if (!ownName)
@@ -91,7 +93,8 @@ QString FaceRules(const QString &row, const QList<FaceFacts> &faces, const QStri
                 sources.append(QStringLiteral("local(%1)").arg(CssString(name)));
         if (sources.isEmpty())
             continue;
-        rules += QStringLiteral("@font-face { font-family: %1; src: %2; font-weight: %3; font-style: %4; font-stretch: %5%; }\n")
+        rules += QStringLiteral(
+                     "@font-face { font-family: %1; src: %2; font-weight: %3; font-style: %4; font-stretch: %5%; }\n")
                      .arg(CssString(row), sources.join(QStringLiteral(", ")))
                      .arg(face.weight)
                      .arg(Style(face))
@@ -106,9 +109,9 @@ ToolkitFace ToolkitFaceOf(const QString &row, const QList<FaceFacts> &faces)
         return {row};
     const FaceFacts &face = faces.front();
     // A row named by full names is no family the toolkit knows.
-    const QString family = !face.drawnFamily.isEmpty() ? face.drawnFamily
-                           : face.legacyFamily.isEmpty() || face.legacyFamily == row ? row
-                                                                                      : face.legacyFamily;
+    const QString family = !face.drawnFamily.isEmpty()            ? face.drawnFamily
+        : face.legacyFamily.isEmpty() || face.legacyFamily == row ? row
+                                                                  : face.legacyFamily;
     if (face.fromFile && face.variable && (face.index >> 16) != 0) {
         ToolkitFace instance{family};
         instance.defaultInstanceOnly = true;

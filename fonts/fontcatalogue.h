@@ -17,10 +17,10 @@ QStringList ListInstalledFonts(const FontSource &source);
 struct RowPlace
 {
     QString family;  // the typographic family (name ID 16), else the family
-    QString row;     // the row's own name, for faces that tie on everything else
+    QString row;  // the row's own name, for faces that tie on everything else
     int weight = 400;  // CSS
-    int width = 100;   // CSS, per cent
-    int slant = 0;     // fontconfig's: roman 0, italic 100, oblique 110
+    int width = 100;  // CSS, per cent
+    int slant = 0;  // fontconfig's: roman 0, italic 100, oblique 110
 };
 
 // The places' indices in the list's order.

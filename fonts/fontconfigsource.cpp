@@ -31,9 +31,18 @@
 
 namespace {
 
-struct PatternDeleter { void operator()(FcPattern *p) const { FcPatternDestroy(p); } };
-struct ObjectSetDeleter { void operator()(FcObjectSet *s) const { FcObjectSetDestroy(s); } };
-struct FontSetDeleter { void operator()(FcFontSet *s) const { FcFontSetDestroy(s); } };
+struct PatternDeleter
+{
+    void operator()(FcPattern *p) const { FcPatternDestroy(p); }
+};
+struct ObjectSetDeleter
+{
+    void operator()(FcObjectSet *s) const { FcObjectSetDestroy(s); }
+};
+struct FontSetDeleter
+{
+    void operator()(FcFontSet *s) const { FcFontSetDestroy(s); }
+};
 
 QString Utf8(const FcChar8 *text)
 {
@@ -93,7 +102,8 @@ void ValuesOf(FcPattern *font, const char *object, const char *langObject, QStri
     for (int i = 0; FcPatternGetString(font, object, i, &value) == FcResultMatch; ++i) {
         FcChar8 *lang = nullptr;
         const QString raw = Utf8(value);
-        const QString language = FcPatternGetString(font, langObject, i, &lang) == FcResultMatch ? Utf8(lang) : QString();
+        const QString language = FcPatternGetString(font, langObject, i, &lang) == FcResultMatch ? Utf8(lang)
+                                                                                                 : QString();
         const QString text = FontconfigNameText(raw, language);
         // A Mac Japanese name read again is shown, but fontconfig matches only what it read: a
         // language of its own keeps it from being the name the row goes by.
@@ -188,7 +198,8 @@ Names FullNamesOf(FcPattern *font)
     FcChar8 *name = nullptr;
     for (int i = 0; FcPatternGetString(font, FC_FULLNAME, i, &name) == FcResultMatch; ++i) {
         FcChar8 *lang = nullptr;
-        const QString language = FcPatternGetString(font, FC_FULLNAMELANG, i, &lang) == FcResultMatch ? Utf8(lang) : QString();
+        const QString language = FcPatternGetString(font, FC_FULLNAMELANG, i, &lang) == FcResultMatch ? Utf8(lang)
+                                                                                                      : QString();
         const QString raw = Utf8(name);
         const QString text = language.isEmpty() ? raw : FontconfigNameText(raw, language);
         if (!names.all.contains(text))
@@ -245,7 +256,7 @@ private:
 struct StoredFace
 {
     quint32 folder = TextPool::kAbsent;  // of the file, with its last slash; shared
-    quint32 file = TextPool::kAbsent;    // the rest of its path
+    quint32 file = TextPool::kAbsent;  // the rest of its path
     quint32 family = TextPool::kAbsent;
     quint32 legacyFamily = TextPool::kAbsent;
     quint32 style = TextPool::kAbsent;
@@ -260,8 +271,8 @@ struct StoredFace
     bool variable = false;
 };
 
-StoredFace StoreFace(FcPattern *font, bool typographic, const QString &style, const QString &legacyFamily, TextPool &pool,
-                     bool variable)
+StoredFace StoreFace(FcPattern *font, bool typographic, const QString &style, const QString &legacyFamily,
+                     TextPool &pool, bool variable)
 {
     StoredFace face;
     face.variable = variable;
@@ -348,13 +359,16 @@ bool Alike(const Face &a, const Face &b)
 QByteArray FileOf(FcPattern *font)
 {
     FcChar8 *file = nullptr;
-    return FcPatternGetString(font, FC_FILE, 0, &file) == FcResultMatch ? QByteArray(reinterpret_cast<const char *>(file))
-                                                                        : QByteArray();
+    return FcPatternGetString(font, FC_FILE, 0, &file) == FcResultMatch
+        ? QByteArray(reinterpret_cast<const char *>(file))
+        : QByteArray();
 }
 
 bool IsLink(const QByteArray &path)
 {
-    struct stat status{};
+    struct stat status
+    {
+    };
     return ::lstat(path.constData(), &status) == 0 && S_ISLNK(status.st_mode);
 }
 
@@ -367,15 +381,19 @@ bool SameFace(Face &kept, const Face &other)
     int otherIndex = 0;
     FcPatternGetInteger(kept.font, FC_INDEX, 0, &keptIndex);
     FcPatternGetInteger(other.font, FC_INDEX, 0, &otherIndex);
-    if (keptIndex != otherIndex || kept.weight != other.weight || kept.slant != other.slant
-        || kept.width != other.width || kept.style != other.style)
+    if (keptIndex != otherIndex || kept.weight != other.weight || kept.slant != other.slant || kept.width != other.width
+        || kept.style != other.style)
         return false;
     const QByteArray keptFile = FileOf(kept.font);
     const QByteArray otherFile = FileOf(other.font);
     if (keptFile == otherFile)
         return true;
-    struct stat a{};
-    struct stat b{};
+    struct stat a
+    {
+    };
+    struct stat b
+    {
+    };
     if (keptFile.isEmpty() || otherFile.isEmpty() || ::stat(keptFile.constData(), &a) != 0
         || ::stat(otherFile.constData(), &b) != 0 || a.st_dev != b.st_dev || a.st_ino != b.st_ino)
         return false;
@@ -395,18 +413,20 @@ std::shared_ptr<const std::vector<char32_t>> RegularBlanks(const QList<FaceFacts
 QString MissingWithSequences(const QList<FaceFacts> &faces, const QString &text)
 {
     if (faces.isEmpty())
-        return CharactersWithoutSequences(text, [](char32_t) { return false; }, [](char32_t, char32_t) { return false; }).join(QString());
+        return CharactersWithoutSequences(
+                   text, [](char32_t) { return false; }, [](char32_t, char32_t) { return false; })
+            .join(QString());
     const FaceFacts &regular = faces.front();
     return MissingCharactersOfFace(FaceFile{regular.file, regular.index}, text).join(QString());
 }
 
-} // namespace
+}  // namespace
 
 struct FontconfigSource::Family
 {
     FamilyDetails details;
     FcCharSet *characters = nullptr;  // the regular face's: a reference of the catalogue's own
-    quint32 firstFace = 0;            // in the catalogue's faces, in the order of the styles
+    quint32 firstFace = 0;  // in the catalogue's faces, in the order of the styles
     quint32 faceCount = 0;
 };
 
@@ -421,10 +441,10 @@ struct FontconfigSource::Catalogue
             if (family.characters)
                 FcCharSetDestroy(family.characters);
     }
-    std::vector<Family> families;           // in collation order
+    std::vector<Family> families;  // in collation order
     std::vector<StoredFace> faces;
     TextPool text;
-    QHash<QString, std::size_t> byName;     // every name of every family
+    QHash<QString, std::size_t> byName;  // every name of every family
 };
 
 FontconfigSource::FontconfigSource()
@@ -481,9 +501,9 @@ std::unique_ptr<FontconfigSource::Catalogue> FontconfigSource::Load(FcFontSet **
     std::unique_ptr<FcPattern, PatternDeleter> pattern(FcPatternCreate());
     FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
     std::unique_ptr<FcObjectSet, ObjectSetDeleter> objects(
-        FcObjectSetBuild(FC_FAMILY, FC_FAMILYLANG, FC_STYLE, FC_STYLELANG, FC_WEIGHT, FC_SLANT,
-                         FC_LANG, FC_CHARSET, FC_FILE, FC_INDEX, FC_FULLNAME, FC_FULLNAMELANG,
-                         FC_POSTSCRIPT_NAME, FC_WIDTH, FC_FONTFORMAT, FC_FONTVERSION, FC_VARIABLE, nullptr));
+        FcObjectSetBuild(FC_FAMILY, FC_FAMILYLANG, FC_STYLE, FC_STYLELANG, FC_WEIGHT, FC_SLANT, FC_LANG, FC_CHARSET,
+                         FC_FILE, FC_INDEX, FC_FULLNAME, FC_FULLNAMELANG, FC_POSTSCRIPT_NAME, FC_WIDTH, FC_FONTFORMAT,
+                         FC_FONTVERSION, FC_VARIABLE, nullptr));
     // About 1 KiB a face: only what the rows need is kept, and the list goes once read.
     std::unique_ptr<FcFontSet, FontSetDeleter> listed(FcFontList(nullptr, pattern.get(), objects.get()));
     if (!listed)
@@ -549,11 +569,15 @@ std::unique_ptr<FontconfigSource::Catalogue> FontconfigSource::Load(FcFontSet **
     rowByName.reserve(fonts->nfont);
     for (Group &group : groups) {
         // A variable font's named instances are its faces; the font as a whole is none of its own.
-        group.faces.erase(std::remove_if(group.faces.begin(), group.faces.end(), [&](const Face &face) {
-            return face.variable && std::any_of(group.faces.begin(), group.faces.end(), [&](const Face &other) {
-                return !other.variable && FileOf(other.font) == FileOf(face.font);
-            });
-        }), group.faces.end());
+        group.faces.erase(
+            std::remove_if(group.faces.begin(), group.faces.end(),
+                           [&](const Face &face) {
+                               return face.variable
+                                   && std::any_of(group.faces.begin(), group.faces.end(), [&](const Face &other) {
+                                          return !other.variable && FileOf(other.font) == FileOf(face.font);
+                                      });
+                           }),
+            group.faces.end());
         const auto regular = std::min_element(group.faces.begin(), group.faces.end(), [](const Face &a, const Face &b) {
             if (a.distance != b.distance)
                 return a.distance < b.distance;
@@ -574,9 +598,8 @@ std::unique_ptr<FontconfigSource::Catalogue> FontconfigSource::Load(FcFontSet **
             QString name = group.name;
             QStringList otherNames;
             // The same face in another file (a Type 1 font beside its OpenType one) is in the same row.
-            const auto alike = std::find_if(named.begin(), named.end(), [&](const auto &earlier) {
-                return Alike(*earlier.first, *face);
-            });
+            const auto alike = std::find_if(named.begin(), named.end(),
+                                            [&](const auto &earlier) { return Alike(*earlier.first, *face); });
             if (face != regular && !Alike(*regular, *face)) {
                 const Names full = FullNamesOf(face->font);
                 const QString plain = face->style.isEmpty() ? group.name : group.name + QLatin1Char(' ') + face->style;
@@ -599,9 +622,9 @@ std::unique_ptr<FontconfigSource::Catalogue> FontconfigSource::Load(FcFontSet **
                 gathered.emplace_back();
                 Gathered &row = gathered.back();
                 row.family.details.name = name;
-                row.place = {face->typographic && !face->typographicFamily.isEmpty() ? face->typographicFamily : group.name,
-                             name, FcWeightToOpenType(face->weight),
-                             face->width, face->slant};
+                row.place = {face->typographic && !face->typographicFamily.isEmpty() ? face->typographicFamily
+                                                                                     : group.name,
+                             name, FcWeightToOpenType(face->weight), face->width, face->slant};
             }
             Gathered &row = gathered[*found];
             if (std::any_of(row.faces.begin(), row.faces.end(), [&](Face &other) { return SameFace(other, *face); }))
@@ -638,8 +661,8 @@ std::unique_ptr<FontconfigSource::Catalogue> FontconfigSource::Load(FcFontSet **
         for (const Face &face : g.faces) {
             if (!face.style.isEmpty() && !styles.contains(face.style))
                 styles.append(face.style);
-            catalogue->faces.push_back(StoreFace(face.font, face.typographic, face.style, face.legacyFamily, catalogue->text,
-                                                 variableFiles.contains(FileOf(face.font))));
+            catalogue->faces.push_back(StoreFace(face.font, face.typographic, face.style, face.legacyFamily,
+                                                 catalogue->text, variableFiles.contains(FileOf(face.font))));
         }
         auto shared = sharedStyles.constFind(styles);
         if (shared == sharedStyles.constEnd())
@@ -745,7 +768,8 @@ bool FontconfigSource::HasAllCharacters(const QString &family, const QString &te
     if (FcCharSetSubtractCount(m_textCharacters, found->characters) != 0)
         return false;
     const auto blank = RegularBlanks(Faces(family));
-    return std::none_of(m_textUnique.cbegin(), m_textUnique.cend(), [&](char32_t c) { return IsBlank(blank.get(), c); });
+    return std::none_of(m_textUnique.cbegin(), m_textUnique.cend(),
+                        [&](char32_t c) { return IsBlank(blank.get(), c); });
 }
 
 QString FontconfigSource::MissingCharacters(const QString &family, const QString &text) const
@@ -763,7 +787,8 @@ QString FontconfigSource::MissingCharacters(const QString &family, const QString
     UseText(text);
     // Characters mapped to empty glyphs are missing too.
     if (const auto blank = RegularBlanks(Faces(family)); blank && !blank->empty())
-        return CharactersWithout(text, [&](char32_t c) { return FcCharSetHasChar(has, c) && !IsBlank(blank.get(), c); });
+        return CharactersWithout(text,
+                                 [&](char32_t c) { return FcCharSetHasChar(has, c) && !IsBlank(blank.get(), c); });
     const FcChar32 lacking = FcCharSetSubtractCount(m_textCharacters, has);
     if (lacking == 0)
         return QString();

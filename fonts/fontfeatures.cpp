@@ -42,7 +42,7 @@ void AddTags(hb_face_t *face, hb_tag_t table, QStringList &tags)
     }
 }
 
-} // namespace
+}  // namespace
 
 QStringList FaceFeatures(const QString &file, int index)
 {

@@ -78,12 +78,10 @@ UnopenedPath StatProblem(const QString &path, int error)
 
 bool HasFontName(const QString &name)
 {
-    static const QStringList endings{QStringLiteral(".ttf"), QStringLiteral(".otf"),
-                                     QStringLiteral(".ttc"), QStringLiteral(".otc"),
-                                     QStringLiteral(".woff"), QStringLiteral(".woff2")};
-    return std::any_of(endings.begin(), endings.end(), [&](const QString &ending) {
-        return name.endsWith(ending, Qt::CaseInsensitive);
-    });
+    static const QStringList endings{QStringLiteral(".ttf"), QStringLiteral(".otf"),  QStringLiteral(".ttc"),
+                                     QStringLiteral(".otc"), QStringLiteral(".woff"), QStringLiteral(".woff2")};
+    return std::any_of(endings.begin(), endings.end(),
+                       [&](const QString &ending) { return name.endsWith(ending, Qt::CaseInsensitive); });
 }
 
 bool ReadAt(int fd, unsigned long long offset, unsigned char *buffer, std::size_t count)
@@ -155,7 +153,7 @@ Container Examine(int fd, unsigned long long size)
         const quint32 count = size >= 12 ? Big32(head + 8) : 0;
         std::vector<unsigned char> offsets(4 * std::size_t(std::min<quint32>(count, 65536)));
         c.whole = count > 0 && count <= 65536 && 12 + offsets.size() <= size
-                  && ReadAt(fd, 12, offsets.data(), offsets.size());
+            && ReadAt(fd, 12, offsets.data(), offsets.size());
         for (std::size_t i = 0; c.whole && i < offsets.size(); i += 4)
             c.whole = SfntFits(fd, Big32(offsets.data() + i), size);
     } else if (tag == 0x774F4646 /* wOFF */ || tag == 0x774F4632 /* wOF2 */) {
@@ -165,8 +163,7 @@ Container Examine(int fd, unsigned long long size)
     return c;
 }
 
-unsigned long StreamRead(FT_Stream stream, unsigned long offset, unsigned char *buffer,
-                         unsigned long count)
+unsigned long StreamRead(FT_Stream stream, unsigned long offset, unsigned char *buffer, unsigned long count)
 {
     const int fd = static_cast<int>(stream->descriptor.value);
     if (count == 0)
@@ -186,7 +183,10 @@ unsigned long StreamRead(FT_Stream stream, unsigned long offset, unsigned char *
     return done;
 }
 
-struct FaceDeleter { void operator()(FT_Face face) const { FT_Done_Face(face); } };
+struct FaceDeleter
+{
+    void operator()(FT_Face face) const { FT_Done_Face(face); }
+};
 
 QString NameText(const FT_SfntName &name)
 {
@@ -238,7 +238,7 @@ void Describe(FT_Face face, FontFileFace &out)
     const QString typographicStyle = NameOf(face, TT_NAME_ID_TYPOGRAPHIC_SUBFAMILY).english;
     const QString legacyStyle = NameOf(face, TT_NAME_ID_FONT_SUBFAMILY).english;
     out.style = !typographicStyle.isEmpty() ? typographicStyle
-                : !legacyStyle.isEmpty()    ? legacyStyle
+        : !legacyStyle.isEmpty()            ? legacyStyle
                                             : QString::fromUtf8(face->style_name);
     out.fullName = NameOf(face, TT_NAME_ID_FULL_NAME).english;
     out.version = NameOf(face, TT_NAME_ID_VERSION_STRING).english;
@@ -327,11 +327,13 @@ FileIdentity IdentityFrom(const struct stat &info)
             qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
 }
 
-} // namespace
+}  // namespace
 
 std::optional<FileIdentity> IdentityOf(const QString &path)
 {
-    struct stat info {};
+    struct stat info
+    {
+    };
     if (::stat(Native(path).constData(), &info) != 0 || !S_ISREG(info.st_mode))
         return std::nullopt;
     return IdentityFrom(info);
@@ -339,7 +341,9 @@ std::optional<FileIdentity> IdentityOf(const QString &path)
 
 bool SameFileBytes(const QString &a, const QString &b)
 {
-    struct stat infoA {}, infoB {};
+    struct stat infoA
+    {
+    }, infoB{};
     const FileHandle fileA = OpenRegularForReading(Native(a), infoA);
     const FileHandle fileB = OpenRegularForReading(Native(b), infoB);
     if (fileA.get() < 0 || fileB.get() < 0 || infoA.st_size != infoB.st_size)
@@ -348,7 +352,8 @@ bool SameFileBytes(const QString &a, const QString &b)
         return true;
     std::vector<unsigned char> bufferA(1 << 16), bufferB(1 << 16);
     for (unsigned long long at = 0; at < static_cast<unsigned long long>(infoA.st_size);) {
-        const std::size_t count = std::size_t(std::min<unsigned long long>(bufferA.size(), static_cast<unsigned long long>(infoA.st_size) - at));
+        const std::size_t count = std::size_t(
+            std::min<unsigned long long>(bufferA.size(), static_cast<unsigned long long>(infoA.st_size) - at));
         if (!ReadAt(fileA.get(), at, bufferA.data(), count) || !ReadAt(fileB.get(), at, bufferB.data(), count)
             || std::memcmp(bufferA.data(), bufferB.data(), count) != 0)
             return false;
@@ -388,7 +393,9 @@ void FontFileReader::Read(const QString &given, FontFileReading &reading) const
 {
     const QString path = AbsolutePath(given);
     const QByteArray native = Native(path);
-    struct stat info {};
+    struct stat info
+    {
+    };
     if (::stat(native.constData(), &info) != 0) {
         reading.unopened.append(StatProblem(path, errno));
         return;
@@ -434,11 +441,11 @@ void FontFileReader::Read(const QString &given, FontFileReading &reading) const
         return;
     }
 
-    FT_StreamRec stream {};
+    FT_StreamRec stream{};
     stream.size = static_cast<unsigned long>(size);
     stream.descriptor.value = file.get();
     stream.read = StreamRead;
-    FT_Open_Args args {};
+    FT_Open_Args args{};
     args.flags = FT_OPEN_STREAM;
     args.stream = &stream;
 
@@ -459,9 +466,11 @@ void FontFileReader::Read(const QString &given, FontFileReading &reading) const
                 if (instance > 0)
                     continue;
                 const bool unknown = error == FT_Err_Unknown_File_Format;
-                reading.unopened.append({path, !container.format ? FontFileProblem::NotAFont
-                                               : unknown         ? FontFileProblem::NotAFont
-                                                                 : FontFileProblem::Damaged, {}});
+                reading.unopened.append({path,
+                                         !container.format ? FontFileProblem::NotAFont
+                                             : unknown     ? FontFileProblem::NotAFont
+                                                           : FontFileProblem::Damaged,
+                                         {}});
                 return;
             }
             if (!container.format) {
@@ -509,15 +518,17 @@ void FontFileReader::Read(const QString &given, FontFileReading &reading) const
         // the file's face itself, without the instance in its index.
         if (instances > 0 && faces.size() > first && faces.at(first).index == index) {
             const QString defaults = faces.at(first).variationSettings;
-            faces.erase(std::remove_if(faces.begin() + first + 1, faces.end(), [&](const FontFileFace &face) {
-                return face.variationSettings == defaults;
-            }), faces.end());
+            faces.erase(std::remove_if(faces.begin() + first + 1, faces.end(),
+                                       [&](const FontFileFace &face) { return face.variationSettings == defaults; }),
+                        faces.end());
         }
     }
     reading.faces.append(faces);
 }
 
-FontPathWalker::FontPathWalker(const QStringList &paths) : m_paths(paths) {}
+FontPathWalker::FontPathWalker(const QStringList &paths) : m_paths(paths)
+{
+}
 
 bool FontPathWalker::Enter(const QString &path, std::size_t given)
 {
@@ -553,7 +564,9 @@ std::optional<QString> FontPathWalker::Next()
             }
             const QString path = folder.path + QLatin1Char('/') + folder.entries.at(folder.next++);
             const std::size_t given = folder.given;
-            struct stat info {};
+            struct stat info
+            {
+            };
             // Links are followed; what cannot be looked at is left to the reader when it looks
             // like a font, and passed over when it does not.
             if (::stat(Native(path).constData(), &info) != 0) {
@@ -584,7 +597,9 @@ std::optional<QString> FontPathWalker::Next()
         if (m_nextPath == m_paths.size())
             return std::nullopt;
         const QString path = AbsolutePath(m_paths.at(m_nextPath++));
-        struct stat info {};
+        struct stat info
+        {
+        };
         if (::stat(Native(path).constData(), &info) != 0) {
             m_unopened.append(StatProblem(path, errno));
             continue;
@@ -652,8 +667,7 @@ QString PathForQt(const QString &path)
 
 bool UseFontFileInProcess(const QString &path)
 {
-    return FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8 *>(Native(path).constData()))
-           == FcTrue;
+    return FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8 *>(Native(path).constData())) == FcTrue;
 }
 
 namespace {
@@ -695,22 +709,37 @@ QByteArray RenamedNameTable(FT_Face face, const QString &family, const QString &
         if (FT_Get_Sfnt_Name(face, i, &name) != 0)
             continue;
         switch (name.name_id) {
-        case 1: case 2: case 3: case 4: case 6: case 16: case 17: case 18: case 20: case 21: case 22: case 25:
+        case 1:
+        case 2:
+        case 3:
+        case 4:
+        case 6:
+        case 16:
+        case 17:
+        case 18:
+        case 20:
+        case 21:
+        case 22:
+        case 25:
             continue;
         default:
-            records.push_back({name.platform_id, name.encoding_id, name.language_id, name.name_id,
-                               QByteArray(reinterpret_cast<const char *>(name.string), static_cast<qsizetype>(name.string_len))});
+            records.push_back(
+                {name.platform_id, name.encoding_id, name.language_id, name.name_id,
+                 QByteArray(reinterpret_cast<const char *>(name.string), static_cast<qsizetype>(name.string_len))});
         }
     }
     QString postScript;
     for (const QChar c : family + QLatin1Char('-') + style)
         if (c.unicode() > 32 && c.unicode() < 127 && !QStringLiteral("[](){}<>/%").contains(c))
             postScript += c;
-    const std::pair<quint16, QString> ours[] = {
-        {1, family}, {2, style}, {3, family + QLatin1Char(' ') + style}, {4, family + QLatin1Char(' ') + style},
-        {6, postScript.left(63)}};
+    const std::pair<quint16, QString> ours[] = {{1, family},
+                                                {2, style},
+                                                {3, family + QLatin1Char(' ') + style},
+                                                {4, family + QLatin1Char(' ') + style},
+                                                {6, postScript.left(63)}};
     for (const auto &[id, text] : ours)
-        records.push_back({TT_PLATFORM_MICROSOFT, TT_MS_ID_UNICODE_CS, TT_MS_LANGID_ENGLISH_UNITED_STATES, id, Utf16Big(text)});
+        records.push_back(
+            {TT_PLATFORM_MICROSOFT, TT_MS_ID_UNICODE_CS, TT_MS_LANGID_ENGLISH_UNITED_STATES, id, Utf16Big(text)});
     std::sort(records.begin(), records.end(), [](const NameRecord &a, const NameRecord &b) {
         return std::tie(a.platform, a.encoding, a.language, a.id) < std::tie(b.platform, b.encoding, b.language, b.id);
     });
@@ -762,7 +791,8 @@ QByteArray SingleFaceFont(FT_Face face, const QString &family, const QString &st
         return {};
     tables.emplace_back(TTAG_name, RenamedNameTable(face, family, style));
     std::sort(tables.begin(), tables.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
-    const bool cff = std::any_of(tables.begin(), tables.end(), [](const auto &t) { return t.first == TTAG_CFF || t.first == TTAG_CFF2; });
+    const bool cff = std::any_of(tables.begin(), tables.end(),
+                                 [](const auto &t) { return t.first == TTAG_CFF || t.first == TTAG_CFF2; });
     const auto n = static_cast<quint32>(tables.size());
     quint32 power = 1, log = 0;
     while (power * 2 <= n) {
@@ -789,7 +819,7 @@ QByteArray SingleFaceFont(FT_Face face, const QString &family, const QString &st
     return out + body;
 }
 
-} // namespace
+}  // namespace
 
 RenamedFace FaceUnderOtherName(const FontFileFace &face, const QString &family, qint64 room)
 {
@@ -800,14 +830,16 @@ RenamedFace FaceUnderOtherName(const FontFileFace &face, const QString &family, 
     QByteArray font;
     // Opened as the reader opens it: what is there now may no longer be the file that was read.
     const FileHandle file = OpenForReading(Native(face.path));
-    struct stat info {};
+    struct stat info
+    {
+    };
     if (file.get() >= 0 && ::fstat(file.get(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0
         && info.st_size <= kMaxFontFileBytes) {
-        FT_StreamRec stream {};
+        FT_StreamRec stream{};
         stream.size = static_cast<unsigned long>(info.st_size);
         stream.descriptor.value = file.get();
         stream.read = StreamRead;
-        FT_Open_Args args {};
+        FT_Open_Args args{};
         args.flags = FT_OPEN_STREAM;
         args.stream = &stream;
         FT_Face opened = nullptr;
@@ -850,7 +882,9 @@ RenamedFace FaceUnderOtherName(const FontFileFace &face, const QString &family, 
 
 std::optional<MemoryCopy> MemoryCopyOf(const QString &path, const FileIdentity &read, qint64 room)
 {
-    struct stat info {};
+    struct stat info
+    {
+    };
     const FileHandle file = OpenRegularForReading(Native(path), info);
     if (!file.IsOpen() || IdentityFrom(info) != read || info.st_size > room)
         return std::nullopt;
@@ -880,7 +914,9 @@ std::optional<MemoryCopy> MemoryCopyOf(const QString &path, const FileIdentity &
         done += got;
     }
     // Changed while it was copied: not the version read.
-    struct stat after {};
+    struct stat after
+    {
+    };
     if (done != info.st_size || ::fstat(file.get(), &after) != 0 || IdentityFrom(after) != read)
         return std::nullopt;
     copy.Release();

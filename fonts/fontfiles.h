@@ -40,25 +40,25 @@ bool SameFileBytes(const QString &a, const QString &b);
 // One face of a font file, as the file's own tables give it.
 struct FontFileFace
 {
-    QString path;   // absolute
+    QString path;  // absolute
     FileIdentity file;  // as it was read
     int index = 0;  // in the file: a collection has several faces
     int faceCount = 1;
     FontFileFormat format = FontFileFormat::TrueType;
-    QString outlines;        // "TrueType" or "CFF"
-    QString family;          // the typographic family where the font has one, else the legacy one
-    QString legacyFamily;    // the family of the four-style grouping
+    QString outlines;  // "TrueType" or "CFF"
+    QString family;  // the typographic family where the font has one, else the legacy one
+    QString legacyFamily;  // the family of the four-style grouping
     QString japaneseFamily;  // the family in Japanese, typographic first; empty when there is none
-    QString style;           // the typographic style where there is one, else the legacy one
+    QString style;  // the typographic style where there is one, else the legacy one
     QString fullName;
     QString postScriptName;
-    QString version;         // as the name table says it, "Version 2.500"
-    int weight = 400;        // 100 … 900
-    int width = 5;           // 1 (ultra-condensed) … 9 (ultra-expanded)
+    QString version;  // as the name table says it, "Version 2.500"
+    int weight = 400;  // 100 … 900
+    int width = 5;  // 1 (ultra-condensed) … 9 (ultra-expanded)
     bool italic = false;
-    int fsType = 0;          // the embedding bits; 0 (installable) when the font has none
-    bool japanese = false;   // whether its characters cover Japanese
-    bool variable = false;   // a named instance, or the whole, of a variable font
+    int fsType = 0;  // the embedding bits; 0 (installable) when the font has none
+    bool japanese = false;  // whether its characters cover Japanese
+    bool variable = false;  // a named instance, or the whole, of a variable font
     QString variationSettings;  // its coordinates as CSS takes them ("\"wght\" 100"); empty for a static face
     std::shared_ptr<_FcCharSet> characters;
 
@@ -68,18 +68,18 @@ struct FontFileFace
 
 // Why a path gave no fonts. The window says it in words.
 enum class FontFileProblem {
-    Missing,          // nothing there, or a link to nothing
-    LinkLoop,         // links that lead back to themselves
-    Unreadable,       // the system refused (reason says why)
+    Missing,  // nothing there, or a link to nothing
+    LinkLoop,  // links that lead back to themselves
+    Unreadable,  // the system refused (reason says why)
     Fifo,
     Device,
     Socket,
     Empty,
-    TooLarge,         // larger than kMaxFontFileBytes: never read
+    TooLarge,  // larger than kMaxFontFileBytes: never read
     NotAFont,
-    OtherFormat,      // a font, but not TrueType, OpenType or WOFF (a bitmap or Type 1 font)
-    Truncated,        // its tables run past its end
-    Damaged,          // a font format that cannot be read as it is
+    OtherFormat,  // a font, but not TrueType, OpenType or WOFF (a bitmap or Type 1 font)
+    Truncated,  // its tables run past its end
+    Damaged,  // a font format that cannot be read as it is
     NoFontsInFolder,  // a folder, subfolders included, without a font file
 };
 
@@ -143,7 +143,7 @@ private:
     qsizetype m_nextPath = 0;
     std::vector<Folder> m_folders;
     std::vector<std::pair<QString, bool>> m_given;  // named folders, and whether any gave a file
-    QSet<QPair<quint64, quint64>> m_seen;           // device and inode of what was given out
+    QSet<QPair<quint64, quint64>> m_seen;  // device and inode of what was given out
     QList<UnopenedPath> m_unopened;
 };
 
@@ -159,18 +159,17 @@ bool EmbeddingRestricted(int fsType);
 
 struct RenamedFace
 {
-    QString path;        // reads the copy while the process runs ("/proc/PID/fd/N"); empty: none
-    qint64 bytes = 0;    // the copy's size, made or not
+    QString path;  // reads the copy while the process runs ("/proc/PID/fd/N"); empty: none
+    qint64 bytes = 0;  // the copy's size, made or not
     bool overLimit = false;  // larger than the room left, or no descriptor left: not made
-    int fd = -1;             // its descriptor: closed only if neither Qt nor the engine was given it
-    QString family;          // the family it gives
+    int fd = -1;  // its descriptor: closed only if neither Qt nor the engine was given it
+    QString family;  // the family it gives
 };
 
 // A copy of the face that gives the family name `family` and no name of its own, for a file whose
 // font has the name of one already known: made in memory, nothing written to disk, when it takes
 // no more than `room` bytes. Its path is empty when it cannot be made or is over the room.
-RenamedFace FaceUnderOtherName(const FontFileFace &face, const QString &family,
-                               qint64 room = kMaxFontFileBytes);
+RenamedFace FaceUnderOtherName(const FontFileFace &face, const QString &family, qint64 room = kMaxFontFileBytes);
 
 // The bytes of a file as it was read (its identity still `read`), in memory of the process's own
 // and readable at its path ("/proc/PID/fd/N") until it is forgotten; never handed to Qt or the

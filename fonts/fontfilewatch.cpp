@@ -16,7 +16,7 @@ namespace {
 // may have come before what it wrote was whole.
 constexpr int kUnsettledMs = 500;
 
-} // namespace
+}  // namespace
 
 FontFileWatch::FontFileWatch(WatchTimes times, QObject *parent)
     : QObject(parent), m_times(times), m_system(new QFileSystemWatcher(this)), m_timer(new QTimer(this))

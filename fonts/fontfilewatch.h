@@ -50,7 +50,10 @@ public:
         QList<RenamedFace> copies;  // made with the reading by the preparation, if any
     };
     // Run on the reading's thread after each whole reading: what the taker will want of it.
-    void SetPreparation(std::function<QList<RenamedFace>(const FontFileReading &)> prepare) { m_prepare = std::move(prepare); }
+    void SetPreparation(std::function<QList<RenamedFace>(const FontFileReading &)> prepare)
+    {
+        m_prepare = std::move(prepare);
+    }
 
 signals:
     // A file's new state, read whole: it did not change while it was read.

@@ -44,7 +44,9 @@ ssize_t ReadSome(int fd, char *buffer, std::size_t count, off_t offset)
 // Whether the file at path holds exactly the source's bytes.
 bool SameBytes(int source, off_t size, const QString &path)
 {
-    struct stat info {};
+    struct stat info
+    {
+    };
     const FileHandle other = OpenRegularForReading(NativePath(path), info);
     if (!other.IsOpen() || info.st_size != size)
         return false;
@@ -85,7 +87,7 @@ QString Numbered(const QString &name, int number)
     return name.left(at) + QLatin1Char('-') + QString::number(number) + name.mid(at);
 }
 
-} // namespace
+}  // namespace
 
 FontInstallError::FontInstallError(Step s, const QString &p, const QString &r)
     : std::runtime_error(NativePath(p).toStdString() + ": " + r.toStdString()), step(s), path(p), reason(r)
@@ -110,7 +112,9 @@ Installation InstallFontFile(const QString &sourcePath, const QString &folder, b
         return {InstallOutcome::NeedsLeave, {}};
 
     const FileHandle source = OpenForReading(NativePath(sourcePath));
-    struct stat info {};
+    struct stat info
+    {
+    };
     if (!source.IsOpen() || ::fstat(source.get(), &info) != 0)
         Fail(FontInstallError::Step::ReadSource, sourcePath, errno);
     if (!S_ISREG(info.st_mode))
@@ -125,7 +129,9 @@ Installation InstallFontFile(const QString &sourcePath, const QString &folder, b
     UnnamedFile copy;
     for (int number = 1; number < 1000; ++number) {
         const QString path = QDir(folder).filePath(Numbered(name, number));
-        struct stat there {};
+        struct stat there
+        {
+        };
         if (::lstat(NativePath(path).constData(), &there) == 0) {
             if (SameBytes(source.get(), info.st_size, path))
                 return {InstallOutcome::AlreadyInstalled, path};

@@ -12,7 +12,7 @@
 enum class InstallOutcome {
     Installed,
     AlreadyInstalled,  // the same bytes were there already, under the name or a numbered one
-    NeedsLeave,        // the embedding bits restrict it: nothing done, ask the user first
+    NeedsLeave,  // the embedding bits restrict it: nothing done, ask the user first
 };
 
 struct Installation

@@ -14,7 +14,10 @@
 
 namespace {
 
-struct PatternDeleter { void operator()(FcPattern *p) const { FcPatternDestroy(p); } };
+struct PatternDeleter
+{
+    void operator()(FcPattern *p) const { FcPatternDestroy(p); }
+};
 using Pattern = std::unique_ptr<FcPattern, PatternDeleter>;
 
 Pattern FamilyPattern(const QString &family)
@@ -25,7 +28,7 @@ Pattern FamilyPattern(const QString &family)
     return pattern;
 }
 
-} // namespace
+}  // namespace
 
 QString JapaneseSubstitute(const QString &family)
 {
@@ -73,7 +76,7 @@ std::shared_ptr<FcPattern> CoverageOf(const QString &family)
     return match;
 }
 
-} // namespace
+}  // namespace
 
 bool FamilyCovers(const QString &family, const QString &text)
 {

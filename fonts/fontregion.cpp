@@ -24,17 +24,25 @@ Language NameLanguage(const FT_SfntName &name)
 {
     if (name.platform_id == TT_PLATFORM_MICROSOFT) {
         switch (name.language_id & 0x3FF) {
-        case 0x11: return Language::Japanese;
-        case 0x04: case 0x12: return Language::ChineseKorean;
-        default: return Language::Other;
+        case 0x11:
+            return Language::Japanese;
+        case 0x04:
+        case 0x12:
+            return Language::ChineseKorean;
+        default:
+            return Language::Other;
         }
     }
     if (name.platform_id == TT_PLATFORM_MACINTOSH) {
         switch (name.language_id) {
-        case TT_MAC_LANGID_JAPANESE: return Language::Japanese;
-        case TT_MAC_LANGID_CHINESE_TRADITIONAL: case TT_MAC_LANGID_CHINESE_SIMPLIFIED:
-        case TT_MAC_LANGID_KOREAN: return Language::ChineseKorean;
-        default: return Language::Other;
+        case TT_MAC_LANGID_JAPANESE:
+            return Language::Japanese;
+        case TT_MAC_LANGID_CHINESE_TRADITIONAL:
+        case TT_MAC_LANGID_CHINESE_SIMPLIFIED:
+        case TT_MAC_LANGID_KOREAN:
+            return Language::ChineseKorean;
+        default:
+            return Language::Other;
         }
     }
     return Language::Other;
@@ -44,9 +52,9 @@ Language NameLanguage(const FT_SfntName &name)
 Language WordLanguage(const QString &word)
 {
     static const QStringList japanese{QStringLiteral("JP"), QStringLiteral("JA"), QStringLiteral("Jpan")};
-    static const QStringList other{QStringLiteral("SC"), QStringLiteral("TC"), QStringLiteral("HK"),
-                                   QStringLiteral("KR"), QStringLiteral("CN"), QStringLiteral("TW"),
-                                   QStringLiteral("MO"), QStringLiteral("Hans"), QStringLiteral("Hant"),
+    static const QStringList other{QStringLiteral("SC"),  QStringLiteral("TC"),   QStringLiteral("HK"),
+                                   QStringLiteral("KR"),  QStringLiteral("CN"),   QStringLiteral("TW"),
+                                   QStringLiteral("MO"),  QStringLiteral("Hans"), QStringLiteral("Hant"),
                                    QStringLiteral("Kore")};
     if (japanese.contains(word))
         return Language::Japanese;
@@ -119,7 +127,8 @@ QStringList DesignLanguages(FT_Face face)
         const quint32 size = Read(data, at + 8, 4);
         if (Read(data, at, 4) != FT_MAKE_TAG('d', 'l', 'n', 'g') || offset > length || size > length - offset)
             continue;
-        languages += QString::fromLatin1(table.mid(qsizetype(offset), qsizetype(size))).split(QLatin1Char(','), Qt::SkipEmptyParts);
+        languages += QString::fromLatin1(table.mid(qsizetype(offset), qsizetype(size)))
+                         .split(QLatin1Char(','), Qt::SkipEmptyParts);
     }
     return languages;
 }
@@ -150,7 +159,7 @@ bool IsBasicKana(char32_t c)
     return (c >= 0x3041 && c <= 0x3093) || (c >= 0x30A1 && c <= 0x30F6);
 }
 
-} // namespace
+}  // namespace
 
 CjkRegion RegionOf(const RegionEvidence &evidence)
 {
@@ -190,7 +199,7 @@ RegionEvidence EvidenceOf(FT_Face face)
     return evidence;
 }
 
-} // namespace
+}  // namespace
 
 RegionEvidence RegionEvidenceOf(const FaceFile &face)
 {

@@ -73,7 +73,8 @@ QString ListFontSource::MissingCharacters(const QString &family, const QString &
         const char32_t pair[] = {base, selector};
         return listed && listed->characters.contains(QString::fromUcs4(pair, 2));
     };
-    return CharactersWithoutSequences(text, [&](char32_t c) { return has.contains(uint(c)); }, hasSequence)
+    return CharactersWithoutSequences(
+               text, [&](char32_t c) { return has.contains(uint(c)); }, hasSequence)
         .join(QString());
 }
 

@@ -19,13 +19,13 @@ struct FaceFacts
     int index = 0;  // of the face in the file: a collection holds several
     QString family;  // its typographic family where its legacy one differs; else empty
     QString legacyFamily;  // the family of its four-style group, as its own row is named; empty where unknown
-    QString style;   // its own style name, "Light", "Bold"
+    QString style;  // its own style name, "Light", "Bold"
     QString fullName;
     QString postscriptName;
     int weight = 400;  // as CSS numbers it
-    int width = 100;   // as CSS font-stretch, per cent
+    int width = 100;  // as CSS font-stretch, per cent
     bool italic = false;
-    QString format;   // "TrueType", "CFF"
+    QString format;  // "TrueType", "CFF"
     QString version;  // "1.000"
     bool variable = false;  // a named instance, or the default, of a variable font
     QString variationSettings;  // its coordinates as CSS takes them ("\"wght\" 100"); empty for a static face
@@ -43,8 +43,8 @@ struct FamilyDetails
 {
     QString name;
     QStringList otherNames;  // every other name the family goes by, in any language
-    QStringList styles;      // the styles of its faces, the regular one first
-    bool japanese = false;   // whether it has the kana: then MeantForJapanese decides
+    QStringList styles;  // the styles of its faces, the regular one first
+    bool japanese = false;  // whether it has the kana: then MeantForJapanese decides
 };
 
 // Where the font names and what is known of each family come from. Names are by a zero-based
@@ -174,7 +174,8 @@ bool HasVariationSelector(const QString &text);
 
 // The characters of the text that `has` says no to, each once, in order; control characters
 // are left out.
-template <typename Has> QString CharactersWithout(const QString &text, Has has)
+template <typename Has>
+QString CharactersWithout(const QString &text, Has has)
 {
     QList<char32_t> missing;
     for (const uint code : text.toUcs4()) {

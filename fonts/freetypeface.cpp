@@ -36,7 +36,7 @@ struct ThreadLibrary
     FT_Library library = nullptr;
 };
 
-} // namespace
+}  // namespace
 
 FreeTypeFace::FreeTypeFace(const QString &file, int index)
 {
@@ -64,7 +64,8 @@ FreeTypeFace::FreeTypeFace(const QString &file, int index)
         opened.Reset();
         if (done != m_data.size()
             || FT_New_Memory_Face(thread.library, reinterpret_cast<const FT_Byte *>(m_data.constData()),
-                                  FT_Long(m_data.size()), index, &m_face) != 0)
+                                  FT_Long(m_data.size()), index, &m_face)
+                != 0)
             m_face = nullptr;
         return;
     }

@@ -50,7 +50,8 @@ int LineTo(const FT_Vector *to, void *user)
 
 int ConicTo(const FT_Vector *control, const FT_Vector *to, void *user)
 {
-    static_cast<Steps *>(user)->out->append({'Q', double(to->x), double(to->y), double(control->x), double(control->y)});
+    static_cast<Steps *>(user)->out->append(
+        {'Q', double(to->x), double(to->y), double(control->x), double(control->y)});
     return 0;
 }
 
@@ -69,7 +70,7 @@ struct HbDeleter
     void operator()(hb_buffer_t *p) const { hb_buffer_destroy(p); }
 };
 
-} // namespace
+}  // namespace
 
 QStringList GlyphCharacters(const QString &text, int limit)
 {
@@ -109,7 +110,7 @@ void SetCoordinates(const FaceFile &face, const QMap<QString, double> &axes, FT_
     hb_font_set_var_coords_design(font, design.data(), static_cast<unsigned int>(design.size()));
 }
 
-} // namespace
+}  // namespace
 
 std::optional<QList<GlyphOutline>> GlyphOutlines(const FaceFile &face, const QStringList &characters,
                                                  const QStringList &features, const QMap<QString, double> &axes)
@@ -121,7 +122,8 @@ std::optional<QList<GlyphOutline>> GlyphOutlines(const FaceFile &face, const QSt
         return std::nullopt;
     const FT_Face f = ft.face();
     const bool outlines = FT_IS_SCALABLE(f) && f->units_per_EM > 0;
-    const std::unique_ptr<hb_blob_t, HbDeleter> blob(hb_blob_create_from_file_or_fail(QFile::encodeName(face.file).constData()));
+    const std::unique_ptr<hb_blob_t, HbDeleter> blob(
+        hb_blob_create_from_file_or_fail(QFile::encodeName(face.file).constData()));
     const std::unique_ptr<hb_face_t, HbDeleter> hbFace(
         hb_face_create(blob ? blob.get() : hb_blob_get_empty(), static_cast<unsigned int>(face.index)));
     const std::unique_ptr<hb_font_t, HbDeleter> font(hb_font_create(hbFace.get()));

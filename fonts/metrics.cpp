@@ -124,7 +124,8 @@ void ReadLayout(const FaceFile &face, const std::vector<char32_t> &kana, FaceMea
         hb_blob_create_from_file_or_fail(QFile::encodeName(face.file).constData()));
     if (!blob)
         return;
-    const std::unique_ptr<hb_face_t, FaceDeleter> hbFace(hb_face_create(blob.get(), static_cast<unsigned int>(face.index)));
+    const std::unique_ptr<hb_face_t, FaceDeleter> hbFace(
+        hb_face_create(blob.get(), static_cast<unsigned int>(face.index)));
     const std::unique_ptr<hb_font_t, FontDeleter> font(hb_font_create(hbFace.get()));
     const int em = static_cast<int>(hb_face_get_upem(hbFace.get()));
     hb_font_set_scale(font.get(), em, em);
@@ -171,7 +172,7 @@ QString Share(const std::optional<double> &value)
     return value ? QString::number(*value, 'f', 1) : QString();
 }
 
-} // namespace
+}  // namespace
 
 QString EmbeddingName(int fsType)
 {
@@ -205,7 +206,8 @@ std::optional<FaceMeasures> MeasuresOfFace(const FaceFile &face)
         out.descender = hhea->Descender;
         out.lineGap = hhea->Line_Gap;
     }
-    if (const auto *os2 = static_cast<const TT_OS2 *>(FT_Get_Sfnt_Table(f, FT_SFNT_OS2)); os2 && os2->version != 0xFFFF) {
+    if (const auto *os2 = static_cast<const TT_OS2 *>(FT_Get_Sfnt_Table(f, FT_SFNT_OS2));
+        os2 && os2->version != 0xFFFF) {
         out.typoAscender = os2->sTypoAscender;
         out.typoDescender = os2->sTypoDescender;
         out.winAscent = os2->usWinAscent;
@@ -309,7 +311,7 @@ Answer LinesOf(const FontFileReader &reader, const QString &name)
     return read ? Answer{lines, {}} : Answer{{}, DamagedFontLine(name)};
 }
 
-} // namespace
+}  // namespace
 
 MetricsReportResult MetricsReport(const QStringList &names)
 {
@@ -323,7 +325,8 @@ MetricsReportResult MetricsReport(const QStringList &names)
         for (qsizetype i; (i = next++) < names.size();)
             answers[static_cast<std::size_t>(i)] = LinesOf(reader, names.at(i));
     };
-    const unsigned int threads = names.size() < 8 ? 0 : std::min(8u, std::max(1u, std::thread::hardware_concurrency()) - 1);
+    const unsigned int threads = names.size() < 8 ? 0
+                                                  : std::min(8u, std::max(1u, std::thread::hardware_concurrency()) - 1);
     std::vector<std::thread> helpers;
     for (unsigned int t = 0; t < threads; ++t) {
         try {

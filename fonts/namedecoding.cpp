@@ -51,7 +51,7 @@ bool HasJapanese(const QString &text)
     return false;
 }
 
-} // namespace
+}  // namespace
 
 QString NameRecordText(int platform, int encoding, const QByteArray &bytes)
 {

@@ -93,7 +93,7 @@ bool IsRegular(const FontFileFace &face)
     return face.weight == 400 && !face.italic;
 }
 
-} // namespace
+}  // namespace
 
 OpenedFontSource::OpenedFontSource(const FontSource &installed, RenamedCopyBounds bounds)
     : m_installed(installed), m_bounds(bounds), m_collator(QLocale(QLocale::Japanese, QLocale::Japan))
@@ -186,7 +186,7 @@ OpenedFontSource::Added OpenedFontSource::Add(const QList<FontFileFace> &faces)
         QList<FontFileFace> rowFaces = std::move(group.faces);
         std::stable_sort(rowFaces.begin(), rowFaces.end(), [](const FontFileFace &a, const FontFileFace &b) {
             return std::make_tuple(a.italic, std::abs(a.weight - 400), a.width != 5)
-                   < std::make_tuple(b.italic, std::abs(b.weight - 400), b.width != 5);
+                < std::make_tuple(b.italic, std::abs(b.weight - 400), b.width != 5);
         });
         // Numbered only when a row has the name, or an installed font answers to one of the
         // face's names and would be drawn instead.
@@ -218,8 +218,8 @@ OpenedFontSource::Added OpenedFontSource::Add(const QList<FontFileFace> &faces)
             QList<FontFileFace> copied;
             for (const FontFileFace &face : std::as_const(rowFaces)) {
                 const RenamedFace copy = m_copies < m_bounds.faces
-                                             ? FaceUnderOtherName(face, row.details.name, m_bounds.bytes - m_copyBytes)
-                                             : RenamedFace{{}, 0, true, -1, {}};
+                    ? FaceUnderOtherName(face, row.details.name, m_bounds.bytes - m_copyBytes)
+                    : RenamedFace{{}, 0, true, -1, {}};
                 if (copy.overLimit && !added.overLimit.contains(face.path))
                     added.overLimit.append(face.path);
                 if (copy.path.isEmpty())
@@ -481,9 +481,11 @@ OpenedFontSource::Reread OpenedFontSource::Take(const QString &path, const std::
                 if (face.path != path)
                     continue;
                 ++old;
-                const auto found = std::find_if(reading.faces.begin(), reading.faces.end(), [&](const FontFileFace &now) {
-                    return now.path == path && now.index == face.index && SameStyle(now, face) && RowName(now) == m_rows[i].family;
-                });
+                const auto found = std::find_if(reading.faces.begin(), reading.faces.end(),
+                                                [&](const FontFileFace &now) {
+                                                    return now.path == path && now.index == face.index
+                                                        && SameStyle(now, face) && RowName(now) == m_rows[i].family;
+                                                });
                 if (found == reading.faces.end())
                     same = false;
                 else
@@ -499,7 +501,8 @@ OpenedFontSource::Reread OpenedFontSource::Take(const QString &path, const std::
                 if (!row.drawn && !row.renamed) {
                     // Its bytes are kept all the same: a file that changed once will again.
                     if (!m_kept.contains(path))
-                        if (const std::optional<MemoryCopy> copy = MemoryCopyOf(path, *state, m_bounds.bytes - m_copyBytes)) {
+                        if (const std::optional<MemoryCopy> copy = MemoryCopyOf(path, *state,
+                                                                                m_bounds.bytes - m_copyBytes)) {
                             m_copyBytes += copy->bytes;
                             m_kept.insert(path, *copy);
                         }
@@ -535,9 +538,8 @@ OpenedFontSource::Reread OpenedFontSource::Take(const QString &path, const std::
     const FontFileProblem why = problem != reading.unopened.end() ? problem->problem : FontFileProblem::Damaged;
     // Nothing Qt could be handed without blocking, or nothing at all: greyed until it returns.
     const bool gone = why == FontFileProblem::Missing || why == FontFileProblem::LinkLoop
-                      || why == FontFileProblem::Unreadable || why == FontFileProblem::Fifo
-                      || why == FontFileProblem::Device || why == FontFileProblem::Socket
-                      || why == FontFileProblem::NoFontsInFolder;
+        || why == FontFileProblem::Unreadable || why == FontFileProblem::Fifo || why == FontFileProblem::Device
+        || why == FontFileProblem::Socket || why == FontFileProblem::NoFontsInFolder;
     const FileNow now = why == FontFileProblem::Truncated || why == FontFileProblem::Empty ? FileNow::Incomplete
                                                                                            : FileNow::NotAFont;
     for (const std::size_t i : rows) {
@@ -599,7 +601,9 @@ void OpenedFontSource::ForgetKept(const QString &path)
 
 bool OpenedFontSource::NewVersion(Row &row, const QList<FontFileFace> &faces, Added &added, bool fromKept)
 {
-    if (fromKept && std::any_of(faces.begin(), faces.end(), [&](const FontFileFace &face) { return !m_kept.contains(face.path); }))
+    if (fromKept && std::any_of(faces.begin(), faces.end(), [&](const FontFileFace &face) {
+            return !m_kept.contains(face.path);
+        }))
         return false;
     // The copies made with the reading, when there is one for each face under one family.
     QList<int> prepared;

@@ -30,7 +30,7 @@ public:
 
     struct Added
     {
-        QStringList rows;    // the new rows' names
+        QStringList rows;  // the new rows' names
         QStringList usable;  // the files (or renamed copies) to make known to the process
         QStringList overLimit;  // files of faces left out: their renamed copies would pass the bound
     };
@@ -107,11 +107,11 @@ private:
         bool installed = false;
         std::optional<LostFile> lost;
         bool replaced = false;  // lost to other fonts of its file, for good
-        QString family;         // of its faces, before any number
-        int version = 0;        // of the program's copies
+        QString family;  // of its faces, before any number
+        int version = 0;  // of the program's copies
         QDateTime read;
         FileNow now = FileNow::Read;
-        bool drawn = false;     // asked for before it was drawn: the engine may hold its fonts
+        bool drawn = false;  // asked for before it was drawn: the engine may hold its fonts
     };
     Reread Take(const QString &path, const std::optional<FileIdentity> &state, const FontFileReading &reading);
     // The state of a file when it was last looked at.

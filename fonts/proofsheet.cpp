@@ -52,7 +52,8 @@ struct Unref
     void operator()(cairo_surface_t *surface) const { cairo_surface_destroy(surface); }
     void operator()(PangoFontDescription *description) const { pango_font_description_free(description); }
 };
-template <typename T> using Owned = std::unique_ptr<T, Unref>;
+template <typename T>
+using Owned = std::unique_ptr<T, Unref>;
 
 QByteArray XmlText(const QString &text)
 {
@@ -76,14 +77,14 @@ struct Piece
     Owned<PangoLayout> layout;
     bool vertical = false;
     bool outlines = false;
-    double width = 0;   // on the page
+    double width = 0;  // on the page
     double height = 0;
 };
 
 class Writer
 {
 public:
-    Writer(const ProofDocument &document, ProofProgress *progress) : m_document(document), m_progress(progress) {}
+    Writer(const ProofDocument &document, ProofProgress *progress) : m_document(document), m_progress(progress) { }
     ProofResult Run();
 
 private:
@@ -127,16 +128,17 @@ bool Writer::MakeFaceMap()
         const QString family = QStringLiteral("Glyvanta Proof Face %1").arg(m_familyOfFace.size() + 1);
         m_familyOfFace.insert(FaceKey(block.file, block.index), family);
         rules += "<match target=\"scan\"><test name=\"file\"><string>" + XmlText(block.file)
-                 + "</string></test><test name=\"index\"><int>" + QByteArray::number(block.index)
-                 + "</int></test><edit name=\"family\" mode=\"assign_replace\"><string>" + XmlText(family)
-                 + "</string></edit></match>\n";
+            + "</string></test><test name=\"index\"><int>" + QByteArray::number(block.index)
+            + "</int></test><edit name=\"family\" mode=\"assign_replace\"><string>" + XmlText(family)
+            + "</string></edit></match>\n";
         if (!files.contains(block.file))
             files << block.file;
     }
     rules += "</fontconfig>\n";
     bool ok = FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8 *>(rules.constData()), FcTrue);
     for (const QString &file : std::as_const(files))
-        ok = ok && FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8 *>(QFile::encodeName(file).constData()));
+        ok = ok
+            && FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8 *>(QFile::encodeName(file).constData()));
     m_faceMap.reset(pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT));
     if (!m_faceMap || !PANGO_IS_FC_FONT_MAP(m_faceMap.get())) {
         FcConfigDestroy(config);
@@ -204,9 +206,11 @@ Piece Writer::Sample(const ProofBlock &block, const QString &family, double size
     for (const QString &tag : waterfall ? m_document.waterfallFeatures : m_document.features)
         features << tag + QStringLiteral("=1");
     if (!features.isEmpty())
-        pango_attr_list_insert(attributes, pango_attr_font_features_new(features.join(QLatin1Char(',')).toUtf8().constData()));
+        pango_attr_list_insert(attributes,
+                               pango_attr_font_features_new(features.join(QLatin1Char(',')).toUtf8().constData()));
     if (m_document.letterSpacing != 0)
-        pango_attr_list_insert(attributes, pango_attr_letter_spacing_new(int(m_document.letterSpacing * size * PANGO_SCALE)));
+        pango_attr_list_insert(attributes,
+                               pango_attr_letter_spacing_new(int(m_document.letterSpacing * size * PANGO_SCALE)));
     pango_layout_set_attributes(layout, attributes);
     pango_attr_list_unref(attributes);
     if (m_document.lineHeight > 0 && !waterfall)
@@ -483,7 +487,7 @@ ProofResult Writer::Run()
     return result;
 }
 
-} // namespace
+}  // namespace
 
 ProofFacts ReadProofFacts(const QString &file, int index)
 {
@@ -507,7 +511,8 @@ ProofFacts ReadProofFacts(const QString &file, int index)
     facts.licence = NameOf(face, TT_NAME_ID_LICENSE).section(QLatin1Char('\n'), 0, 0).trimmed();
     facts.licenceUrl = NameOf(face, TT_NAME_ID_LICENSE_URL);
     facts.format = QString::fromLatin1(FT_Get_Font_Format(face));
-    if (const auto *os2 = static_cast<const TT_OS2 *>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2)); os2 && os2->version != 0xFFFF)
+    if (const auto *os2 = static_cast<const TT_OS2 *>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+        os2 && os2->version != 0xFFFF)
         facts.fsType = os2->fsType;
     return facts;
 }

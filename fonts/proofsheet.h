@@ -16,26 +16,26 @@ struct ProofFacts
 {
     bool readable = false;  // a regular file FreeType could open at that index
     bool scalable = false;  // has outlines
-    QString fullName;       // name ID 4
-    QString postscript;     // name ID 6
-    QString version;        // name ID 5
-    QString foundry;        // name ID 8
-    QString designer;       // name ID 9
-    QString licence;        // name ID 13, its first line
-    QString licenceUrl;     // name ID 14
-    QString format;         // "TrueType", "CFF"
-    int fsType = 0;         // OS/2 embedding bits; 0 where there is no OS/2 table
+    QString fullName;  // name ID 4
+    QString postscript;  // name ID 6
+    QString version;  // name ID 5
+    QString foundry;  // name ID 8
+    QString designer;  // name ID 9
+    QString licence;  // name ID 13, its first line
+    QString licenceUrl;  // name ID 14
+    QString format;  // "TrueType", "CFF"
+    int fsType = 0;  // OS/2 embedding bits; 0 where there is no OS/2 table
     bool namedInstance = false;  // of a variable font: cairo embeds such a face without its name
 };
 ProofFacts ReadProofFacts(const QString &file, int index);
 
 // How a face may go into the PDF, by its embedding bits and outlines.
 enum class ProofEmbedding {
-    Embedded,    // installable: embedded, subset
+    Embedded,  // installable: embedded, subset
     Restricted,  // preview & print or editable: embedded, subset, and said so
-    Outlines,    // restricted licence, no subsetting, bitmaps only, or an instance of a variable
-                 // font: drawn as outlines, no font
-    Nothing,     // no outlines or no file: not drawn at all
+    Outlines,  // restricted licence, no subsetting, bitmaps only, or an instance of a variable
+    // font: drawn as outlines, no font
+    Nothing,  // no outlines or no file: not drawn at all
 };
 ProofEmbedding EmbeddingOf(const ProofFacts &facts);
 
@@ -53,8 +53,8 @@ bool ParsePaper(const QString &name, ProofPaper &paper);
 // One font's block: the words above its sample, and the face to set it in.
 struct ProofBlock
 {
-    QString heading;     // "1  Noto Serif CJK JP"
-    QStringList lines;   // the facts in words
+    QString heading;  // "1  Noto Serif CJK JP"
+    QStringList lines;  // the facts in words
     QString file;
     int index = 0;
     // A variable font set at other coordinates than its face's, by axis tag.
@@ -66,18 +66,18 @@ struct ProofBlock
 struct ProofDocument
 {
     ProofPaper paper = ProofPaper::A4;
-    QString header;              // the set's name and the date
-    QString restrictedNote;      // put in the header of a page with a restricted font
-    QString footer;              // the options in words
-    QString pageNumber;          // "%1": the page's number
+    QString header;  // the set's name and the date
+    QString restrictedNote;  // put in the header of a page with a restricted font
+    QString footer;  // the options in words
+    QString pageNumber;  // "%1": the page's number
     QString sample;
-    double size = 30;            // points
+    double size = 30;  // points
     bool vertical = false;
-    QStringList features;        // as HarfBuzz takes them, "vpal"
+    QStringList features;  // as HarfBuzz takes them, "vpal"
     QStringList waterfallFeatures;  // the waterfall is set across, with the features of that
-    double letterSpacing = 0;    // em
-    double lineHeight = 0;       // times the size; 0: the font's own
-    QList<double> waterfall;     // sizes in points
+    double letterSpacing = 0;  // em
+    double lineHeight = 0;  // times the size; 0: the font's own
+    QList<double> waterfall;  // sizes in points
     QString wordsFamily = QStringLiteral("sans-serif");
     // Said in a block whose face Pango cannot set (Type 1, bitmap formats): its sample is left out.
     QString notSetNote;
@@ -95,7 +95,7 @@ struct ProofProgress
 struct ProofResult
 {
     QByteArray pdf;  // empty on failure
-    QString error;   // what went wrong, in the library's words
+    QString error;  // what went wrong, in the library's words
     int pages = 0;
     QList<int> notSet;  // the blocks whose face could not be set
 };

@@ -33,7 +33,7 @@ QSet<QString> FamilyNames(const FamilyDetails &details, const QList<FaceFacts> &
     return names;
 }
 
-} // namespace
+}  // namespace
 
 SetFontIndex::SetFontIndex(const FontSource &fonts)
 {

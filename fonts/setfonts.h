@@ -17,10 +17,10 @@
 // How a saved font was found among the rows.
 enum class SetFontFound {
     ByPostScript,
-    ByFile,         // the same file and face index
+    ByFile,  // the same file and face index
     ByFamilyStyle,
-    ByRow,          // an entry naming nothing but a row
-    FileToOpen,     // not among the rows, but its file is there: open it and look again
+    ByRow,  // an entry naming nothing but a row
+    FileToOpen,  // not among the rows, but its file is there: open it and look again
     Missing,
 };
 
@@ -41,7 +41,7 @@ public:
 
 private:
     QHash<QString, QString> m_byPostScript;
-    QHash<QString, QString> m_byFile;         // "path#index"
+    QHash<QString, QString> m_byFile;  // "path#index"
     QHash<QString, QString> m_byFamilyStyle;  // case folded, "family\nstyle"
     QHash<QString, QString> m_byRow;
 };

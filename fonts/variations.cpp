@@ -20,7 +20,8 @@ namespace {
 
 QString TagText(FT_ULong tag)
 {
-    const char text[4] = {char((tag >> 24) & 0xFF), char((tag >> 16) & 0xFF), char((tag >> 8) & 0xFF), char(tag & 0xFF)};
+    const char text[4] = {char((tag >> 24) & 0xFF), char((tag >> 16) & 0xFF), char((tag >> 8) & 0xFF),
+                          char(tag & 0xFF)};
     QString result;
     for (const char c : text)
         result += (c >= 0x20 && c < 0x7F) ? QChar::fromLatin1(c) : QChar(u'?');
@@ -69,8 +70,8 @@ QString Number(double value)
 
 quint32 Read32(const QByteArray &bytes, qsizetype at)
 {
-    return (quint32(quint8(bytes[at])) << 24) | (quint32(quint8(bytes[at + 1])) << 16) | (quint32(quint8(bytes[at + 2])) << 8)
-           | quint32(quint8(bytes[at + 3]));
+    return (quint32(quint8(bytes[at])) << 24) | (quint32(quint8(bytes[at + 1])) << 16)
+        | (quint32(quint8(bytes[at + 2])) << 8) | quint32(quint8(bytes[at + 3]));
 }
 
 quint16 Read16(const QByteArray &bytes, qsizetype at)
@@ -117,8 +118,8 @@ bool VarTableHolds(const QByteArray &table, bool metrics, bool vertical)
     const auto storeHolds = [&](quint32 offset) {
         // An item variation store: format 1, a region list's offset and a data count.
         return offset == 0
-               || (qsizetype(offset) + 8 <= table.size() && Read16(table, qsizetype(offset)) == 1
-                   && qsizetype(offset) + qsizetype(Read32(table, qsizetype(offset) + 2)) < table.size());
+            || (qsizetype(offset) + 8 <= table.size() && Read16(table, qsizetype(offset)) == 1
+                && qsizetype(offset) + qsizetype(Read32(table, qsizetype(offset) + 2)) < table.size());
     };
     if (metrics) {
         // MVAR: reserved, record size, record count, store offset.
@@ -126,7 +127,8 @@ bool VarTableHolds(const QByteArray &table, bool metrics, bool vertical)
             return false;
         const quint16 size = Read16(table, 6);
         const quint16 count = Read16(table, 8);
-        return (count == 0 || size >= 8) && 12 + qsizetype(size) * count <= table.size() && storeHolds(Read16(table, 10));
+        return (count == 0 || size >= 8) && 12 + qsizetype(size) * count <= table.size()
+            && storeHolds(Read16(table, 10));
     }
     // HVAR: three maps' offsets, VVAR four; a map may be left out (0).
     const int maps = vertical ? 4 : 3;
@@ -138,7 +140,7 @@ bool VarTableHolds(const QByteArray &table, bool metrics, bool vertical)
     return Read32(table, 4) != 0 && storeHolds(Read32(table, 4));
 }
 
-} // namespace
+}  // namespace
 
 FaceVariation VariationOf(const QString &file, int index)
 {
@@ -157,7 +159,9 @@ FaceVariation VariationOf(const QString &file, int index)
         return variation;
     }
     const int instance = (index >> 16) & 0x7FFF;
-    const FT_Var_Named_Style *named = instance > 0 && FT_UInt(instance) <= mm->num_namedstyles ? &mm->namedstyle[instance - 1] : nullptr;
+    const FT_Var_Named_Style *named = instance > 0 && FT_UInt(instance) <= mm->num_namedstyles
+        ? &mm->namedstyle[instance - 1]
+        : nullptr;
     for (FT_UInt i = 0; i < mm->num_axis; ++i) {
         const FT_Var_Axis &axis = mm->axis[i];
         VariationAxis read;
@@ -228,7 +232,7 @@ double Clamped(const VariationAxis &axis, double value)
     return std::isfinite(value) ? std::clamp(value, axis.minimum, axis.maximum) : axis.defaultValue;
 }
 
-} // namespace
+}  // namespace
 
 QString VariationSettings(const QList<VariationAxis> &axes, const QList<double> &coordinates)
 {
@@ -238,7 +242,8 @@ QString VariationSettings(const QList<VariationAxis> &axes, const QList<double> 
         // A tag is four printable ASCII characters; any other would break the rule.
         if (axis.tag.size() != 4 || axis.tag.contains(QLatin1Char('"')) || axis.tag.contains(QLatin1Char('\\')))
             continue;
-        const double value = std::isfinite(coordinates[i]) ? std::clamp(coordinates[i], axis.minimum, axis.maximum) : axis.defaultValue;
+        const double value = std::isfinite(coordinates[i]) ? std::clamp(coordinates[i], axis.minimum, axis.maximum)
+                                                           : axis.defaultValue;
         settings.append(QStringLiteral("\"%1\" %2").arg(axis.tag, Number(value)));
     }
     return settings.join(QStringLiteral(", "));

@@ -10,31 +10,30 @@
 // One axis of a variable font, as its fvar table gives it.
 struct VariationAxis
 {
-    QString tag;   // "wght", "GRAD"
+    QString tag;  // "wght", "GRAD"
     QString name;  // the font's own name for it, English where it has one; else the tag
     double minimum = 0;
     double defaultValue = 0;
     double maximum = 0;
     bool registered = false;  // one of OpenType's registered axes (ital, opsz, slnt, wdth, wght)
-    bool hidden = false;      // the font asks for it not to be shown
+    bool hidden = false;  // the font asks for it not to be shown
 };
 
-enum class VariationProblem
-{
+enum class VariationProblem {
     None,
     Unreadable,  // the file is missing, or FreeType cannot read it
-    NoAxes,      // a font that is not variable, or whose axes FreeType cannot read
+    NoAxes,  // a font that is not variable, or whose axes FreeType cannot read
 };
 
 // What is wrong in a variable font that the program draws all the same.
 struct VariationFault
 {
     enum class Kind {
-        BrokenTable,     // avar, HVAR, VVAR or MVAR that does not hold together: left out by the engines
+        BrokenTable,  // avar, HVAR, VVAR or MVAR that does not hold together: left out by the engines
         // FreeType keeps either axis at its default
         LimitsReversed,  // an axis whose minimum is above its maximum
         DefaultOutside,  // an axis whose default is outside its limits
-        SameTag,         // an axis of a tag an earlier axis has: the page takes the last
+        SameTag,  // an axis of a tag an earlier axis has: the page takes the last
     };
     Kind kind = Kind::BrokenTable;
     QString tag;  // the table's or the axis's
@@ -46,8 +45,8 @@ struct VariationFault
 // coordinates).
 struct FaceVariation
 {
-    QList<VariationAxis> axes;     // in the font's order
-    QList<double> coordinates;     // one for each axis
+    QList<VariationAxis> axes;  // in the font's order
+    QList<double> coordinates;  // one for each axis
     VariationProblem problem = VariationProblem::None;
     int instances = 0;  // named instances of the font
     QList<VariationFault> faults{};
@@ -63,7 +62,8 @@ QString VariationSettings(const QList<VariationAxis> &axes, const QList<double> 
 
 // The coordinates that differ from the face's own (its instance's), as a row's tooltip shows them:
 // "wght 650, GRAD 40"; empty where none differ.
-QString ChangedCoordinates(const QList<VariationAxis> &axes, const QList<double> &own, const QList<double> &coordinates);
+QString ChangedCoordinates(const QList<VariationAxis> &axes, const QList<double> &own,
+                           const QList<double> &coordinates);
 
 // Every axis's coordinate by its tag, as a saved set keeps a row set at other coordinates.
 QMap<QString, double> CoordinatesByTag(const QList<VariationAxis> &axes, const QList<double> &coordinates);

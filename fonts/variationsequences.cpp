@@ -19,7 +19,7 @@ QStringList TextCharacters(const QString &text)
     for (qsizetype i = 0; i < codes.size(); ++i) {
         char32_t pair[2] = {codes.at(i), 0};
         const bool sequence = i + 1 < codes.size() && !IsVariationSelector(pair[0])
-                              && IsVariationSelector(codes.at(i + 1));
+            && IsVariationSelector(codes.at(i + 1));
         if (sequence)
             pair[1] = codes.at(++i);
         characters.append(QString::fromUcs4(pair, sequence ? 2 : 1));

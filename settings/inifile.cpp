@@ -126,15 +126,14 @@ QByteArray OnOneLine(QByteArray value)
     return value;
 }
 
-} // namespace
+}  // namespace
 
 bool IniInWideEncoding(const QByteArray &ini)
 {
     return ini.startsWith("\xFF\xFE") || ini.startsWith("\xFE\xFF") || ini.startsWith(QByteArray("\0\0\xFE\xFF", 4));
 }
 
-std::optional<QByteArray> IniValue(const QByteArray &ini, const QByteArray &section,
-                                   const QByteArray &key)
+std::optional<QByteArray> IniValue(const QByteArray &ini, const QByteArray &section, const QByteArray &key)
 {
     const Located found = Locate(ini, section, key);
     if (found.valueBegin < 0)

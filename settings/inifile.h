@@ -16,8 +16,7 @@
 bool IniInWideEncoding(const QByteArray &ini);
 
 // The bytes after the entry's first "=" up to its line end, or nothing when there is no entry.
-std::optional<QByteArray> IniValue(const QByteArray &ini, const QByteArray &section,
-                                   const QByteArray &key);
+std::optional<QByteArray> IniValue(const QByteArray &ini, const QByteArray &section, const QByteArray &key);
 
 // The INI with the entry's value replaced, or the entry (and its section) added. Every other
 // byte stays as it was, the mark included; added lines end as the file's first line does.

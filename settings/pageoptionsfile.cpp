@@ -41,11 +41,12 @@ std::optional<int> ReadNumber(const QByteArray &value)
     return number;
 }
 
-} // namespace
+}  // namespace
 
 QString PageOptionsFilePath()
 {
-    return QDir(UserFolder(UserFolderKind::Config)).filePath(QLatin1String(kProgramFolderName) + QStringLiteral("/page.conf"));
+    return QDir(UserFolder(UserFolderKind::Config))
+        .filePath(QLatin1String(kProgramFolderName) + QStringLiteral("/page.conf"));
 }
 
 QByteArray PageOptionsText(const PageOptions &options)
@@ -70,8 +71,8 @@ std::optional<PageOptions> ParsePageOptions(const QByteArray &written)
     if (!text.endsWith('\n'))
         return std::nullopt;
     const QList<QByteArray> lines = text.left(text.size() - 1).split('\n');
-    const QList<QByteArray> keys{"vertical", "features", "line-height", "letter-spacing",
-                                 "white-on-black", "box-missing", "waterfall", "tate-chu-yoko", "column-length"};
+    const QList<QByteArray> keys{"vertical",    "features",  "line-height",   "letter-spacing", "white-on-black",
+                                 "box-missing", "waterfall", "tate-chu-yoko", "column-length"};
     // A file of an earlier version ends after box-missing: the later options are off there.
     constexpr qsizetype kEarlierKeys = 6;
     if ((lines.size() != keys.size() + 1 && lines.size() != kEarlierKeys + 1) || lines[0] != kHeader)
@@ -154,7 +155,7 @@ PageOptionsSaving NotSaved(const QString &reason)
     return {false, false, reason};
 }
 
-} // namespace
+}  // namespace
 
 PageOptionsSaving SavePageOptions(const QString &path, const PageOptions &before, const PageOptions &after)
 {

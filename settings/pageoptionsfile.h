@@ -30,7 +30,7 @@ struct PageOptionsSaving
 {
     bool saved = true;
     bool foreign = false;  // not saved: the file is another program's
-    QString reason;        // not saved, and not foreign: the system's or the writer's words
+    QString reason;  // not saved, and not foreign: the system's or the writer's words
 };
 
 // Changes in the file, as it is now, only the options that differ between before and after, so

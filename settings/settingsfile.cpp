@@ -24,7 +24,7 @@ std::optional<QByteArray> ReadWhole(const QString &path)
     return ReadRegularFile(path, kMaxSettingsBytes);
 }
 
-} // namespace
+}  // namespace
 
 QString SettingsFilePath(const QString &directory)
 {
@@ -87,8 +87,7 @@ QString CutSampleText(const QString &text)
 {
     qsizetype end = 0;
     for (int characters = 0; end < text.size() && characters < kMaxSampleCharacters; ++characters) {
-        const bool pair = text[end].isHighSurrogate() && end + 1 < text.size()
-                          && text[end + 1].isLowSurrogate();
+        const bool pair = text[end].isHighSurrogate() && end + 1 < text.size() && text[end + 1].isLowSurrogate();
         end += pair ? 2 : 1;
     }
     return text.left(end);

@@ -28,7 +28,7 @@ void StopAt(WriteStep step)
         std::raise(SIGSTOP);
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char *argv[])
 {

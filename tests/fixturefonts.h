@@ -77,16 +77,31 @@ inline QList<FixtureFamily> StandardFixtureFonts()
 {
     const QStringList japanese{QStringLiteral("latin"), QStringLiteral("kana"), QStringLiteral("kanji")};
     return {
-        {QStringLiteral("Fixture Mincho"), QStringLiteral("フィクスチャ明朝"), japanese,
-         {QStringLiteral("Regular"), QStringLiteral("Bold")}, {}},
-        {QStringLiteral("Fixture Gothic"), QStringLiteral("フィクスチャゴシック"), japanese,
-         {QStringLiteral("Regular")}, {}},
-        {QStringLiteral("Fixture Latin"), {}, {QStringLiteral("latin")},
-         {QStringLiteral("Regular"), QStringLiteral("Bold"), QStringLiteral("Light")}, {}},
-        {QStringLiteral("Fixture Kana"), {}, {QStringLiteral("latin"), QStringLiteral("kana")},
-         {QStringLiteral("Regular")}, {}},
-        {QStringLiteral("07Script"), {}, {QStringLiteral("latin"), QStringLiteral("kana")},
-         {QStringLiteral("Regular")}, {}},
+        {QStringLiteral("Fixture Mincho"),
+         QStringLiteral("フィクスチャ明朝"),
+         japanese,
+         {QStringLiteral("Regular"), QStringLiteral("Bold")},
+         {}},
+        {QStringLiteral("Fixture Gothic"),
+         QStringLiteral("フィクスチャゴシック"),
+         japanese,
+         {QStringLiteral("Regular")},
+         {}},
+        {QStringLiteral("Fixture Latin"),
+         {},
+         {QStringLiteral("latin")},
+         {QStringLiteral("Regular"), QStringLiteral("Bold"), QStringLiteral("Light")},
+         {}},
+        {QStringLiteral("Fixture Kana"),
+         {},
+         {QStringLiteral("latin"), QStringLiteral("kana")},
+         {QStringLiteral("Regular")},
+         {}},
+        {QStringLiteral("07Script"),
+         {},
+         {QStringLiteral("latin"), QStringLiteral("kana")},
+         {QStringLiteral("Regular")},
+         {}},
         {QStringLiteral("Fixture PLUS 1"), {}, japanese, {QStringLiteral("Regular")}, {}},
     };
 }
@@ -163,7 +178,8 @@ inline bool UseFixtureFonts(const QList<FixtureFamily> &families = StandardFixtu
         if (!f.variable.isEmpty())
             object.insert(QStringLiteral("variable"), f.variable);
         if (f.badInput == QLatin1String("languages"))
-            object.insert(QStringLiteral("languageIds"), QJsonArray{1031, 1036, 1040, 1042, 2052, 1028, 1049, 1034, 1043});
+            object.insert(QStringLiteral("languageIds"),
+                          QJsonArray{1031, 1036, 1040, 1042, 2052, 1028, 1049, 1034, 1043});
         else if (!f.badInput.isEmpty())
             object.insert(f.badInput, true);
         list.append(object);

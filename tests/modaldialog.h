@@ -11,7 +11,8 @@
 #include <functional>
 
 // Runs the handler on the next modal dialog of the type, once it is shown.
-template <typename Dialog> void WhenShown(std::function<void(Dialog *)> handler)
+template <typename Dialog>
+void WhenShown(std::function<void(Dialog *)> handler)
 {
     auto *timer = new QTimer;
     QObject::connect(timer, &QTimer::timeout, [timer, handler] {

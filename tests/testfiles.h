@@ -60,7 +60,7 @@ inline bool MakeSpecialFile(const QString &kind, const QString &path, const QStr
         return QDir().mkdir(elsewhere) && QFile::link(elsewhere, path);
     if (kind == QLatin1String("foreign link"))
         return WriteAll(elsewhere, "elsewhere") && QFile::link(elsewhere, path)
-               && ::lchown(native.constData(), 4321, 4321) == 0
-               && ::chmod(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), 01777) == 0;
+            && ::lchown(native.constData(), 4321, 4321) == 0
+            && ::chmod(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), 01777) == 0;
     return false;
 }

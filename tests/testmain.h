@@ -19,13 +19,13 @@ inline void UseHomeOfItsOwn()
         setenv("HOME", QFile::encodeName(home.path()).constData(), 1);
 }
 
-#define GLYVANTA_TEST_MAIN(TestClass, ApplicationClass, Prepare)                                   \
-    int main(int argc, char *argv[])                                                              \
-    {                                                                                             \
-        UseHomeOfItsOwn();                                                                        \
-        Prepare;                                                                                  \
-        QStandardPaths::setTestModeEnabled(true);                                                 \
-        ApplicationClass app(argc, argv);                                                         \
-        TestClass test;                                                                           \
-        return QTest::qExec(&test, argc, argv);                                                   \
+#define GLYVANTA_TEST_MAIN(TestClass, ApplicationClass, Prepare)                                                       \
+    int main(int argc, char *argv[])                                                                                   \
+    {                                                                                                                  \
+        UseHomeOfItsOwn();                                                                                             \
+        Prepare;                                                                                                       \
+        QStandardPaths::setTestModeEnabled(true);                                                                      \
+        ApplicationClass app(argc, argv);                                                                              \
+        TestClass test;                                                                                                \
+        return QTest::qExec(&test, argc, argv);                                                                        \
     }

@@ -20,16 +20,19 @@ public:
     bool Tmpfs(const QString &path, int kib)
     {
         m_path = path;
-        m_mounted = Run(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"),
-                                                  QStringLiteral("-o"), QStringLiteral("size=%1k").arg(kib),
-                                                  QStringLiteral("tmpfs"), path}).code == 0;
+        m_mounted = Run(QStringLiteral("mount"),
+                        {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                         QStringLiteral("size=%1k").arg(kib), QStringLiteral("tmpfs"), path})
+                        .code
+            == 0;
         return m_mounted;
     }
     bool ReadOnly(const QString &path)
     {
         m_path = path;
         m_mounted = Run(QStringLiteral("mount"), {QStringLiteral("--bind"), path, path}).code == 0;
-        return m_mounted && Run(QStringLiteral("mount"), {QStringLiteral("-o"), QStringLiteral("remount,ro,bind"), path}).code == 0;
+        return m_mounted
+            && Run(QStringLiteral("mount"), {QStringLiteral("-o"), QStringLiteral("remount,ro,bind"), path}).code == 0;
     }
     ~Mount()
     {

@@ -60,8 +60,7 @@ inline QStringList NumberedFonts(int count)
 class EventWatch : public QObject
 {
 public:
-    EventWatch(QObject *watched, QEvent::Type type, std::function<void()> seen)
-        : m_type(type), m_seen(std::move(seen))
+    EventWatch(QObject *watched, QEvent::Type type, std::function<void()> seen) : m_type(type), m_seen(std::move(seen))
     {
         watched->installEventFilter(this);
     }
@@ -116,17 +115,15 @@ public:
     }
 
     // Runs an action and waits until the view has reloaded after it.
-    template <typename Action> bool AndReload(Action action)
+    template <typename Action>
+    bool AndReload(Action action)
     {
         QSignalSpy loaded(view, &QWebEngineView::loadFinished);
         action();
         return loaded.count() > 0 || loaded.wait(kViewTimeout);
     }
 
-    QPushButton *Button(const char *name) const
-    {
-        return window->findChild<QPushButton *>(QString::fromLatin1(name));
-    }
+    QPushButton *Button(const char *name) const { return window->findChild<QPushButton *>(QString::fromLatin1(name)); }
 
     void Exit() { QTest::mouseClick(Button("Command2"), Qt::LeftButton); }
 
@@ -134,7 +131,9 @@ public:
     QImage Shot(const QWidget *control) const
     {
         const QPoint at = control->mapTo(window.get(), QPoint(0, 0));
-        return window->screen()->grabWindow(window->winId(), at.x(), at.y(), control->width(), control->height()).toImage();
+        return window->screen()
+            ->grabWindow(window->winId(), at.x(), at.y(), control->width(), control->height())
+            .toImage();
     }
 
     bool FocusList()

@@ -44,7 +44,7 @@ QList<FixtureFamily> BadFamilies()
             Latin(QStringLiteral("Fixture Collection"), twenty, QStringLiteral("collection"))};
 }
 
-} // namespace
+}  // namespace
 
 class BadFontsTest : public QObject
 {
@@ -56,16 +56,22 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("faces");
         QTest::addColumn<QString>("found");
-        QTest::newRow("no family name: named by its file") << "fixture000-0" << "fixture000-0" << 1 << "fixture000";
-        QTest::newRow("control characters only") << "\u2401\u2402\u2407" << "\u0001\u0002\u0007" << 1 << "";
+        QTest::newRow("no family name: named by its file") << "fixture000-0"
+                                                           << "fixture000-0" << 1 << "fixture000";
+        QTest::newRow("control characters only") << "\u2401\u2402\u2407"
+                                                 << "\u0001\u0002\u0007" << 1 << "";
         QTest::newRow("a thousand characters") << kLong << kLong << 1 << "long";
-        QTest::newRow("ten family values") << "Fixture Tenfold" << "Fixture Tenfold" << 1 << "tenfold 0419";
+        QTest::newRow("ten family values") << "Fixture Tenfold"
+                                           << "Fixture Tenfold" << 1 << "tenfold 0419";
         // Every face is a row: the second face of a name under its full name.
-        QTest::newRow("two files, one name") << "Fixture Twice" << "Fixture Twice" << 1 << "twice";
-        QTest::newRow("two files, one name: the other face") << "Fixture Twice Bold" << "Fixture Twice Bold" << 1 << "twice";
-        QTest::newRow("a collection of twenty faces") << "Fixture Collection" << "Fixture Collection" << 1 << "collection";
-        QTest::newRow("a collection of twenty faces: the last") << "Fixture Collection W20" << "Fixture Collection W20" << 1
-                                                                << "collection w20";
+        QTest::newRow("two files, one name") << "Fixture Twice"
+                                             << "Fixture Twice" << 1 << "twice";
+        QTest::newRow("two files, one name: the other face") << "Fixture Twice Bold"
+                                                             << "Fixture Twice Bold" << 1 << "twice";
+        QTest::newRow("a collection of twenty faces") << "Fixture Collection"
+                                                      << "Fixture Collection" << 1 << "collection";
+        QTest::newRow("a collection of twenty faces: the last") << "Fixture Collection W20"
+                                                                << "Fixture Collection W20" << 1 << "collection w20";
     }
 
     void everyRowIsReadableAndTicksWithoutHarm()

@@ -16,7 +16,7 @@ bool Contains(const char *id, char32_t code)
     return set && std::binary_search(set->codes, set->codes + set->size, code);
 }
 
-} // namespace
+}  // namespace
 
 class CharsetsTest : public QObject
 {
@@ -54,8 +54,9 @@ private slots:
         QStringList ids;
         for (const CharacterSet &set : JapaneseCharacterSets())
             ids.append(QString::fromLatin1(set.id));
-        QCOMPARE(ids, QStringList({"jisx0208-1", "jisx0208-2", "jisx0213-3", "jisx0213-4", "joyo", "jinmeiyo",
-                                   "kana", "symbols", "vendor"}));
+        QCOMPARE(ids,
+                 QStringList({"jisx0208-1", "jisx0208-2", "jisx0213-3", "jisx0213-4", "joyo", "jinmeiyo", "kana",
+                              "symbols", "vendor"}));
         QVERIFY(!FindCharacterSet("ivs"));
     }
 

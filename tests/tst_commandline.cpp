@@ -18,7 +18,7 @@ namespace {
 
 const QString kTry = QStringLiteral("Try 'glyvanta --help' for more information.\n");
 
-} // namespace
+}  // namespace
 
 class CommandLineTest : public QObject
 {
@@ -32,28 +32,31 @@ private slots:
         QTest::addColumn<QStringList>("names");
         QTest::addColumn<QString>("error");
         QTest::newRow("nothing") << QStringList() << A::Window << QStringList() << QString();
-        QTest::newRow("files and folders") << QStringList{"a.ttf", "fonts/", "-"} << A::Window
-                                           << QStringList{"a.ttf", "fonts/", "-"} << QString();
+        QTest::newRow("files and folders")
+            << QStringList{"a.ttf", "fonts/", "-"} << A::Window << QStringList{"a.ttf", "fonts/", "-"} << QString();
         QTest::newRow("help") << QStringList{"--help"} << A::Help << QStringList() << QString();
         QTest::newRow("short help") << QStringList{"-h"} << A::Help << QStringList() << QString();
-        QTest::newRow("help after a file") << QStringList{"a.ttf", "--help", "--bogus"} << A::Help << QStringList() << QString();
+        QTest::newRow("help after a file")
+            << QStringList{"a.ttf", "--help", "--bogus"} << A::Help << QStringList() << QString();
         QTest::newRow("version") << QStringList{"--version"} << A::Version << QStringList() << QString();
         QTest::newRow("unknown option") << QStringList{"--bogus", "--help"} << A::Error << QStringList()
                                         << "glyvanta: unknown option '--bogus'\n" + kTry;
-        QTest::newRow("unknown short option") << QStringList{"-x"} << A::Error << QStringList()
-                                              << "glyvanta: unknown option '-x'\n" + kTry;
+        QTest::newRow("unknown short option")
+            << QStringList{"-x"} << A::Error << QStringList() << "glyvanta: unknown option '-x'\n" + kTry;
         QTest::newRow("coverage") << QStringList{"--coverage", "a.otf", "IPAGothic"} << A::Coverage
                                   << QStringList{"a.otf", "IPAGothic"} << QString();
-        QTest::newRow("coverage after the names") << QStringList{"a.otf", "--coverage"} << A::Coverage
-                                                  << QStringList{"a.otf"} << QString();
-        QTest::newRow("coverage of nothing") << QStringList{"--coverage"} << A::Error << QStringList()
-                                             << "glyvanta: --coverage needs a font file or an installed family\n" + kTry;
+        QTest::newRow("coverage after the names")
+            << QStringList{"a.otf", "--coverage"} << A::Coverage << QStringList{"a.otf"} << QString();
+        QTest::newRow("coverage of nothing")
+            << QStringList{"--coverage"} << A::Error << QStringList()
+            << "glyvanta: --coverage needs a font file or an installed family\n" + kTry;
         QTest::newRow("metrics") << QStringList{"--metrics", "a.otf", "IPAGothic"} << A::Metrics
                                  << QStringList{"a.otf", "IPAGothic"} << QString();
         QTest::newRow("metrics of nothing") << QStringList{"--metrics"} << A::Error << QStringList()
                                             << "glyvanta: --metrics needs a font file or an installed family\n" + kTry;
-        QTest::newRow("metrics and coverage") << QStringList{"--coverage", "a.otf", "--metrics"} << A::Error << QStringList()
-                                              << "glyvanta: --metrics cannot be used with --coverage or --list\n" + kTry;
+        QTest::newRow("metrics and coverage")
+            << QStringList{"--coverage", "a.otf", "--metrics"} << A::Error << QStringList()
+            << "glyvanta: --metrics cannot be used with --coverage or --list\n" + kTry;
         QTest::newRow("a name after --") << QStringList{"--", "--help", "-x"} << A::Window
                                          << QStringList{"--help", "-x"} << QString();
         QTest::newRow("toolkit options") << QStringList{"-platform", "offscreen", "--style=Fusion", "-reverse", "a.ttf"}
@@ -79,9 +82,9 @@ private slots:
         QCOMPARE(VersionText(), QStringLiteral("glyvanta " GLYVANTA_VERSION "\n"));
         const QString help = HelpText();
         QVERIFY(help.startsWith(QStringLiteral("Usage: glyvanta [FILE|FOLDER]...\n")));
-        for (const char *word : {"--coverage", "--help", "--version", "jisx0208-1", "jisx0213-4", "joyo",
-                                 "jinmeiyo", "kana", "symbols", "vendor", "'ivs'", "--metrics", "kanji-face-width",
-                                 "kana-advance-palt", "icf-top", "embedding"})
+        for (const char *word :
+             {"--coverage", "--help", "--version", "jisx0208-1", "jisx0213-4", "joyo", "jinmeiyo", "kana", "symbols",
+              "vendor", "'ivs'", "--metrics", "kanji-face-width", "kana-advance-palt", "icf-top", "embedding"})
             QVERIFY2(help.contains(QLatin1String(word)), word);
         // The reference kanji are named, so that a measure can be checked by hand.
         QVERIFY(help.contains(QStringLiteral("永国東京書語間鷹")));
@@ -99,8 +102,9 @@ private slots:
         QTest::addColumn<QByteArray>("outputWritten");
         QTest::addColumn<QByteArray>("errors");
         QTest::newRow("a file") << "file" << 2 << QByteArray("report\n") << QByteArray("errors\n");
-        QTest::newRow("a full disk") << "/dev/full" << 1 << QByteArray()
-                                     << QByteArray("glyvanta: cannot write the standard output: No space left on device\nerrors\n");
+        QTest::newRow("a full disk")
+            << "/dev/full" << 1 << QByteArray()
+            << QByteArray("glyvanta: cannot write the standard output: No space left on device\nerrors\n");
     }
 
     void finishReport()
@@ -110,8 +114,9 @@ private slots:
         QFETCH(QByteArray, outputWritten);
         QFETCH(QByteArray, errors);
         QTemporaryDir dir;
-        const QByteArray outputPath = output == QLatin1String("file") ? QFile::encodeName(dir.filePath(QStringLiteral("out")))
-                                                                        : output.toUtf8();
+        const QByteArray outputPath = output == QLatin1String("file")
+            ? QFile::encodeName(dir.filePath(QStringLiteral("out")))
+            : output.toUtf8();
         const QByteArray errorPath = QFile::encodeName(dir.filePath(QStringLiteral("err")));
         std::fflush(stdout);
         std::fflush(stderr);

@@ -25,7 +25,7 @@ FontSelection Ticked(const QStringList &names)
     return table;
 }
 
-} // namespace
+}  // namespace
 
 class ComparisonPageTest : public QObject
 {
@@ -47,26 +47,26 @@ private slots:
         QTest::addColumn<QString>("sample");
         QTest::addColumn<QString>("expected");
 
-        QTest::newRow("no font ticked") << QStringList{} << "30" << "abc" << QString();
-        QTest::newRow("size text kept as typed")
-            << QStringList{"IPA明朝"} << "abc" << "x"
-            << NameLine(1, "IPA明朝") + SampleLine("abc", "IPA明朝", "x");
+        QTest::newRow("no font ticked") << QStringList{} << "30"
+                                        << "abc" << QString();
+        QTest::newRow("size text kept as typed") << QStringList{"IPA明朝"} << "abc"
+                                                 << "x" << NameLine(1, "IPA明朝") + SampleLine("abc", "IPA明朝", "x");
         QTest::newRow("markup in the sample takes effect")
-            << QStringList{"Serif"} << "20" << "<b>x</b>"
-            << NameLine(1, "Serif") + SampleLine("20", "&quot;Serif&quot;", "<b>x</b>");
+            << QStringList{"Serif"} << "20"
+            << "<b>x</b>" << NameLine(1, "Serif") + SampleLine("20", "&quot;Serif&quot;", "<b>x</b>");
         QTest::newRow("numbered by slot")
-            << QStringList{"A", "B"} << "15" << "t"
-            << NameLine(1, "A") + SampleLine("15", "A", "t") + NameLine(2, "B") + SampleLine("15", "B", "t");
+            << QStringList{"A", "B"} << "15"
+            << "t" << NameLine(1, "A") + SampleLine("15", "A", "t") + NameLine(2, "B") + SampleLine("15", "B", "t");
         QTest::newRow("apostrophe in a font name is escaped")
-            << QStringList{"Rock'n Roll"} << "30" << "t"
-            << NameLine(1, "Rock&#39;n Roll") + SampleLine("30", "&quot;Rock&#39;n Roll&quot;", "t");
-        QTest::newRow("markup characters in a name are escaped")
-            << QStringList{"A&B <x> \"q\""} << "30" << "t"
-            << NameLine(1, "A&amp;B &lt;x&gt; &quot;q&quot;")
-                   + SampleLine("30", "&quot;A&amp;B &lt;x&gt; \\&quot;q\\&quot;&quot;", "t");
+            << QStringList{"Rock'n Roll"} << "30"
+            << "t" << NameLine(1, "Rock&#39;n Roll") + SampleLine("30", "&quot;Rock&#39;n Roll&quot;", "t");
+        QTest::newRow("markup characters in a name are escaped") << QStringList{"A&B <x> \"q\""} << "30"
+                                                                 << "t"
+                                                                 << NameLine(1, "A&amp;B &lt;x&gt; &quot;q&quot;")
+                + SampleLine("30", "&quot;A&amp;B &lt;x&gt; \\&quot;q\\&quot;&quot;", "t");
         QTest::newRow("size cannot end its attribute")
-            << QStringList{"A"} << "30'><b" << "t"
-            << NameLine(1, "A") + SampleLine("30&#39;&gt;&lt;b", "A", "t");
+            << QStringList{"A"} << "30'><b"
+            << "t" << NameLine(1, "A") + SampleLine("30&#39;&gt;&lt;b", "A", "t");
     }
 
     void pageText()
@@ -85,19 +85,27 @@ private slots:
         QTest::addColumn<QStringList>("fonts");
         QTest::addColumn<QString>("size");
         QTest::addColumn<QString>("sample");
-        QTest::newRow("none") << QStringList{} << "30" << "abc";
-        QTest::newRow("faces and families") << QStringList{"M PLUS 1 Thin", "Noto Serif CJK JP Bold", "ＭＳ 明朝"} << "30" << "漢字";
+        QTest::newRow("none") << QStringList{} << "30"
+                              << "abc";
+        QTest::newRow("faces and families")
+            << QStringList{"M PLUS 1 Thin", "Noto Serif CJK JP Bold", "ＭＳ 明朝"} << "30"
+            << "漢字";
         QTest::newRow("markup characters")
-            << QStringList{"A&B <x> \"q\"", "Rock'n Roll", "&amp;lt;", "Back\\Slash"} << "30" << "t";
+            << QStringList{"A&B <x> \"q\"", "Rock'n Roll", "&amp;lt;", "Back\\Slash"} << "30"
+            << "t";
         QTest::newRow("a line break and an ideographic space in a name")
-            << QStringList{"A\nB", QStringLiteral("源ノ\u3000明朝")} << "30" << "t";
-        QTest::newRow("at the labels' own size") << QStringList{"A", "B"} << "10" << "t";
+            << QStringList{"A\nB", QStringLiteral("源ノ\u3000明朝")} << "30"
+            << "t";
+        QTest::newRow("at the labels' own size") << QStringList{"A", "B"} << "10"
+                                                 << "t";
         QTest::newRow("a sample that looks like a label")
-            << QStringList{"A"} << "30" << "</SPAN><br>\r\n<SPAN STYLE=' FONT-SIZE : 10PT ; '>7　X</SPAN><br>";
+            << QStringList{"A"} << "30"
+            << "</SPAN><br>\r\n<SPAN STYLE=' FONT-SIZE : 10PT ; '>7　X</SPAN><br>";
         QStringList many;
         for (int i = 1; i <= kSelectedFontSlots; ++i)
             many << QStringLiteral("Font %1").arg(i);
-        QTest::newRow("every slot") << many << "30" << "t";
+        QTest::newRow("every slot") << many << "30"
+                                    << "t";
     }
 
     void fontsOfPage()
@@ -142,29 +150,55 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("nameLine");
         QTest::addColumn<QString>("face");
-        const auto plain = [](const char *tag, const QString &name) {
-            QTest::newRow(tag) << name << name << name;
-        };
+        const auto plain = [](const char *tag, const QString &name) { QTest::newRow(tag) << name << name << name; };
         plain("one word", QStringLiteral("IPAexGothic"));
         plain("words", QStringLiteral("Noto Sans CJK JP"));
         plain("Japanese", QStringLiteral("ＭＳ 明朝"));
         plain("Japanese and Latin in one word", QStringLiteral("IPA明朝"));
         plain("hyphen, underscore and digits inside words", QStringLiteral("Source_Han-Sans2 -x"));
         plain("a keyword after the first word", QStringLiteral("Noto Serif"));
-        QTest::newRow("a digit word") << "M PLUS 1" << "M PLUS 1" << "&quot;M PLUS 1&quot;";
-        QTest::newRow("starts with a digit") << "07Script" << "07Script" << "&quot;07Script&quot;";
-        QTest::newRow("Japanese and a digit word") << "源ノ角 2" << "源ノ角 2" << "&quot;源ノ角 2&quot;";
-        QTest::newRow("plus") << "M+ 1p" << "M+ 1p" << "&quot;M+ 1p&quot;";
-        QTest::newRow("semicolon") << "A;B" << "A;B" << "&quot;A;B&quot;";
-        QTest::newRow("apostrophe") << "Rock'n" << "Rock&#39;n" << "&quot;Rock&#39;n&quot;";
-        QTest::newRow("double quote") << "Say \"Hi\"" << "Say &quot;Hi&quot;" << "&quot;Say \\&quot;Hi\\&quot;&quot;";
-        QTest::newRow("backslash") << "Back\\Slash" << "Back\\Slash" << "&quot;Back\\\\Slash&quot;";
-        QTest::newRow("two spaces") << "A  B" << "A  B" << "&quot;A  B&quot;";
-        QTest::newRow("trailing space") << "A " << "A " << "&quot;A &quot;";
-        QTest::newRow("hyphen and digit") << "-1x" << "-1x" << "&quot;-1x&quot;";
-        QTest::newRow("a generic family first") << "Cursive Standard" << "Cursive Standard" << "&quot;Cursive Standard&quot;";
-        QTest::newRow("a CSS keyword") << "Inherit" << "Inherit" << "&quot;Inherit&quot;";
-        QTest::newRow("a line break") << "A\nB" << "A\nB" << "&quot;A\\a B&quot;";
+        QTest::newRow("a digit word") << "M PLUS 1"
+                                      << "M PLUS 1"
+                                      << "&quot;M PLUS 1&quot;";
+        QTest::newRow("starts with a digit") << "07Script"
+                                             << "07Script"
+                                             << "&quot;07Script&quot;";
+        QTest::newRow("Japanese and a digit word") << "源ノ角 2"
+                                                   << "源ノ角 2"
+                                                   << "&quot;源ノ角 2&quot;";
+        QTest::newRow("plus") << "M+ 1p"
+                              << "M+ 1p"
+                              << "&quot;M+ 1p&quot;";
+        QTest::newRow("semicolon") << "A;B"
+                                   << "A;B"
+                                   << "&quot;A;B&quot;";
+        QTest::newRow("apostrophe") << "Rock'n"
+                                    << "Rock&#39;n"
+                                    << "&quot;Rock&#39;n&quot;";
+        QTest::newRow("double quote") << "Say \"Hi\""
+                                      << "Say &quot;Hi&quot;"
+                                      << "&quot;Say \\&quot;Hi\\&quot;&quot;";
+        QTest::newRow("backslash") << "Back\\Slash"
+                                   << "Back\\Slash"
+                                   << "&quot;Back\\\\Slash&quot;";
+        QTest::newRow("two spaces") << "A  B"
+                                    << "A  B"
+                                    << "&quot;A  B&quot;";
+        QTest::newRow("trailing space") << "A "
+                                        << "A "
+                                        << "&quot;A &quot;";
+        QTest::newRow("hyphen and digit") << "-1x"
+                                          << "-1x"
+                                          << "&quot;-1x&quot;";
+        QTest::newRow("a generic family first") << "Cursive Standard"
+                                                << "Cursive Standard"
+                                                << "&quot;Cursive Standard&quot;";
+        QTest::newRow("a CSS keyword") << "Inherit"
+                                       << "Inherit"
+                                       << "&quot;Inherit&quot;";
+        QTest::newRow("a line break") << "A\nB"
+                                      << "A\nB"
+                                      << "&quot;A\\a B&quot;";
     }
 
     void faceOfTheSampleLine()
@@ -179,9 +213,10 @@ private slots:
     void quotedNamesPageMatchesItsBytes()
     {
         QTemporaryDir dir;
-        WriteComparisonPage(dir.path(), Ticked({QStringLiteral("ＭＳ 明朝"), QStringLiteral("M PLUS 1"),
-                                                QStringLiteral("Rock'n \"Roll\"")}),
-                            QStringLiteral("30"), QStringLiteral("あいうえおABC"));
+        WriteComparisonPage(
+            dir.path(),
+            Ticked({QStringLiteral("ＭＳ 明朝"), QStringLiteral("M PLUS 1"), QStringLiteral("Rock'n \"Roll\"")}),
+            QStringLiteral("30"), QStringLiteral("あいうえおABC"));
         QCOMPARE(ReadAll(ComparisonPagePath(dir.path())),
                  ReadAll(QStringLiteral(GLYVANTA_TEST_DATA "/page_quoted_names.html")));
     }
@@ -193,7 +228,7 @@ private slots:
         ApplyFontCheck(table, QStringLiteral("A"), false);
         WriteComparisonPage(dir.path(), table, QStringLiteral("30"), QStringLiteral("t"));
         const QString expected = NameLine(1, "B") + SampleLine("30", "B", "t") + NameLine(2, "C")
-                                 + SampleLine("30", "C", "t") + QStringLiteral("\r\n");
+            + SampleLine("30", "C", "t") + QStringLiteral("\r\n");
         QCOMPARE(ReadAll(ComparisonPagePath(dir.path())), expected.toUtf8());
     }
 
@@ -231,11 +266,15 @@ private slots:
     {
         QTest::addColumn<QString>("blocker");  // what stands in the way
         QTest::addColumn<QString>("reason");
-        QTest::newRow("a directory where the page should be") << "url.html/" << "通常のファイルではなく、ディレクトリです";
-        QTest::newRow("the folder is a regular file") << "folder" << "Not a directory";
+        QTest::newRow("a directory where the page should be") << "url.html/"
+                                                              << "通常のファイルではなく、ディレクトリです";
+        QTest::newRow("the folder is a regular file") << "folder"
+                                                      << "Not a directory";
         // Root may write anything, but not over its owner's read-only mark.
-        QTest::newRow("a page the user made read-only") << "read-only" << "Permission denied";
-        QTest::newRow("a page nobody may write") << "mode 0" << "Permission denied";
+        QTest::newRow("a page the user made read-only") << "read-only"
+                                                        << "Permission denied";
+        QTest::newRow("a page nobody may write") << "mode 0"
+                                                 << "Permission denied";
     }
 
     void failedWriteIsAnError()
@@ -265,7 +304,8 @@ private slots:
         for (int attempt = 0; attempt < 2; ++attempt) {
             try {
                 if (attempt == 0)
-                    WriteComparisonPage(folder, Ticked({QStringLiteral("A")}), QStringLiteral("30"), QStringLiteral("t"));
+                    WriteComparisonPage(folder, Ticked({QStringLiteral("A")}), QStringLiteral("30"),
+                                        QStringLiteral("t"));
                 else
                     EmptyComparisonPage(folder);
                 QFAIL("a failed write was reported as success");
@@ -296,11 +336,13 @@ private slots:
         QTest::addColumn<bool>("othersLink");
         QTest::addColumn<bool>("chained");  // the page's own link leads to the other one
         QTest::addColumn<bool>("followed");
-        QTest::newRow("another user's link in a sticky folder anyone may write") << 01777 << false << true << false << false;
+        QTest::newRow("another user's link in a sticky folder anyone may write")
+            << 01777 << false << true << false << false;
         QTest::newRow("the user's own link there") << 01777 << false << false << false << true;
         QTest::newRow("the folder owner's link there") << 01777 << true << true << false << true;
         QTest::newRow("another user's link in a folder that is not sticky") << 0777 << false << true << false << true;
-        QTest::newRow("another user's link in a sticky folder only its owner may write") << 01755 << false << true << false << true;
+        QTest::newRow("another user's link in a sticky folder only its owner may write")
+            << 01755 << false << true << false << true;
         QTest::newRow("the user's own link to another user's link there") << 01777 << false << true << true << false;
     }
 
@@ -345,8 +387,8 @@ private slots:
         attempt(QStringLiteral("ファイルを書き込めません: ") + link + reason, [&] {
             WriteComparisonPage(folder, Ticked({QStringLiteral("A")}), QStringLiteral("30"), QStringLiteral("t"));
         });
-        QCOMPARE(ReadAll(victim), followed ? (NameLine(1, "A") + SampleLine("30", "A", "t") + "\r\n").toUtf8()
-                                           : QByteArray("victim"));
+        QCOMPARE(ReadAll(victim),
+                 followed ? (NameLine(1, "A") + SampleLine("30", "A", "t") + "\r\n").toUtf8() : QByteArray("victim"));
         QVERIFY(QFileInfo(link).isSymLink());
         QVERIFY(QFileInfo(ComparisonPagePath(folder)).isSymLink());
     }
@@ -359,8 +401,9 @@ private slots:
             EnsureComparisonPage(missing);
             QFAIL("a failed creation was reported as success");
         } catch (const FileError &error) {
-            QCOMPARE(error.message(), QStringLiteral("ファイルを作成できません: %1 (No such file or directory)")
-                                          .arg(ComparisonPagePath(missing)));
+            QCOMPARE(error.message(),
+                     QStringLiteral("ファイルを作成できません: %1 (No such file or directory)")
+                         .arg(ComparisonPagePath(missing)));
         }
     }
 };

@@ -28,7 +28,7 @@ QByteArray Replaced(const QByteArray &from, const QByteArray &to)
     return text.replace(from, to);
 }
 
-} // namespace
+}  // namespace
 
 class ComparisonSetTest : public QObject
 {
@@ -117,10 +117,12 @@ private slots:
         QTest::addColumn<QList<double>>("values");
         QTest::newRow("none: an older set") << QByteArray() << QStringList() << QList<double>();
         QTest::newRow("empty") << QByteArray(", \"axes\": {}") << QStringList() << QList<double>();
-        QTest::newRow("weight") << QByteArray(", \"axes\": {\"wght\": 300}") << QStringList{"wght"} << QList<double>{300};
+        QTest::newRow("weight") << QByteArray(", \"axes\": {\"wght\": 300}") << QStringList{"wght"}
+                                << QList<double>{300};
         QTest::newRow("custom and fractional") << QByteArray(", \"axes\": {\"wght\": 650.5, \"GRAD\": -40}")
                                                << QStringList{"GRAD", "wght"} << QList<double>{-40, 650.5};
-        QTest::newRow("a tag with a space") << QByteArray(", \"axes\": {\"ab  \": 1}") << QStringList{"ab  "} << QList<double>{1};
+        QTest::newRow("a tag with a space")
+            << QByteArray(", \"axes\": {\"ab  \": 1}") << QStringList{"ab  "} << QList<double>{1};
     }
 
     // Coordinates of a font read back as written; the rest of the entry as without them.
@@ -158,7 +160,8 @@ private slots:
     // A font put back at its instance loses the coordinates it was read with.
     void axesClearedAreNotWrittenBack()
     {
-        ComparisonSet set = *ParseComparisonSet(Replaced("\"index\": 0", "\"index\": 0, \"axes\": {\"wght\": 300}")).set;
+        ComparisonSet set =
+            *ParseComparisonSet(Replaced("\"index\": 0", "\"index\": 0, \"axes\": {\"wght\": 300}")).set;
         QCOMPARE(set.fonts[0].kept.value(QStringLiteral("axes")).toObject().value(QStringLiteral("wght")).toInt(), 300);
         set.fonts[0].axes.clear();
         const QJsonObject written = QJsonDocument::fromJson(ComparisonSetText(set)).object();
@@ -180,34 +183,36 @@ private slots:
         QTest::newRow("not UTF-8") << Replaced("本文候補", "\x96\x7b\x95\xb6") << SetProblem::NotJson << QString() << 0;
         QTest::newRow("UTF-16") << QByteArray::fromRawData(reinterpret_cast<const char *>(u"{\"glyvanta-set\": 1}"), 38)
                                 << SetProblem::NotJson << QString() << 0;
-        QTest::newRow("another program's JSON") << QByteArray(R"({"name": "x"})") << SetProblem::NotASet << QString() << 0;
+        QTest::newRow("another program's JSON")
+            << QByteArray(R"({"name": "x"})") << SetProblem::NotASet << QString() << 0;
         QTest::newRow("version 2") << Replaced("\"glyvanta-set\": 1", "\"glyvanta-set\": 2") << SetProblem::OtherVersion
                                    << QString() << 2;
         QTest::newRow("version 0") << Replaced("\"glyvanta-set\": 1", "\"glyvanta-set\": 0") << SetProblem::OtherVersion
                                    << QString() << 0;
         QTest::newRow("version as text") << Replaced("\"glyvanta-set\": 1", "\"glyvanta-set\": \"1\"")
                                          << SetProblem::BadValue << QStringLiteral("glyvanta-set") << 0;
-        QTest::newRow("version 1.5") << Replaced("\"glyvanta-set\": 1", "\"glyvanta-set\": 1.5")
-                                     << SetProblem::BadValue << QStringLiteral("glyvanta-set") << 0;
-        QTest::newRow("size a number") << Replaced("\"10.5\"", "10.5") << SetProblem::BadValue << QStringLiteral("size") << 0;
+        QTest::newRow("version 1.5") << Replaced("\"glyvanta-set\": 1", "\"glyvanta-set\": 1.5") << SetProblem::BadValue
+                                     << QStringLiteral("glyvanta-set") << 0;
+        QTest::newRow("size a number") << Replaced("\"10.5\"", "10.5") << SetProblem::BadValue << QStringLiteral("size")
+                                       << 0;
         QTest::newRow("vertical a string") << Replaced("\"vertical\": true", "\"vertical\": \"yes\"")
                                            << SetProblem::BadValue << QStringLiteral("options.vertical") << 0;
         QTest::newRow("line height not offered") << Replaced("\"vertical\": true", "\"lineHeight\": 137")
                                                  << SetProblem::BadValue << QStringLiteral("options.lineHeight") << 0;
         QTest::newRow("fonts an object") << Replaced("\"fonts\": [", "\"fonts\": {\"a\": [").replace("}]}", "}]}}")
                                          << SetProblem::BadValue << QStringLiteral("fonts") << 0;
-        QTest::newRow("index too large for an int") << Replaced("\"index\": 0", "\"index\": 4294967296") << SetProblem::BadValue
-                                                    << QStringLiteral("fonts[0].index") << 0;
-        QTest::newRow("index beyond any integer") << Replaced("\"index\": 0", "\"index\": 8.9e116") << SetProblem::BadValue
-                                                  << QStringLiteral("fonts[0].index") << 0;
+        QTest::newRow("index too large for an int") << Replaced("\"index\": 0", "\"index\": 4294967296")
+                                                    << SetProblem::BadValue << QStringLiteral("fonts[0].index") << 0;
+        QTest::newRow("index beyond any integer") << Replaced("\"index\": 0", "\"index\": 8.9e116")
+                                                  << SetProblem::BadValue << QStringLiteral("fonts[0].index") << 0;
         QTest::newRow("negative index") << Replaced("\"index\": 0", "\"index\": -1") << SetProblem::BadValue
                                         << QStringLiteral("fonts[0].index") << 0;
         QTest::newRow("a font naming nothing") << Replaced("\"fonts\": [", "\"fonts\": [{\"index\": 1}, ")
                                                << SetProblem::BadValue << QStringLiteral("fonts[0]") << 0;
-        QTest::newRow("a font a string") << Replaced("\"fonts\": [", "\"fonts\": [\"Noto\", ")
-                                         << SetProblem::BadValue << QStringLiteral("fonts[0]") << 0;
-        QTest::newRow("axes a number") << Replaced("\"index\": 0", "\"index\": 0, \"axes\": 300") << SetProblem::BadValue
-                                       << QStringLiteral("fonts[0].axes") << 0;
+        QTest::newRow("a font a string") << Replaced("\"fonts\": [", "\"fonts\": [\"Noto\", ") << SetProblem::BadValue
+                                         << QStringLiteral("fonts[0]") << 0;
+        QTest::newRow("axes a number") << Replaced("\"index\": 0", "\"index\": 0, \"axes\": 300")
+                                       << SetProblem::BadValue << QStringLiteral("fonts[0].axes") << 0;
         QTest::newRow("axis value a string") << Replaced("\"index\": 0", "\"index\": 0, \"axes\": {\"wght\": \"300\"}")
                                              << SetProblem::BadValue << QStringLiteral("fonts[0].axes") << 0;
         QTest::newRow("axis value null") << Replaced("\"index\": 0", "\"index\": 0, \"axes\": {\"wght\": null}")
@@ -346,8 +351,9 @@ private slots:
         QCOMPARE(recent.back(), QStringLiteral("/s/2.glyvanta"));
         recent = WithRecentSet(recent, QStringLiteral("/s/5.glyvanta"));
         QCOMPARE(recent.size(), kRecentSetCount);
-        QCOMPARE(recent.mid(0, 3), (QStringList{QStringLiteral("/s/5.glyvanta"), QStringLiteral("/s/11.glyvanta"),
-                                                QStringLiteral("/s/10.glyvanta")}));
+        QCOMPARE(recent.mid(0, 3),
+                 (QStringList{QStringLiteral("/s/5.glyvanta"), QStringLiteral("/s/11.glyvanta"),
+                              QStringLiteral("/s/10.glyvanta")}));
         QCOMPARE(ParseRecentSets(RecentSetsText(recent)), recent);
         QCOMPARE(ParseRecentSets("garbage"), QStringList());
         QCOMPARE(ParseRecentSets(R"({"glyvanta-recent-sets": 1, "sets": ["relative", 3, "/a", "/a"]})"),

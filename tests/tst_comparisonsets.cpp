@@ -44,7 +44,7 @@ QList<FixtureFamily> Families()
 class SetsWindow : public Window
 {
 public:
-    explicit SetsWindow(const QString &directory) : Window(directory, std::make_unique<FontconfigSource>()) {}
+    explicit SetsWindow(const QString &directory) : Window(directory, std::make_unique<FontconfigSource>()) { }
 
     QAction *Action(const QString &name) const { return window->findChild<QAction *>(name); }
     ComparisonSets *Sets() const { return window->Sets(); }
@@ -78,7 +78,7 @@ public:
 const QString kMincho = QStringLiteral("フィクスチャ明朝");
 const QString kGothic = QStringLiteral("フィクスチャゴシック");
 
-} // namespace
+}  // namespace
 
 class ComparisonSetsTest : public QObject
 {
@@ -125,7 +125,8 @@ private slots:
         QCOMPARE(ReadAll(PageOptionsFilePath()), options);
         QVERIFY(window.Action(QStringLiteral("Vertical"))->isChecked());
         QVERIFY(window.Action(QStringLiteral("Feature_palt"))->isChecked());
-        QCOMPARE(window.Ticked(), (QStringList{QStringLiteral("Fixture Latin Light"), kMincho, QStringLiteral("Fixture Latin")}));
+        QCOMPARE(window.Ticked(),
+                 (QStringList{QStringLiteral("Fixture Latin Light"), kMincho, QStringLiteral("Fixture Latin")}));
         QCOMPARE(window.TickedRows().size(), 3);
         QCOMPARE(window.text1->text(), QStringLiteral("永あAa"));
         QCOMPARE(window.combo->currentText(), QStringLiteral("40"));
@@ -170,8 +171,11 @@ private slots:
         QCOMPARE(window.Ticked(), (QStringList{kGothic, QStringLiteral("Fixture Elsewhere")}));
         QCOMPARE(window.Count(), rowsBefore + 1);
         QTRY_COMPARE(boxes.texts.size(), 1);
-        QCOMPARE(boxes.texts[0], QStringLiteral("比較のフォントのうち 1 個が見つかりませんでした。比較には残してあるので、保存し直しても消えません。\n\n"
-                                                "Gone Mincho（GoneMincho-W3、/nowhere/GoneMincho.otf）"));
+        QCOMPARE(
+            boxes.texts[0],
+            QStringLiteral(
+                "比較のフォントのうち 1 個が見つかりませんでした。比較には残してあるので、保存し直しても消えません。\n\n"
+                "Gone Mincho（GoneMincho-W3、/nowhere/GoneMincho.otf）"));
         QCOMPARE(ReadAll(path), text);
 
         const QString again = sets.filePath(QStringLiteral("again.glyvanta"));
@@ -182,9 +186,11 @@ private slots:
         QCOMPARE(fonts.size(), 3);
         QCOMPARE(fonts[0].toObject().value(QStringLiteral("row")).toString(), kGothic);
         QCOMPARE(fonts[1].toObject().value(QStringLiteral("file")).toString(), elsewhere);
-        QCOMPARE(fonts[1].toObject().value(QStringLiteral("postscript")).toString(), QStringLiteral("FixtureElsewhere-Regular"));
+        QCOMPARE(fonts[1].toObject().value(QStringLiteral("postscript")).toString(),
+                 QStringLiteral("FixtureElsewhere-Regular"));
         QCOMPARE(fonts[2].toObject().value(QStringLiteral("postscript")).toString(), QStringLiteral("GoneMincho-W3"));
-        QCOMPARE(fonts[2].toObject().value(QStringLiteral("axes")).toObject().value(QStringLiteral("wght")).toInt(), 300);
+        QCOMPARE(fonts[2].toObject().value(QStringLiteral("axes")).toObject().value(QStringLiteral("wght")).toInt(),
+                 300);
         QCOMPARE(saved.value(QStringLiteral("name")).toString(), QStringLiteral("again"));
     }
 
@@ -193,13 +199,18 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("why");
         QTest::newRow("not JSON") << QByteArray("吾輩は猫である。")
-                                  << QStringLiteral("%1 は比較のファイルではありません（UTF-8 の JSON として読めません）。");
+                                  << QStringLiteral(
+                                         "%1 は比較のファイルではありません（UTF-8 の JSON として読めません）。");
         QTest::newRow("version 2") << QByteArray("{\"glyvanta-set\": 2, \"fonts\": []}")
-                                   << QStringLiteral("%1 は版 2 の比較のファイルです。この Glyvanta が読めるのは版 1 までです。");
-        QTest::newRow("a font's index") << QByteArray("{\"glyvanta-set\": 1, \"fonts\": [{\"row\": \"Fixture Kana\", \"index\": \"1\"}]}")
+                                   << QStringLiteral(
+                                          "%1 は版 2 の比較のファイルです。この Glyvanta が読めるのは版 1 までです。");
+        QTest::newRow("a font's index") << QByteArray(
+            "{\"glyvanta-set\": 1, \"fonts\": [{\"row\": \"Fixture Kana\", \"index\": \"1\"}]}")
                                         << QStringLiteral("%1 の「fonts[0].index」の値が読めません。");
-        QTest::newRow("a FIFO") << QByteArray()
-                                << QStringLiteral("%1 は普通のファイルではありません（フォルダー、名前付きパイプ、デバイス、リンク切れのリンクなど）。");
+        QTest::newRow("a FIFO")
+            << QByteArray()
+            << QStringLiteral(
+                   "%1 は普通のファイルではありません（フォルダー、名前付きパイプ、デバイス、リンク切れのリンクなど）。");
     }
 
     void badSetKeepsTheComparison()
@@ -221,7 +232,8 @@ private slots:
         ErrorBoxWatcher boxes;
         window.window->OpenComparisonSet(path);
         QTRY_COMPARE(boxes.texts.size(), 1);
-        QCOMPARE(boxes.texts[0], QStringLiteral("比較を開けませんでした。今の比較はそのままです。\n\n") + why.arg(path));
+        QCOMPARE(boxes.texts[0],
+                 QStringLiteral("比較を開けませんでした。今の比較はそのままです。\n\n") + why.arg(path));
         QCOMPARE(window.Ticked(), QStringList{kGothic});
         QCOMPARE(window.TickedRows(), QStringList{kGothic});
         QCOMPARE(ReadAll(ComparisonPagePath(dir.path())), page);
@@ -242,12 +254,14 @@ private slots:
         window.Tick(QStringLiteral("Fixture Latin"));
         window.SetCurrentRow(window.Row(QStringLiteral("Fixture Latin")));
         QVERIFY(window.AndReload([&] { window.Action(QStringLiteral("TickFamilyWeights"))->trigger(); }));
-        QCOMPARE(window.Ticked(), (QStringList{kGothic, QStringLiteral("Fixture Latin"), QStringLiteral("Fixture Latin Light")}));
+        QCOMPARE(window.Ticked(),
+                 (QStringList{kGothic, QStringLiteral("Fixture Latin"), QStringLiteral("Fixture Latin Light")}));
         QCOMPARE(window.TickedRows().size(), 3);
         // Again from the light row: nothing ticked twice, nothing moved.
         window.SetCurrentRow(window.Row(QStringLiteral("Fixture Latin Light")));
         window.Action(QStringLiteral("TickFamilyWeights"))->trigger();
-        QCOMPARE(window.Ticked(), (QStringList{kGothic, QStringLiteral("Fixture Latin"), QStringLiteral("Fixture Latin Light")}));
+        QCOMPARE(window.Ticked(),
+                 (QStringList{kGothic, QStringLiteral("Fixture Latin"), QStringLiteral("Fixture Latin Light")}));
         QTRY_VERIFY(ViewText(window.view).contains(QStringLiteral("Fixture Latin Light")));
     }
 
@@ -273,7 +287,8 @@ private slots:
         QVERIFY2(fonts.contains(QStringLiteral("+FixtureGothic-Regular ")), qPrintable(fonts));
         QVERIFY2(fonts.contains(QStringLiteral("+FixtureMincho-Regular ")), qPrintable(fonts));
         QVERIFY2(!fonts.contains(QStringLiteral("Type 3")), qPrintable(fonts));
-        QVERIFY(QString::fromUtf8(Run(QStringLiteral("pdfinfo"), {pdf}).output).contains(QStringLiteral("515.906 x 728.504 pts")));
+        QVERIFY(QString::fromUtf8(Run(QStringLiteral("pdfinfo"), {pdf}).output)
+                    .contains(QStringLiteral("515.906 x 728.504 pts")));
     }
 
     // The page's PDF dialog says which PDF has the fonts as fonts, and opens that one's.
@@ -298,8 +313,9 @@ private slots:
         });
         window.Action(QStringLiteral("SavePdf"))->trigger();
         QTRY_VERIFY(proofAsked);
-        QCOMPARE(note, QStringLiteral("この PDF は画面のとおりの控えです。フォントの一部は図形になります。"
-                                      "フォントを名前のまま埋め込んだ入稿・確認用の PDF は「見本帳PDF…」で作れます。"));
+        QCOMPARE(note,
+                 QStringLiteral("この PDF は画面のとおりの控えです。フォントの一部は図形になります。"
+                                "フォントを名前のまま埋め込んだ入稿・確認用の PDF は「見本帳PDF…」で作れます。"));
     }
 
     void menus()

@@ -27,28 +27,31 @@ QList<FixtureFamily> Families()
     // standardized one.
     FixtureFamily sequences{QStringLiteral("Fixture Sequences"), {}, {}, {QStringLiteral("Regular")}, {}};
     sequences.codepoints = {0x845B, 0x8FBB, 0x908A, 0x20B9F, 0x2460};
-    sequences.sequences = {{0x845B, 0xE0100, false}, {0x845B, 0xE0101, true}, {0x8FBB, 0xE0100, false},
-                           {0x908A, 0xFE00, false}};
+    sequences.sequences = {
+        {0x845B, 0xE0100, false}, {0x845B, 0xE0101, true}, {0x8FBB, 0xE0100, false}, {0x908A, 0xFE00, false}};
     QList<FixtureFamily> families{joyoFont, kana, sequences};
     const auto region = [](const char *name, QStringList languages, QList<int> codepages) {
-        FixtureFamily f{QString::fromLatin1(name), {}, {QStringLiteral("latin"), QStringLiteral("kana"), QStringLiteral("kanji")},
-                        {QStringLiteral("Regular")}, {}};
+        FixtureFamily f{QString::fromLatin1(name),
+                        {},
+                        {QStringLiteral("latin"), QStringLiteral("kana"), QStringLiteral("kanji")},
+                        {QStringLiteral("Regular")},
+                        {}};
         f.languages = languages;
         f.codepages = codepages;
         return f;
     };
     families << region("Fixture Region JP", {"ja"}, {17, 18, 19, 20, 21})
-             << region("Fixture Region SC", {"zh"}, {17, 18, 19, 21})
-             << region("Fixture Region KR", {"ko"}, {})
-             << region("Fixture Region TW", {"zh-TW"}, {17, 19, 20})
-             << region("Fixture Page JP", {}, {17, 18})
-             << region("Fixture Page SC", {}, {18})
-             << region("Fixture Page None", {}, {});
+             << region("Fixture Region SC", {"zh"}, {17, 18, 19, 21}) << region("Fixture Region KR", {"ko"}, {})
+             << region("Fixture Region TW", {"zh-TW"}, {17, 19, 20}) << region("Fixture Page JP", {}, {17, 18})
+             << region("Fixture Page SC", {}, {18}) << region("Fixture Page None", {}, {});
     // 頰, 鷗, ア and the ideographic space mapped to a glyph without outline, with 頬 beside:
     // in TrueType outlines and in CFF ones.
     for (const bool cff : {false, true}) {
-        FixtureFamily blanks{QString::fromLatin1(cff ? "Fixture Blanks CFF" : "Fixture Blanks"), {}, {},
-                             {QStringLiteral("Regular")}, {}};
+        FixtureFamily blanks{QString::fromLatin1(cff ? "Fixture Blanks CFF" : "Fixture Blanks"),
+                             {},
+                             {},
+                             {QStringLiteral("Regular")},
+                             {}};
         blanks.codepoints = Codes("kana") + Codes("joyo") + QList<char32_t>{0x982C, 0x9DD7, 0x3000};
         blanks.blanks = {0x9830, 0x9DD7, 0x30A2, 0x3000};
         blanks.cff = cff;
@@ -66,9 +69,10 @@ QList<FixtureFamily> Families()
 
 FaceFile Fixture(int number, const char *suffix = "ttf")
 {
-    return {QDir(FixtureFontsDirectory())
-                .filePath(QStringLiteral("fixture%1-0.%2").arg(number, 3, 10, QLatin1Char('0')).arg(QLatin1String(suffix))),
-            0};
+    return {
+        QDir(FixtureFontsDirectory())
+            .filePath(QStringLiteral("fixture%1-0.%2").arg(number, 3, 10, QLatin1Char('0')).arg(QLatin1String(suffix))),
+        0};
 }
 
 // The facts of a real font, as they were read from Debian's files.
@@ -90,7 +94,7 @@ QString Ucs4(std::initializer_list<char32_t> codes)
     return QString::fromUcs4(codes.begin(), static_cast<qsizetype>(codes.size()));
 }
 
-} // namespace
+}  // namespace
 
 Q_DECLARE_METATYPE(JapaneseFacts)
 
@@ -105,9 +109,12 @@ private slots:
         QTest::addColumn<QList<int>>("covered");  // in the order of the sets
         QTest::addColumn<int>("ideographic");
         QTest::addColumn<int>("standardized");
-        QTest::newRow("joyo minus three") << 0 << "Fixture Joyo Regular" << QList<int>{2101, 29, 3, 0, 2133, 0, 0, 0, 0} << 0 << 0;
-        QTest::newRow("kana only") << 1 << "Fixture Kana Only Regular" << QList<int>{0, 0, 0, 0, 0, 0, 203, 0, 0} << 0 << 0;
-        QTest::newRow("sequences") << 2 << "Fixture Sequences Regular" << QList<int>{2, 1, 1, 0, 2, 1, 0, 0, 1} << 3 << 1;
+        QTest::newRow("joyo minus three")
+            << 0 << "Fixture Joyo Regular" << QList<int>{2101, 29, 3, 0, 2133, 0, 0, 0, 0} << 0 << 0;
+        QTest::newRow("kana only") << 1 << "Fixture Kana Only Regular" << QList<int>{0, 0, 0, 0, 0, 0, 203, 0, 0} << 0
+                                   << 0;
+        QTest::newRow("sequences") << 2 << "Fixture Sequences Regular" << QList<int>{2, 1, 1, 0, 2, 1, 0, 0, 1} << 3
+                                   << 1;
     }
 
     void counts()
@@ -186,7 +193,8 @@ private slots:
         const QString copy = dir.filePath(QStringLiteral("added.ttf"));
         QVERIFY(QFile::copy(Fixture(1).file, copy));
         QCOMPARE(CoverageOfFace({copy, 0})->set(QStringLiteral("kana"))->covered, 203);
-        QVERIFY(FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8 *>(QFile::encodeName(copy).constData())));
+        QVERIFY(
+            FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8 *>(QFile::encodeName(copy).constData())));
         QCOMPARE(InstalledFacesOfFamily(QStringLiteral("Fixture Kana Only")), QList<FaceFile>({Fixture(1), {copy, 0}}));
         QCOMPARE(CoverageOfFace({copy, 0})->set(QStringLiteral("kana"))->covered, 203);
         FcConfigAppFontClear(nullptr);
@@ -199,10 +207,12 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("characters");
         QTest::newRow("plain") << "葛a" << QStringList{"葛", "a"};
-        QTest::newRow("ideographic sequence") << Ucs4({0x845B, 0xE0100, 0x8FBB}) << QStringList{Ucs4({0x845B, 0xE0100}), "辻"};
+        QTest::newRow("ideographic sequence")
+            << Ucs4({0x845B, 0xE0100, 0x8FBB}) << QStringList{Ucs4({0x845B, 0xE0100}), "辻"};
         QTest::newRow("standardized sequence") << Ucs4({0x908A, 0xFE00}) << QStringList{Ucs4({0x908A, 0xFE00})};
         QTest::newRow("selector alone") << Ucs4({0xE0100, 0x845B}) << QStringList{Ucs4({0xE0100}), "葛"};
-        QTest::newRow("two selectors") << Ucs4({0x845B, 0xE0100, 0xE0101}) << QStringList{Ucs4({0x845B, 0xE0100}), Ucs4({0xE0101})};
+        QTest::newRow("two selectors") << Ucs4({0x845B, 0xE0100, 0xE0101})
+                                       << QStringList{Ucs4({0x845B, 0xE0100}), Ucs4({0xE0101})};
         QTest::newRow("outside the plane") << Ucs4({0x20B9F, 0xE0100}) << QStringList{Ucs4({0x20B9F, 0xE0100})};
     }
 
@@ -246,18 +256,21 @@ private slots:
         QTest::newRow("had, default and lacked")
             << QStringList{sequences} << Ucs4({0x845B, 0xE0100, 0x845B, 0xE0101, 0x845B, 0xE0102, 0x908A, 0xFE00})
             << QStringList{Ucs4({0x845B, 0xE0102})};
-        QTest::newRow("single characters lacked are not counted") << QStringList{sequences} << "鷗a葛" << QStringList{""};
+        QTest::newRow("single characters lacked are not counted")
+            << QStringList{sequences} << "鷗a葛" << QStringList{""};
         QTest::newRow("each once, in order, the last at the end")
             << QStringList{sequences} << Ucs4({0x8FBB, 0xE0101, 0x61, 0x845B, 0xE0102, 0x8FBB, 0xE0101, 0x908A, 0xFE01})
             << QStringList{Ucs4({0x8FBB, 0xE0101}) + Ucs4({0x845B, 0xE0102}) + Ucs4({0x908A, 0xFE01})};
-        QTest::newRow("the base lacked too") << QStringList{sequences} << Ucs4({0x9B31, 0xE0100, 0x9B31})
-                                             << QStringList{Ucs4({0x9B31, 0xE0100})};
-        QTest::newRow("a selector alone is no sequence") << QStringList{sequences} << Ucs4({0xE0100, 0x845B}) << QStringList{""};
+        QTest::newRow("the base lacked too")
+            << QStringList{sequences} << Ucs4({0x9B31, 0xE0100, 0x9B31}) << QStringList{Ucs4({0x9B31, 0xE0100})};
+        QTest::newRow("a selector alone is no sequence")
+            << QStringList{sequences} << Ucs4({0xE0100, 0x845B}) << QStringList{""};
         QTest::newRow("each font for its own face")
             << QStringList{sequences, blanks} << Ucs4({0x845B, 0xE0100, 0x908A, 0xFE00})
             << QStringList{"", Ucs4({0x845B, 0xE0100}) + Ucs4({0x908A, 0xFE00})};
         QTest::newRow("a font not installed lacks them all")
-            << QStringList{QStringLiteral("No Such Font")} << Ucs4({0x845B, 0xE0100}) << QStringList{Ucs4({0x845B, 0xE0100})};
+            << QStringList{QStringLiteral("No Such Font")} << Ucs4({0x845B, 0xE0100})
+            << QStringList{Ucs4({0x845B, 0xE0100})};
     }
 
     void missingSequencesByFont()
@@ -359,7 +372,8 @@ private slots:
         QTest::newRow("Noto Sans CJK KR") << Facts(false, true, 0x602e0107, {"Noto Sans CJK KR"}, 169, 2136) << false;
         QTest::newRow("WenQuanYi Zen Hei") << Facts(false, true, 0x603e000d, {"WenQuanYi Zen Hei"}, 169, 2135) << false;
         QTest::newRow("AR PL UMing CN") << Facts(false, false, 0x20160097, {"AR PL UMing CN"}, 169, 2042) << false;
-        QTest::newRow("AR PL UMing TW MBE") << Facts(false, false, 0x20160097, {"AR PL UMing TW MBE"}, 169, 2042) << false;
+        QTest::newRow("AR PL UMing TW MBE")
+            << Facts(false, false, 0x20160097, {"AR PL UMing TW MBE"}, 169, 2042) << false;
         QTest::newRow("UnBatang") << Facts(false, true, 0x603a000d, {"UnBatang"}, 169, 1814) << false;
         QTest::newRow("M PLUS 1") << Facts(false, false, 0x120193, {"M PLUS 1"}, 169, 2136) << true;
         QTest::newRow("M PLUS 1 Code") << Facts(false, false, 0x120193, {"M PLUS 1 Code"}, 169, 2136) << true;
@@ -373,7 +387,8 @@ private slots:
         QTest::newRow("kanji, no kana") << Facts(true, false, 1u << 17, {"Kanji Font"}, 0, 2136) << false;
         QTest::newRow("kana and 常用, nothing said") << Facts(false, false, 0, {"Some Font"}, 169, 2000) << true;
         QTest::newRow("kana, few 常用, nothing said") << Facts(false, false, 0, {"Some Font"}, 169, 1800) << false;
-        QTest::newRow("kana and 常用, Chinese page") << Facts(false, false, 1u << 18, {"Some Font"}, 169, 2100) << false;
+        QTest::newRow("kana and 常用, Chinese page")
+            << Facts(false, false, 1u << 18, {"Some Font"}, 169, 2100) << false;
         QTest::newRow("region word JP") << Facts(false, false, 1u << 18, {"Some Font JP"}, 169, 2100) << true;
         JapaneseFacts designed = Facts(false, false, 0, {"Designed"}, 169, 2136);
         designed.region.designLanguages = QStringList{"Hans"};

@@ -17,15 +17,16 @@
 
 namespace {
 
-const QStringList kSets{"jisx0208-1", "jisx0208-2", "jisx0213-3", "jisx0213-4", "joyo", "jinmeiyo", "kana",
-                        "symbols", "vendor"};
+const QStringList kSets{"jisx0208-1", "jisx0208-2", "jisx0213-3", "jisx0213-4", "joyo",
+                        "jinmeiyo",   "kana",       "symbols",    "vendor"};
 const QList<int> kSizes{2965, 3390, 1259, 2436, 2136, 863, 203, 347, 447};
 
 QList<FixtureFamily> Families()
 {
     // 葛, 辻, 邊, 𠮟, ① and the kana ぁ and ゔ, with two ideographic variation sequences (one a
     // default) and a standardized one.
-    FixtureFamily sequences{QStringLiteral("Fixture Sequences"), {}, {}, {QStringLiteral("Regular"), QStringLiteral("Bold")}, {}};
+    FixtureFamily sequences{
+        QStringLiteral("Fixture Sequences"), {}, {}, {QStringLiteral("Regular"), QStringLiteral("Bold")}, {}};
     sequences.codepoints = {0x845B, 0x8FBB, 0x908A, 0x20B9F, 0x2460, 0x3041, 0x3094};
     sequences.sequences = {{0x845B, 0xE0100, false}, {0x845B, 0xE0101, true}, {0x908A, 0xFE00, false}};
     sequences.japaneseName = QStringLiteral("フィクスチャ異体字");
@@ -55,7 +56,7 @@ SeparateRunResult Glyvanta(const QStringList &arguments)
     return RunWithoutDisplay(QStringLiteral(GLYVANTA_PROGRAM), arguments);
 }
 
-} // namespace
+}  // namespace
 
 class CoverageProgramTest : public QObject
 {
@@ -69,11 +70,13 @@ private slots:
         QTest::addColumn<QByteArray>("errors");
         const QByteArray tryHelp = "Try 'glyvanta --help' for more information.\n";
         QTest::newRow("help") << QStringList{"--help"} << 0 << HelpText().toUtf8() << QByteArray();
-        QTest::newRow("version") << QStringList{"--version"} << 0 << QByteArray("glyvanta " GLYVANTA_VERSION "\n") << QByteArray();
+        QTest::newRow("version") << QStringList{"--version"} << 0 << QByteArray("glyvanta " GLYVANTA_VERSION "\n")
+                                 << QByteArray();
         QTest::newRow("unknown option") << QStringList{"--bogus"} << 2 << QByteArray()
                                         << "glyvanta: unknown option '--bogus'\n" + tryHelp;
-        QTest::newRow("coverage of nothing") << QStringList{"--coverage"} << 2 << QByteArray()
-                                             << "glyvanta: --coverage needs a font file or an installed family\n" + tryHelp;
+        QTest::newRow("coverage of nothing")
+            << QStringList{"--coverage"} << 2 << QByteArray()
+            << "glyvanta: --coverage needs a font file or an installed family\n" + tryHelp;
     }
 
     void answers()
@@ -96,8 +99,9 @@ private slots:
         QVERIFY(QFile::copy(Fixture(1), copy));
         const SeparateRunResult run = Glyvanta({QStringLiteral("--coverage"), Fixture(0), copy});
         QCOMPARE(run.errors, QByteArray());
-        QCOMPARE(run.output, Lines(QStringLiteral("Fixture Sequences Regular"), kCovered, 2)
-                                 + Lines(QStringLiteral("Fixture Sequences Bold"), kCovered, 2));
+        QCOMPARE(run.output,
+                 Lines(QStringLiteral("Fixture Sequences Regular"), kCovered, 2)
+                     + Lines(QStringLiteral("Fixture Sequences Bold"), kCovered, 2));
         QCOMPARE(run.code, 0);
     }
 
@@ -107,11 +111,13 @@ private slots:
         QVERIFY(dir.isValid());
         const QByteArray file = QFile::encodeName(dir.path()) + "/sj\x83t\x83H.ttf";
         QVERIFY(QFile::copy(Fixture(0), dir.filePath(QStringLiteral("copy.ttf"))));
-        QCOMPARE(::rename(QFile::encodeName(dir.filePath(QStringLiteral("copy.ttf"))).constData(), file.constData()), 0);
+        QCOMPARE(::rename(QFile::encodeName(dir.filePath(QStringLiteral("copy.ttf"))).constData(), file.constData()),
+                 0);
         // The shell hands the program the name's own bytes, which a QString argument would not.
         const SeparateRunResult run = RunSeparately(
             QStringLiteral("/bin/sh"),
-            {QStringLiteral("-c"), QStringLiteral("cd \"$1\" && exec \"$0\" --coverage \"$(printf 'sj\\203t\\203H.ttf')\""),
+            {QStringLiteral("-c"),
+             QStringLiteral("cd \"$1\" && exec \"$0\" --coverage \"$(printf 'sj\\203t\\203H.ttf')\""),
              QStringLiteral(GLYVANTA_PROGRAM), dir.path()},
             EnvironmentWithoutDisplay());
         QCOMPARE(run.errors, QByteArray());
@@ -130,8 +136,9 @@ private slots:
     {
         const SeparateRunResult run = Glyvanta({QStringLiteral("--coverage"), QStringLiteral("Fixture Sequences")});
         QCOMPARE(run.errors, QByteArray());
-        QCOMPARE(run.output, Lines(QStringLiteral("Fixture Sequences Regular"), kCovered, 2)
-                                 + Lines(QStringLiteral("Fixture Sequences Bold"), kCovered, 2));
+        QCOMPARE(run.output,
+                 Lines(QStringLiteral("Fixture Sequences Regular"), kCovered, 2)
+                     + Lines(QStringLiteral("Fixture Sequences Bold"), kCovered, 2));
         QCOMPARE(run.code, 0);
     }
 
@@ -139,15 +146,17 @@ private slots:
     {
         QTest::addColumn<QStringList>("names");
         QTest::addColumn<QByteArray>("output");
-        QTest::newRow("joyo minus three") << QStringList{"Fixture Joyo"}
-                                          << Lines(QStringLiteral("Fixture Joyo Regular"), {2101, 29, 3, 0, 2133, 0, 0, 0, 0}, 0);
+        QTest::newRow("joyo minus three")
+            << QStringList{"Fixture Joyo"}
+            << Lines(QStringLiteral("Fixture Joyo Regular"), {2101, 29, 3, 0, 2133, 0, 0, 0, 0}, 0);
         QTest::newRow("kana only") << QStringList{"Fixture Kana Only"}
-                                   << Lines(QStringLiteral("Fixture Kana Only Regular"), {0, 0, 0, 0, 0, 0, 203, 0, 0}, 0);
+                                   << Lines(QStringLiteral("Fixture Kana Only Regular"), {0, 0, 0, 0, 0, 0, 203, 0, 0},
+                                            0);
         QTest::newRow("by the Japanese name, in the order given")
             << QStringList{"Fixture Kana Only", "フィクスチャ異体字"}
             << Lines(QStringLiteral("Fixture Kana Only Regular"), {0, 0, 0, 0, 0, 0, 203, 0, 0}, 0)
-                   + Lines(QStringLiteral("Fixture Sequences Regular"), kCovered, 2)
-                   + Lines(QStringLiteral("Fixture Sequences Bold"), kCovered, 2);
+                + Lines(QStringLiteral("Fixture Sequences Regular"), kCovered, 2)
+                + Lines(QStringLiteral("Fixture Sequences Bold"), kCovered, 2);
     }
 
     void coverageOfSets()
@@ -169,8 +178,8 @@ private slots:
         file.close();
         const QString empty = dir.filePath(QStringLiteral("empty.otf"));
         QVERIFY(QFile(empty).open(QIODevice::WriteOnly));
-        const SeparateRunResult run = Glyvanta({QStringLiteral("--coverage"), text, QStringLiteral("No Such Family"),
-                                                Fixture(0), empty, dir.path()});
+        const SeparateRunResult run = Glyvanta(
+            {QStringLiteral("--coverage"), text, QStringLiteral("No Such Family"), Fixture(0), empty, dir.path()});
         QCOMPARE(QString::fromUtf8(run.errors),
                  QStringLiteral("glyvanta: %1: not a font file\n"
                                 "glyvanta: No Such Family: neither a font file nor an installed family\n"
@@ -186,13 +195,20 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("fifo") << "fifo" << "a named pipe (FIFO), not a font file";
-        QTest::newRow("folder") << "folder" << "a folder, not a font file";
-        QTest::newRow("empty") << "empty" << "an empty file";
-        QTest::newRow("truncated") << "truncated" << "truncated (its tables run past its end)";
-        QTest::newRow("bdf") << "bdf" << "a font format that is not read (only TrueType, OpenType, WOFF and WOFF2)";
-        QTest::newRow("dangling link") << "dangling" << "no such file (a link that leads nowhere)";
-        QTest::newRow("device") << "device" << "a device, not a font file";
+        QTest::newRow("fifo") << "fifo"
+                              << "a named pipe (FIFO), not a font file";
+        QTest::newRow("folder") << "folder"
+                                << "a folder, not a font file";
+        QTest::newRow("empty") << "empty"
+                               << "an empty file";
+        QTest::newRow("truncated") << "truncated"
+                                   << "truncated (its tables run past its end)";
+        QTest::newRow("bdf") << "bdf"
+                             << "a font format that is not read (only TrueType, OpenType, WOFF and WOFF2)";
+        QTest::newRow("dangling link") << "dangling"
+                                       << "no such file (a link that leads nowhere)";
+        QTest::newRow("device") << "device"
+                                << "a device, not a font file";
     }
 
     void reasons()
@@ -239,10 +255,11 @@ private slots:
         QCOMPARE(bdf.size(), 1);
         const QString file = QDir(FixtureFontsDirectory()).filePath(bdf.first());
         const SeparateRunResult run = Glyvanta({QStringLiteral("--coverage"), QStringLiteral("Fixture Bitmap"), file});
-        QCOMPARE(QString::fromUtf8(run.errors),
-                 QStringLiteral("glyvanta: Fixture Bitmap: neither a font file nor an installed family\n"
-                                "glyvanta: %1: a font format that is not read (only TrueType, OpenType, WOFF and WOFF2)\n")
-                     .arg(file));
+        QCOMPARE(
+            QString::fromUtf8(run.errors),
+            QStringLiteral("glyvanta: Fixture Bitmap: neither a font file nor an installed family\n"
+                           "glyvanta: %1: a font format that is not read (only TrueType, OpenType, WOFF and WOFF2)\n")
+                .arg(file));
         QCOMPARE(run.output, QByteArray());
         QCOMPARE(run.code, 2);
     }
@@ -267,11 +284,12 @@ private slots:
         QFETCH(QStringList, arguments);
         QFETCH(QString, redirection);
         QFETCH(QByteArray, errors);
-        const SeparateRunResult run = RunSeparately(
-            QStringLiteral("/bin/sh"),
-            QStringList{QStringLiteral("-c"), QStringLiteral("exec \"$0\" \"$@\" ") + redirection,
-                        QStringLiteral(GLYVANTA_PROGRAM)} + arguments,
-            EnvironmentWithoutDisplay());
+        const SeparateRunResult run = RunSeparately(QStringLiteral("/bin/sh"),
+                                                    QStringList{QStringLiteral("-c"),
+                                                                QStringLiteral("exec \"$0\" \"$@\" ") + redirection,
+                                                                QStringLiteral(GLYVANTA_PROGRAM)}
+                                                        + arguments,
+                                                    EnvironmentWithoutDisplay());
         QCOMPARE(run.errors, errors);
         QCOMPARE(run.code, 1);
     }

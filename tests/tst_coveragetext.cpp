@@ -24,7 +24,7 @@ FaceCoverage Coverage(const QList<int> &levels, int joyo, int ivs)
     return coverage;
 }
 
-} // namespace
+}  // namespace
 
 class CoverageTextTest : public QObject
 {
@@ -41,13 +41,14 @@ private slots:
             << "第2水準まで全字 · 常用漢字 2136/2136 · 第3水準 1,249/1,259 · IVS 14,664";
         QTest::newRow("every level, no sequences")
             << QList<int>{2965, 3390, 1259, 2436} << 2136 << 0 << "第4水準まで全字 · 常用漢字 2136/2136";
-        QTest::newRow("level 1 whole")
-            << QList<int>{2965, 10, 0, 0} << 2102 << 1 << "第1水準まで全字 · 常用漢字 2102/2136 · 第2水準 10/3,390 · IVS 1";
-        QTest::newRow("no level whole")
-            << QList<int>{2964, 3390, 1259, 2436} << 2135 << 0 << "常用漢字 2135/2136 · 第1水準 2,964/2,965";
+        QTest::newRow("level 1 whole") << QList<int>{2965, 10, 0, 0} << 2102 << 1
+                                       << "第1水準まで全字 · 常用漢字 2102/2136 · 第2水準 10/3,390 · IVS 1";
+        QTest::newRow("no level whole") << QList<int>{2964, 3390, 1259, 2436} << 2135 << 0
+                                        << "常用漢字 2135/2136 · 第1水準 2,964/2,965";
         QTest::newRow("no kanji") << QList<int>{0, 0, 0, 0} << 0 << 0 << "常用漢字 0/2136 · 第1水準 0/2,965";
         QTest::newRow("a level whole after one that is not")
-            << QList<int>{2965, 3389, 1259, 2436} << 2136 << 0 << "第1水準まで全字 · 常用漢字 2136/2136 · 第2水準 3,389/3,390";
+            << QList<int>{2965, 3389, 1259, 2436} << 2136 << 0
+            << "第1水準まで全字 · 常用漢字 2136/2136 · 第2水準 3,389/3,390";
     }
 
     void line()
@@ -64,22 +65,32 @@ private slots:
     {
         FaceCoverage coverage = Coverage({2965, 3390, 187, 89}, 2132, 0);
         coverage.permittedForms = 4;
-        QCOMPARE(CoverageLine(coverage), QStringLiteral("第2水準まで全字 · 常用漢字 2132/2136 · 許容字体 4 · 第3水準 187/1,259"));
+        QCOMPARE(CoverageLine(coverage),
+                 QStringLiteral("第2水準まで全字 · 常用漢字 2132/2136 · 許容字体 4 · 第3水準 187/1,259"));
     }
 
     void names_data()
     {
         QTest::addColumn<QString>("id");
         QTest::addColumn<QString>("name");
-        QTest::newRow("level 1") << "jisx0208-1" << "JIS第1水準";
-        QTest::newRow("level 4") << "jisx0213-4" << "JIS第4水準";
-        QTest::newRow("joyo") << "joyo" << "常用漢字";
-        QTest::newRow("jinmeiyo") << "jinmeiyo" << "人名用漢字";
-        QTest::newRow("kana") << "kana" << "かな";
-        QTest::newRow("symbols") << "symbols" << "記号";
-        QTest::newRow("vendor") << "vendor" << "機種依存文字 (NEC・IBM)";
-        QTest::newRow("ivs") << "ivs" << "異体字シーケンス (IVS)";
-        QTest::newRow("unknown") << "other" << "other";
+        QTest::newRow("level 1") << "jisx0208-1"
+                                 << "JIS第1水準";
+        QTest::newRow("level 4") << "jisx0213-4"
+                                 << "JIS第4水準";
+        QTest::newRow("joyo") << "joyo"
+                              << "常用漢字";
+        QTest::newRow("jinmeiyo") << "jinmeiyo"
+                                  << "人名用漢字";
+        QTest::newRow("kana") << "kana"
+                              << "かな";
+        QTest::newRow("symbols") << "symbols"
+                                 << "記号";
+        QTest::newRow("vendor") << "vendor"
+                                << "機種依存文字 (NEC・IBM)";
+        QTest::newRow("ivs") << "ivs"
+                             << "異体字シーケンス (IVS)";
+        QTest::newRow("unknown") << "other"
+                                 << "other";
     }
 
     void names()
@@ -95,13 +106,20 @@ private slots:
         QTest::addColumn<int>("size");
         QTest::addColumn<QString>("count");
         QTest::addColumn<QString>("percent");
-        QTest::newRow("whole") << 2136 << 2136 << "2,136 / 2,136" << "100%";
-        QTest::newRow("one short of a large set") << 3389 << 3390 << "3,389 / 3,390" << "99.9%";
-        QTest::newRow("rounded down") << 2133 << 2136 << "2,133 / 2,136" << "99.8%";
-        QTest::newRow("a few") << 3 << 1259 << "3 / 1,259" << "0.2%";
-        QTest::newRow("under a tenth") << 1 << 2436 << "1 / 2,436" << "0.0%";
-        QTest::newRow("none") << 0 << 203 << "0 / 203" << "0.0%";
-        QTest::newRow("empty set") << 0 << 0 << "0 / 0" << "";
+        QTest::newRow("whole") << 2136 << 2136 << "2,136 / 2,136"
+                               << "100%";
+        QTest::newRow("one short of a large set") << 3389 << 3390 << "3,389 / 3,390"
+                                                  << "99.9%";
+        QTest::newRow("rounded down") << 2133 << 2136 << "2,133 / 2,136"
+                                      << "99.8%";
+        QTest::newRow("a few") << 3 << 1259 << "3 / 1,259"
+                               << "0.2%";
+        QTest::newRow("under a tenth") << 1 << 2436 << "1 / 2,436"
+                                       << "0.0%";
+        QTest::newRow("none") << 0 << 203 << "0 / 203"
+                              << "0.0%";
+        QTest::newRow("empty set") << 0 << 0 << "0 / 0"
+                                   << "";
     }
 
     void cells()

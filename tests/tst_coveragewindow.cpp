@@ -37,11 +37,14 @@ QList<FixtureFamily> Families()
 {
     const FixtureFamily joyoFont = JoyoFixture();
     const FixtureFamily kana = KanaOnlyFixture();
-    FixtureFamily fallback{QStringLiteral("Fixture Fallback"), {},
+    FixtureFamily fallback{QStringLiteral("Fixture Fallback"),
+                           {},
                            {QStringLiteral("latin"), QStringLiteral("kana"), QStringLiteral("kanji")},
-                           {QStringLiteral("Regular")}, {}};
+                           {QStringLiteral("Regular")},
+                           {}};
     fallback.codepoints = {0x20B9F};
-    FixtureFamily latin{QStringLiteral("Fixture Latin Only"), {}, {QStringLiteral("latin")}, {QStringLiteral("Regular")}, {}};
+    FixtureFamily latin{
+        QStringLiteral("Fixture Latin Only"), {}, {QStringLiteral("latin")}, {QStringLiteral("Regular")}, {}};
     return {joyoFont, kana, fallback, latin};
 }
 
@@ -54,7 +57,10 @@ constexpr double kNotdefShape = 400.0 / 700.0;
 
 CoverageColumn Column(int fixture, const QString &name)
 {
-    return {name, {QDir(FixtureFontsDirectory()).filePath(QStringLiteral("fixture%1-0.ttf").arg(fixture, 3, 10, QLatin1Char('0'))), 0}};
+    return {name,
+            {QDir(FixtureFontsDirectory())
+                 .filePath(QStringLiteral("fixture%1-0.ttf").arg(fixture, 3, 10, QLatin1Char('0'))),
+             0}};
 }
 
 QList<CoverageColumn> SideBySide()
@@ -130,7 +136,7 @@ struct Opened
     QLabel *label;
 };
 
-} // namespace
+}  // namespace
 
 class CoverageWindowTest : public QObject
 {
@@ -163,13 +169,16 @@ private slots:
         }
         for (int column = 0; column < model->columnCount(); ++column)
             fonts << model->headerData(column, Qt::Horizontal).toString();
-        QCOMPARE(sets, QStringList({"JIS第1水準", "JIS第2水準", "JIS第3水準", "JIS第4水準", "常用漢字", "人名用漢字",
-                                    "かな", "記号", "機種依存文字 (NEC・IBM)", "異体字シーケンス (IVS)"}));
+        QCOMPARE(sets,
+                 QStringList({"JIS第1水準", "JIS第2水準", "JIS第3水準", "JIS第4水準", "常用漢字", "人名用漢字", "かな",
+                              "記号", "機種依存文字 (NEC・IBM)", "異体字シーケンス (IVS)"}));
         QCOMPARE(fonts, QStringList({"Fixture Joyo Regular", "Fixture Kana Only Regular"}));
-        QCOMPARE(joyo, QStringList({"2,101 / 2,965", "29 / 3,390", "3 / 1,259", "0 / 2,436", "2,133 / 2,136",
-                                    "0 / 863", "0 / 203", "0 / 347", "0 / 447", "0"}));
-        QCOMPARE(kana, QStringList({"0 / 2,965", "0 / 3,390", "0 / 1,259", "0 / 2,436", "0 / 2,136",
-                                    "0 / 863", "203 / 203", "0 / 347", "0 / 447", "0"}));
+        QCOMPARE(joyo,
+                 QStringList({"2,101 / 2,965", "29 / 3,390", "3 / 1,259", "0 / 2,436", "2,133 / 2,136", "0 / 863",
+                              "0 / 203", "0 / 347", "0 / 447", "0"}));
+        QCOMPARE(kana,
+                 QStringList({"0 / 2,965", "0 / 3,390", "0 / 1,259", "0 / 2,436", "0 / 2,136", "0 / 863", "203 / 203",
+                              "0 / 347", "0 / 447", "0"}));
     }
 
     // The bar of a cell is as long as the part covered.
@@ -214,14 +223,17 @@ private slots:
     // characters of.
     void firstChoice()
     {
-        Opened w({Column(2, QStringLiteral("Fixture Fallback Regular")), Column(0, QStringLiteral("Fixture Joyo Regular"))});
+        Opened w(
+            {Column(2, QStringLiteral("Fixture Fallback Regular")), Column(0, QStringLiteral("Fixture Joyo Regular"))});
         QVERIFY(w.ShowAndCount());
         QCOMPARE(Cell(w.table, 1, 0), QStringLiteral("3,390 / 3,390"));
         QCOMPARE(w.table->currentIndex(), w.table->model()->index(2, 0));
         // The family has the CJK block and 𠮟 of the level's kanji.
         QList<char32_t> lacking = Codes("jisx0213-3");
         lacking.removeIf([](char32_t code) { return (code >= 0x4E00 && code <= 0x9FFF) || code == 0x20B9F; });
-        QCOMPARE(w.label->text(), QStringLiteral("Fixture Fallback Regular にないJIS第3水準: %1字 (別のフォントで表示)").arg(lacking.size()));
+        QCOMPARE(
+            w.label->text(),
+            QStringLiteral("Fixture Fallback Regular にないJIS第3水準: %1字 (別のフォントで表示)").arg(lacking.size()));
         QCOMPARE(w.grid->model()->rowCount(), lacking.size());
         QCOMPARE(w.grid->model()->index(0, 0).data().toString(), QString::fromUcs4(&lacking.first(), 1));
     }
@@ -296,7 +308,8 @@ private slots:
             const QImage drawn = grid.copy(QRect(cell.topLeft() * ratio, cell.size() * ratio));
             const QRect box = DarkBox(drawn);
             QVERIFY2(!box.isEmpty(), qPrintable(QString::number(row)));
-            QVERIFY2(qAbs(Shape(box) - MarkShape(2)) < 0.05, qPrintable(QStringLiteral("%1: %2").arg(row).arg(Shape(box))));
+            QVERIFY2(qAbs(Shape(box) - MarkShape(2)) < 0.05,
+                     qPrintable(QStringLiteral("%1: %2").arg(row).arg(Shape(box))));
         }
     }
 
@@ -360,13 +373,15 @@ private slots:
         main.setGeometry(300, 200, 900, 700);
         main.show();
         QVERIFY(QTest::qWaitForWindowExposed(&main));
-        QPointer<CoverageWindow> window = ShowCoverageWindow(&main, {Column(1, QStringLiteral("Fixture Kana Only Regular"))});
+        QPointer<CoverageWindow> window = ShowCoverageWindow(&main,
+                                                             {Column(1, QStringLiteral("Fixture Kana Only Regular"))});
         QVERIFY(window);
         QVERIFY(QTest::qWaitForWindowExposed(window.data()));
         QVERIFY(window->isWindow());
         // Over the window it was opened from, not wherever the window manager likes.
         const QPoint at = window ? window->frameGeometry().center() : QPoint();
-        QVERIFY2((at - main.frameGeometry().center()).manhattanLength() < 40, qPrintable(QStringLiteral("%1,%2").arg(at.x()).arg(at.y())));
+        QVERIFY2((at - main.frameGeometry().center()).manhattanLength() < 40,
+                 qPrintable(QStringLiteral("%1,%2").arg(at.x()).arg(at.y())));
         QCOMPARE(window->parentWidget(), &main);
         QTRY_COMPARE(Cell(window->findChild<QTableView *>(QStringLiteral("CoverageTable")), kKanaRow, 0),
                      QStringLiteral("203 / 203"));

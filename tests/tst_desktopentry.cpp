@@ -41,7 +41,7 @@ QString EntryValue(const QByteArray &entry, const QByteArray &key)
     return {};
 }
 
-} // namespace
+}  // namespace
 
 // A file manager offers the program for every font file it reads, and hands it the files.
 class DesktopEntryTest : public QObject
@@ -51,7 +51,8 @@ private slots:
     // The set type as the package installs it, made known before any type is asked for.
     void initTestCase()
     {
-        const QString mime = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).filePath(QStringLiteral("mime"));
+        const QString mime = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+                                 .filePath(QStringLiteral("mime"));
         QDir(mime).removeRecursively();
         QVERIFY(QDir().mkpath(mime + QStringLiteral("/packages")));
         QVERIFY(QFile::copy(QStringLiteral(GLYVANTA_SET_MIME), mime + QStringLiteral("/packages/glyvanta-set.xml")));
@@ -78,7 +79,8 @@ private slots:
                  QStringLiteral("application/x-glyvanta-set"));
         QCOMPARE(mime.mimeTypeForFileNameAndData(QStringLiteral("other"), QByteArray("{\"a\": 1}")).name(),
                  QStringLiteral("text/plain"));
-        QVERIFY(mime.mimeTypeForName(QStringLiteral("application/x-glyvanta-set")).inherits(QStringLiteral("application/json")));
+        QVERIFY(mime.mimeTypeForName(QStringLiteral("application/x-glyvanta-set"))
+                    .inherits(QStringLiteral("application/json")));
     }
 
     void entryIsValid()
@@ -96,10 +98,14 @@ private slots:
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("type");
-        QTest::newRow("TrueType") << "fixture000-0.ttf" << "font/ttf";
-        QTest::newRow("collection") << "fixture001.ttc" << "font/collection";
-        QTest::newRow("WOFF") << "fixture002-0.woff" << "font/woff";
-        QTest::newRow("WOFF2") << "fixture003-0.woff2" << "font/woff2";
+        QTest::newRow("TrueType") << "fixture000-0.ttf"
+                                  << "font/ttf";
+        QTest::newRow("collection") << "fixture001.ttc"
+                                    << "font/collection";
+        QTest::newRow("WOFF") << "fixture002-0.woff"
+                              << "font/woff";
+        QTest::newRow("WOFF2") << "fixture003-0.woff2"
+                               << "font/woff2";
     }
 
     void fontFilesOpenWithIt()
@@ -118,9 +124,12 @@ private slots:
         const QStringList types = EntryValue(ReadAll(QStringLiteral(GLYVANTA_DESKTOP_ENTRY)), "MimeType")
                                       .split(QLatin1Char(';'), Qt::SkipEmptyParts);
         QMimeDatabase mime;
-        QCOMPARE(mime.mimeTypeForFileNameAndData(QStringLiteral("a.otf"), QByteArray("OTTO\0\x0a\0\x80\0\x03\0\x20", 12)).name(),
-                 QStringLiteral("font/otf"));
-        for (const QString &old : {QStringLiteral("application/x-font-ttf"), QStringLiteral("application/x-font-otf")}) {
+        QCOMPARE(
+            mime.mimeTypeForFileNameAndData(QStringLiteral("a.otf"), QByteArray("OTTO\0\x0a\0\x80\0\x03\0\x20", 12))
+                .name(),
+            QStringLiteral("font/otf"));
+        for (const QString &old :
+             {QStringLiteral("application/x-font-ttf"), QStringLiteral("application/x-font-otf")}) {
             QVERIFY(types.contains(old));
             QVERIFY(types.contains(mime.mimeTypeForName(old).name()));
         }

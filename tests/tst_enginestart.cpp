@@ -36,12 +36,12 @@ int Resolve()
 {
     const int before = QtFallbackQueries();
     const QStringList families = DefaultFamilies();
-    std::printf("queries=%d cut=%d early=%d\n%s\n", QtFallbackQueries() - before, CutFallbackQueries(), EarlyAnswersTaken(),
-                families.join(u',').toUtf8().constData());
+    std::printf("queries=%d cut=%d early=%d\n%s\n", QtFallbackQueries() - before, CutFallbackQueries(),
+                EarlyAnswersTaken(), families.join(u',').toUtf8().constData());
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 // The engine asks for its default families once a process, with the first profile: this test
 // must be the only one of its process that makes a profile.
@@ -80,8 +80,9 @@ private slots:
         QVERIFY(child.waitForFinished(120000));
         QCOMPARE(child.exitCode(), 0);
         const QString said = QString::fromUtf8(child.readAllStandardError());
-        QVERIFY2(said.contains(QStringLiteral("Glyvanta: GLYVANTA_NO_INTERPOSE=1: fontconfig answers every call itself\n")),
-                 qPrintable(said));
+        QVERIFY2(
+            said.contains(QStringLiteral("Glyvanta: GLYVANTA_NO_INTERPOSE=1: fontconfig answers every call itself\n")),
+            qPrintable(said));
         const QStringList out = QString::fromUtf8(child.readAllStandardOutput()).split(u'\n');
         QCOMPARE(out.value(0), QStringLiteral("queries=%1 cut=0 early=0").arg(EngineStyleHints().size()));
         QCOMPARE(out.value(1), families.join(u','));

@@ -22,7 +22,8 @@ namespace {
 
 constexpr int kTimeout = 60000;
 const QByteArray kNeedsDesktop =
-    QStringLiteral("Glyvanta にはグラフィカルなデスクトップが必要です。 / Glyvanta needs a graphical desktop.\n").toUtf8();
+    QStringLiteral("Glyvanta にはグラフィカルなデスクトップが必要です。 / Glyvanta needs a graphical desktop.\n")
+        .toUtf8();
 
 // A session in which no window system is named.
 QProcessEnvironment WithoutDisplay()
@@ -62,7 +63,7 @@ bool LookInstalled(const QTemporaryDir &dir)
 {
     const QString applications = QDir(dir.path()).filePath(QStringLiteral("share/applications"));
     return QDir().mkpath(applications)
-           && WriteAll(QDir(applications).filePath(QStringLiteral(GLYVANTA_APP_ID ".desktop")), QByteArray());
+        && WriteAll(QDir(applications).filePath(QStringLiteral(GLYVANTA_APP_ID ".desktop")), QByteArray());
 }
 
 uid_t UnknownUser()
@@ -84,8 +85,9 @@ QStringList AsUser(uid_t uid, const QString &program)
 // whole line about a run-time error (or ended).
 void StartWithoutHome(const QTemporaryDir &dir, uid_t uid, QProcess &program, QByteArray &errors)
 {
-    QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                                                  | QFileDevice::ReadOther | QFileDevice::ExeOther));
+    QVERIFY(QFile::setPermissions(dir.path(),
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                      | QFileDevice::ReadOther | QFileDevice::ExeOther));
     const ProgramCopy copy(dir);
     QVERIFY(copy.copied && LookInstalled(dir));
     QProcessEnvironment env = WithoutDisplay();
@@ -96,11 +98,12 @@ void StartWithoutHome(const QTemporaryDir &dir, uid_t uid, QProcess &program, QB
     program.start(QStringLiteral("setpriv"), AsUser(uid, copy.program));
     QVERIFY(program.waitForStarted());
     QTRY_VERIFY_WITH_TIMEOUT((errors += program.readAllStandardError()).contains("実行時エラー")
-                                 || program.state() != QProcess::Running, kTimeout);
+                                 || program.state() != QProcess::Running,
+                             kTimeout);
     QTRY_VERIFY_WITH_TIMEOUT((errors += program.readAllStandardError()).endsWith("\n"), kTimeout);
 }
 
-} // namespace
+}  // namespace
 
 class EnvironmentTest : public QObject
 {
@@ -159,13 +162,15 @@ private slots:
         QVERIFY(process.waitForStarted());
         const QString files = top.filePath(QStringLiteral("data/glyvanta"));
         // The settings file is made after the page.
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(files + QStringLiteral("/set.ini")) || process.state() != QProcess::Running, kTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            QFile::exists(files + QStringLiteral("/set.ini")) || process.state() != QProcess::Running, kTimeout);
         QVERIFY(process.state() == QProcess::Running);
         QVERIFY(QFile::exists(files + QStringLiteral("/url.html")));
         QTRY_COMPARE_WITH_TIMEOUT(ReadAll(files + QStringLiteral("/set.ini")), QByteArray("[TEXT]"), kTimeout);
         QCOMPARE(ReadAll(foreign), QByteArray("someone else's page"));
-        QCOMPARE(QDir(top.filePath(QStringLiteral("cwd"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-                 QStringList{QStringLiteral("url.html")});
+        QCOMPARE(
+            QDir(top.filePath(QStringLiteral("cwd"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+            QStringList{QStringLiteral("url.html")});
         QVERIFY(::access((folder + "/set.ini").constData(), F_OK) != 0);
         QVERIFY(::access((folder + "/url.html").constData(), F_OK) != 0);
         process.terminate();
@@ -179,8 +184,10 @@ private slots:
         QTest::addColumn<bool>("onlyTheLine");
         QTest::newRow("none named") << QString() << QString() << true;
         QTest::newRow("an X display that is not there") << "DISPLAY" << UnusedDisplay() << false;
-        QTest::newRow("a Wayland display that is not there") << "WAYLAND_DISPLAY" << "glyvanta-none" << false;
-        QTest::newRow("a platform that is not there") << "QT_QPA_PLATFORM" << "glyvanta-none" << false;
+        QTest::newRow("a Wayland display that is not there") << "WAYLAND_DISPLAY"
+                                                             << "glyvanta-none" << false;
+        QTest::newRow("a platform that is not there") << "QT_QPA_PLATFORM"
+                                                      << "glyvanta-none" << false;
     }
 
     void noDisplay()
@@ -211,7 +218,8 @@ private slots:
         QTest::addColumn<bool>("engineReport");
         QTest::newRow("offscreen") << "offscreen" << QString() << false;
         QTest::newRow("minimal") << "minimal" << QString() << false;
-        QTest::newRow("offscreen, engine report asked for") << "offscreen" << "qt.webenginecontext.info=true" << true;
+        QTest::newRow("offscreen, engine report asked for") << "offscreen"
+                                                            << "qt.webenginecontext.info=true" << true;
     }
 
     void platformWithoutOpenGL()
@@ -235,7 +243,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(HasEngineChild(program.processId()) || program.state() != QProcess::Running, kTimeout);
         QByteArray output;
         QTRY_VERIFY_WITH_TIMEOUT((output += program.readAll()).contains("Init Parameters") == engineReport
-                                     || program.state() != QProcess::Running, kTimeout);
+                                     || program.state() != QProcess::Running,
+                                 kTimeout);
         // What is awaited is the absence of a report: a while for one to come, if any would.
         QTest::qWait(1000);
         output += program.readAll();
@@ -277,10 +286,13 @@ private slots:
         QVERIFY(program.waitForStarted());
         // The settings file is made after the page.
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(root.filePath(files + QStringLiteral("/set.ini")))
-                                     || program.state() != QProcess::Running, kTimeout);
+                                     || program.state() != QProcess::Running,
+                                 kTimeout);
         QVERIFY(QFile::exists(root.filePath(files + QStringLiteral("/url.html"))));
-        QTRY_COMPARE_WITH_TIMEOUT(ReadAll(root.filePath(files + QStringLiteral("/set.ini"))), QByteArray("[TEXT]"), kTimeout);
-        QCOMPARE(QDir(root.filePath(QStringLiteral("cwd"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+        QTRY_COMPARE_WITH_TIMEOUT(ReadAll(root.filePath(files + QStringLiteral("/set.ini"))), QByteArray("[TEXT]"),
+                                  kTimeout);
+        QCOMPARE(QDir(root.filePath(QStringLiteral("cwd"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList());
         QCOMPARE(QDir(copy.folder).entryList(QDir::Files), QStringList{QStringLiteral("glyvanta")});
         program.terminate();
         QVERIFY(program.waitForFinished(kTimeout));
@@ -301,7 +313,8 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         // Its home folder is not there, so the page cannot be made in it; the box then waits.
-        QVERIFY2(errors.contains("実行時エラー") && errors.contains((home + QStringLiteral("/.local/share/glyvanta/url.html")).toUtf8()),
+        QVERIFY2(errors.contains("実行時エラー")
+                     && errors.contains((home + QStringLiteral("/.local/share/glyvanta/url.html")).toUtf8()),
                  errors.constData());
         program.kill();
         program.waitForFinished(kTimeout);
@@ -319,8 +332,10 @@ private slots:
             return;
         const qsizetype start = errors.indexOf("Glyvanta: 実行時エラー");
         const QByteArray line = errors.mid(start, errors.indexOf('\n', start) + 1 - start);
-        QCOMPARE(line, QStringLiteral("Glyvanta: 実行時エラー  ファイルを置くフォルダーが決まりません (HOME が設定されて"
-                                      "おらず、利用者データベースにもホームフォルダーがありません)\n").toUtf8());
+        QCOMPARE(line,
+                 QStringLiteral("Glyvanta: 実行時エラー  ファイルを置くフォルダーが決まりません (HOME が設定されて"
+                                "おらず、利用者データベースにもホームフォルダーがありません)\n")
+                     .toUtf8());
         QVERIFY(program.state() == QProcess::Running);  // the box waits for the user
         program.kill();
         program.waitForFinished(kTimeout);

@@ -29,13 +29,19 @@ namespace {
 // whose files are also reached through links.
 QList<FixtureFamily> Families()
 {
-    FixtureFamily faces{QStringLiteral("Fixture Faces"), {}, {QStringLiteral("latin")},
-                        {QStringLiteral("Black"), QStringLiteral("Bold"), QStringLiteral("ExtraLight"), QStringLiteral("Italic"),
-                         QStringLiteral("Light"), QStringLiteral("Medium"), QStringLiteral("Regular"), QStringLiteral("Thin")}, {}};
+    FixtureFamily faces{QStringLiteral("Fixture Faces"),
+                        {},
+                        {QStringLiteral("latin")},
+                        {QStringLiteral("Black"), QStringLiteral("Bold"), QStringLiteral("ExtraLight"),
+                         QStringLiteral("Italic"), QStringLiteral("Light"), QStringLiteral("Medium"),
+                         QStringLiteral("Regular"), QStringLiteral("Thin")},
+                        {}};
     faces.typographic = true;
-    FixtureFamily mincho{QStringLiteral("Fixture Mincho"), QStringLiteral("フィクスチャ明朝"),
+    FixtureFamily mincho{QStringLiteral("Fixture Mincho"),
+                         QStringLiteral("フィクスチャ明朝"),
                          {QStringLiteral("latin"), QStringLiteral("kana"), QStringLiteral("kanji")},
-                         {QStringLiteral("Bold"), QStringLiteral("Regular")}, {}};
+                         {QStringLiteral("Bold"), QStringLiteral("Regular")},
+                         {}};
     mincho.linked = true;
     return {faces, mincho};
 }
@@ -45,15 +51,16 @@ QString StyleSheetsOf(QWebEngineView *view)
 {
     QString sheets;
     bool done = false;
-    view->page()->runJavaScript(QStringLiteral("Array.from(document.querySelectorAll('style')).map(s => s.textContent).join('')"),
-                                QWebEngineScript::ApplicationWorld, [&](const QVariant &result) {
-                                    sheets = result.toString();
-                                    done = true;
-                                });
+    view->page()->runJavaScript(
+        QStringLiteral("Array.from(document.querySelectorAll('style')).map(s => s.textContent).join('')"),
+        QWebEngineScript::ApplicationWorld, [&](const QVariant &result) {
+            sheets = result.toString();
+            done = true;
+        });
     return QTest::qWaitFor([&] { return done; }, kViewTimeout) ? sheets : QStringLiteral("<no answer>");
 }
 
-} // namespace
+}  // namespace
 
 class FaceRowsTest : public QObject
 {
@@ -66,9 +73,10 @@ private slots:
         QStringList rows;
         for (int i = 0; i < w.Count(); ++i)
             rows << w.Text(i);
-        QCOMPARE(rows, (QStringList{"Fixture Faces Thin", "Fixture Faces ExtraLight", "Fixture Faces Light", "Fixture Faces",
-                                    "Fixture Faces Italic", "Fixture Faces Medium", "Fixture Faces Bold", "Fixture Faces Black",
-                                    "フィクスチャ明朝", "フィクスチャ明朝 Bold"}));
+        QCOMPARE(rows,
+                 (QStringList{"Fixture Faces Thin", "Fixture Faces ExtraLight", "Fixture Faces Light", "Fixture Faces",
+                              "Fixture Faces Italic", "Fixture Faces Medium", "Fixture Faces Bold",
+                              "Fixture Faces Black", "フィクスチャ明朝", "フィクスチャ明朝 Bold"}));
         QCOMPARE(w.window->findChild<QLabel *>(QStringLiteral("Label1_0"))->text(),
                  QStringLiteral("インストールフォント　10　個"));
         // A face reached through a link too is one face of one row.
@@ -109,7 +117,8 @@ private slots:
         // What the sheet names is what is drawn: the Bold row's name made to draw the Black face.
         auto *view = qobject_cast<ComparisonPageView *>(w.view);
         QVERIFY(view);
-        view->SetUserStyleSheet(QStringLiteral("@font-face { font-family: \"Fixture Faces Bold\"; src: local(\"FixtureFaces-Black\"); }"));
+        view->SetUserStyleSheet(
+            QStringLiteral("@font-face { font-family: \"Fixture Faces Bold\"; src: local(\"FixtureFaces-Black\"); }"));
         QVERIFY(w.AndReload([&] { view->Refresh(); }));
         QTRY_VERIFY_WITH_TIMEOUT(qAbs(FirstGlyph(w.Shot(w.view), 1).width() - 80 * 450 / 1000) <= 2, kViewTimeout);
         // Unticked, the row's rules go with it.
@@ -122,17 +131,28 @@ private slots:
         QTest::addColumn<QString>("row");
         QTest::addColumn<QString>("sample");
         QTest::addColumn<int>("perThousand");
-        QTest::newRow("thin") << "Fixture Faces Thin" << "AAAA" << 50;
-        QTest::newRow("extralight") << "Fixture Faces ExtraLight" << "AAAA" << 100;
-        QTest::newRow("light") << "Fixture Faces Light" << "AAAA" << 150;
-        QTest::newRow("regular") << "Fixture Faces" << "AAAA" << 200;
-        QTest::newRow("italic, style-linked") << "Fixture Faces Italic" << "AAAA" << 225;
-        QTest::newRow("medium") << "Fixture Faces Medium" << "AAAA" << 250;
-        QTest::newRow("bold, style-linked") << "Fixture Faces Bold" << "AAAA" << 350;
-        QTest::newRow("bold, where the sample asks for it") << "Fixture Faces" << "<b>AAAA</b>" << 350;
-        QTest::newRow("black") << "Fixture Faces Black" << "AAAA" << 450;
-        QTest::newRow("Japanese regular") << "フィクスチャ明朝" << "AAAA" << 260;
-        QTest::newRow("Japanese bold, style-linked") << "フィクスチャ明朝 Bold" << "AAAA" << 410;
+        QTest::newRow("thin") << "Fixture Faces Thin"
+                              << "AAAA" << 50;
+        QTest::newRow("extralight") << "Fixture Faces ExtraLight"
+                                    << "AAAA" << 100;
+        QTest::newRow("light") << "Fixture Faces Light"
+                               << "AAAA" << 150;
+        QTest::newRow("regular") << "Fixture Faces"
+                                 << "AAAA" << 200;
+        QTest::newRow("italic, style-linked") << "Fixture Faces Italic"
+                                              << "AAAA" << 225;
+        QTest::newRow("medium") << "Fixture Faces Medium"
+                                << "AAAA" << 250;
+        QTest::newRow("bold, style-linked") << "Fixture Faces Bold"
+                                            << "AAAA" << 350;
+        QTest::newRow("bold, where the sample asks for it") << "Fixture Faces"
+                                                            << "<b>AAAA</b>" << 350;
+        QTest::newRow("black") << "Fixture Faces Black"
+                               << "AAAA" << 450;
+        QTest::newRow("Japanese regular") << "フィクスチャ明朝"
+                                          << "AAAA" << 260;
+        QTest::newRow("Japanese bold, style-linked") << "フィクスチャ明朝 Bold"
+                                                     << "AAAA" << 410;
     }
 
     void eachRowIsDrawnInItsOwnFace()
@@ -152,13 +172,13 @@ private slots:
         QCOMPARE(ReadAll(ComparisonPagePath(dir.path())),
                  (QStringLiteral("<SPAN STYLE=' FONT-SIZE : 10PT ; '>1\u3000%1</SPAN><br>\r\n"
                                  "<SPAN STYLE=' FONT-SIZE : 60PT ; '><font face='%1'>%2</font></SPAN><br>\r\n\r\n")
-                      .arg(row, sample)).toUtf8());
+                      .arg(row, sample))
+                     .toUtf8());
 
         // 60 points are 80 pixels; the sample line is the page's second line of ink.
         const int expected = 80 * perThousand / 1000;
         QSize glyph;
-        QTRY_VERIFY_WITH_TIMEOUT(qAbs((glyph = FirstGlyph(w.Shot(w.view), 1)).width() - expected) <= 2,
-                                 kViewTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT(qAbs((glyph = FirstGlyph(w.Shot(w.view), 1)).width() - expected) <= 2, kViewTimeout);
 
         // The preview, in its own size: 21.75 points are 29 pixels.
         if (!sample.startsWith(QLatin1Char('<'))) {
@@ -167,8 +187,9 @@ private slots:
             const QString family = w.text2->font().family();
             QVERIFY2(family == row || row.startsWith(family + QLatin1Char(' ')), qPrintable(family));
             const int preview = 29 * perThousand / 1000;
-            QTRY_VERIFY2(qAbs(FirstGlyph(w.Shot(w.text2), 0).width() - preview) <= 2,
-                         qPrintable(QStringLiteral("%1 for %2").arg(FirstGlyph(w.Shot(w.text2), 0).width()).arg(preview)));
+            QTRY_VERIFY2(
+                qAbs(FirstGlyph(w.Shot(w.text2), 0).width() - preview) <= 2,
+                qPrintable(QStringLiteral("%1 for %2").arg(FirstGlyph(w.Shot(w.text2), 0).width()).arg(preview)));
         }
     }
 
@@ -190,14 +211,17 @@ private slots:
         QTemporaryDir dir;
         FontSelection left;
         ApplyFontCheck(left, row, true);
-        QVERIFY(WriteAll(ComparisonPagePath(dir.path()),
-                         (ComparisonPageText(left, QStringLiteral("60"), QStringLiteral("AAAA")) + QStringLiteral("\r\n")).toUtf8()));
+        QVERIFY(
+            WriteAll(ComparisonPagePath(dir.path()),
+                     (ComparisonPageText(left, QStringLiteral("60"), QStringLiteral("AAAA")) + QStringLiteral("\r\n"))
+                         .toUtf8()));
         Window w(dir.path(), std::make_unique<FontconfigSource>());
         QVERIFY(w.ShowAndLoad());
         const int expected = 80 * perThousand / 1000;
         QSize glyph;
         QTRY_VERIFY2_WITH_TIMEOUT(qAbs((glyph = FirstGlyph(w.Shot(w.view), 1)).width() - expected) <= 2,
-                                  qPrintable(QStringLiteral("%1 wide for %2").arg(glyph.width()).arg(expected)), kViewTimeout);
+                                  qPrintable(QStringLiteral("%1 wide for %2").arg(glyph.width()).arg(expected)),
+                                  kViewTimeout);
     }
 
     void eachRowIsPrintedInItsOwnFace_data()
@@ -232,9 +256,11 @@ private slots:
         QVERIFY(saved.wait(kViewTimeout));
         // At 144 dots an inch, 60 points are 120 dots; the sample is the page's second line of ink.
         const QString prefix = QDir(dir.path()).filePath(QStringLiteral("page"));
-        QCOMPARE(Run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("144"), QStringLiteral("-png"), QStringLiteral("-f"),
-                                                 QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
-                                                 QDir(dir.path()).filePath(QStringLiteral("page.pdf")), prefix}).code,
+        QCOMPARE(Run(QStringLiteral("pdftoppm"),
+                     {QStringLiteral("-r"), QStringLiteral("144"), QStringLiteral("-png"), QStringLiteral("-f"),
+                      QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
+                      QDir(dir.path()).filePath(QStringLiteral("page.pdf")), prefix})
+                     .code,
                  0);
         const QImage printed(prefix + QStringLiteral("-1.png"));
         QVERIFY(!printed.isNull());

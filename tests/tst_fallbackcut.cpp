@@ -44,15 +44,20 @@ QList<FixtureFamily> ManyFamilies()
 {
     QList<FixtureFamily> families = StandardFixtureFonts();
     // The only font with this character, after many that lack it.
-    families << FixtureFamily{QStringLiteral("Fixture Rare"), {}, {QStringLiteral("latin")},
-                              {QStringLiteral("Regular")}, QStringLiteral("\U00020BB7")};
+    families << FixtureFamily{QStringLiteral("Fixture Rare"),
+                              {},
+                              {QStringLiteral("latin")},
+                              {QStringLiteral("Regular")},
+                              QStringLiteral("\U00020BB7")};
     for (int i = 0; i < kManyFamilies; ++i)
         families << FixtureFamily{LetterName(i), {}, {QStringLiteral("latin")}, {QStringLiteral("Regular")}, {}};
     // Japanese with the rare character too, made but not served: added to fontconfig behind Qt's
     // back, it sorts before the rare font for a kanji, and Qt's database does not hold it.
-    FixtureFamily unlisted{QStringLiteral("Fixture Unlisted"), {},
+    FixtureFamily unlisted{QStringLiteral("Fixture Unlisted"),
+                           {},
                            {QStringLiteral("latin"), QStringLiteral("kana"), QStringLiteral("kanji")},
-                           {QStringLiteral("Regular")}, QStringLiteral("\U00020BB7")};
+                           {QStringLiteral("Regular")},
+                           QStringLiteral("\U00020BB7")};
     unlisted.installed = false;
     families << unlisted;
     return families;
@@ -86,8 +91,8 @@ QStringList Families(const FcFontSet *set)
 
 using FontSet = std::unique_ptr<FcFontSet, decltype(&FcFontSetDestroy)>;
 
-const QList<QFont::StyleHint> kStyleHints{QFont::AnyStyle, QFont::SansSerif, QFont::Serif,
-                                          QFont::TypeWriter, QFont::Cursive, QFont::Fantasy};
+const QList<QFont::StyleHint> kStyleHints{QFont::AnyStyle,   QFont::SansSerif, QFont::Serif,
+                                          QFont::TypeWriter, QFont::Cursive,   QFont::Fantasy};
 
 // Texts that need fonts other than the one asked for: kana and kanji missing from a Latin font,
 // a character only one font has, and one that no font has.
@@ -122,7 +127,11 @@ Resolved Resolve()
             layout.endLayout();
             QStringList runs;  // in no set order
             for (const QGlyphRun &run : layout.glyphRuns())
-                runs << QStringLiteral("%1 %2: %3 x%4").arg(family).arg(bold).arg(run.rawFont().familyName()).arg(run.glyphIndexes().size());
+                runs << QStringLiteral("%1 %2: %3 x%4")
+                            .arg(family)
+                            .arg(bold)
+                            .arg(run.rawFont().familyName())
+                            .arg(run.glyphIndexes().size());
             runs.sort();
             resolved.runs << runs;
             QImage picture(400, 48, QImage::Format_RGB32);
@@ -144,7 +153,7 @@ bool ForgetResolvedFonts()
     return QFontDatabase::addApplicationFont(file) >= 0 && QFontDatabase::removeAllApplicationFonts();
 }
 
-} // namespace
+}  // namespace
 
 class FallbackCutTest : public QObject
 {
@@ -309,7 +318,8 @@ private slots:
         QTest::newRow("another fontconfig") << "6.4.2" << 21500 << true
                                             << "Glyvanta: the cut of Qt's fallback search is off: it was verified with "
                                                "fontconfig 2.14.1, this is fontconfig 2.15.0\n";
-        QTest::newRow("no FcFontSort of fontconfig's") << "6.4.2" << 21401 << false
+        QTest::newRow("no FcFontSort of fontconfig's")
+            << "6.4.2" << 21401 << false
             << "Glyvanta: the cut of Qt's fallback search is off: fontconfig's FcFontSort was not found\n";
     }
 
@@ -341,9 +351,10 @@ private slots:
     // which checklist to go through rather than leaving the other tests to fail one by one.
     void theseVersionsWereVerified()
     {
-        QVERIFY2(QtVerified(qVersion()), qPrintable(QStringLiteral("Qt %1 is not in fonts/interpose/verified.h: see "
-                                                                   "the upgrade checklist in docs/DESIGN.md")
-                                                        .arg(QString::fromLatin1(qVersion()))));
+        QVERIFY2(QtVerified(qVersion()),
+                 qPrintable(QStringLiteral("Qt %1 is not in fonts/interpose/verified.h: see "
+                                           "the upgrade checklist in docs/DESIGN.md")
+                                .arg(QString::fromLatin1(qVersion()))));
         QVERIFY2(FontconfigVerified(FcGetVersion()),
                  qPrintable(QStringLiteral("fontconfig %1 is not in fonts/interpose/verified.h: see the upgrade "
                                            "checklist in docs/DESIGN.md")

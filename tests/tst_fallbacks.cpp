@@ -61,7 +61,7 @@ QList<FixtureFamily> Families()
 class FallbackWindow : public Window
 {
 public:
-    explicit FallbackWindow(const QString &directory) : Window(directory, std::make_unique<FontconfigSource>()) {}
+    explicit FallbackWindow(const QString &directory) : Window(directory, std::make_unique<FontconfigSource>()) { }
     QAction *Action(const QString &name) const { return window->findChild<QAction *>(name); }
 
     QImage Shot() const
@@ -103,7 +103,7 @@ QRect ColumnInk(const QImage &image, int band)
     return {};
 }
 
-} // namespace
+}  // namespace
 
 class FallbacksTest : public QObject
 {
@@ -130,9 +130,10 @@ private slots:
         QTest::addColumn<QString>("sheet");
         QTest::newRow("none") << false << QStringList{} << QString();
         QTest::newRow("two") << false << QStringList{QStringLiteral("J 1"), QStringLiteral("J2"), QStringLiteral("J 1")}
-                             << QStringLiteral("html{font-family:serif,\"J 1\",\"J2\";}\n"
-                                               "font[face=\"A B\"]{font-family:\"A B\",\"J 1\",\"J2\";}\n"
-                                               "font[face=\"\\\"C\\\\\\\"D\\\"\"]{font-family:\"C\\\"D\",\"J 1\",\"J2\";}\n");
+                             << QStringLiteral(
+                                    "html{font-family:serif,\"J 1\",\"J2\";}\n"
+                                    "font[face=\"A B\"]{font-family:\"A B\",\"J 1\",\"J2\";}\n"
+                                    "font[face=\"\\\"C\\\\\\\"D\\\"\"]{font-family:\"C\\\"D\",\"J 1\",\"J2\";}\n");
         // The box stands in for what the fonts lack; the labels still take the fallbacks.
         QTest::newRow("box") << true << QStringList{QStringLiteral("J2")}
                              << QStringLiteral("html{font-family:serif,\"J2\";}\n");
@@ -145,7 +146,8 @@ private slots:
         QFETCH(QString, sheet);
         PageOptions options;
         options.boxMissing = box;
-        QCOMPARE(FallbackStyleSheet(options, {QStringLiteral("A B"), QStringLiteral("C\"D"), QStringLiteral("A B")}, fallbacks),
+        QCOMPARE(FallbackStyleSheet(options, {QStringLiteral("A B"), QStringLiteral("C\"D"), QStringLiteral("A B")},
+                                    fallbacks),
                  sheet);
     }
 
@@ -164,7 +166,10 @@ private slots:
         // advance apart, not four on top of each other.
         QRect sample;
         QRect last;
-        if (qEnvironmentVariableIsSet("FB_SHOT")) { QTest::qWait(3000); w.Shot().save(qEnvironmentVariable("FB_SHOT")); }
+        if (qEnvironmentVariableIsSet("FB_SHOT")) {
+            QTest::qWait(3000);
+            w.Shot().save(qEnvironmentVariable("FB_SHOT"));
+        }
         QTRY_VERIFY_WITH_TIMEOUT((last = sample, sample = ColumnInk(w.Shot(), 1)).isValid() && sample == last
                                      && sample.height() > 4 * sample.width(),
                                  kViewTimeout);
@@ -197,8 +202,7 @@ private:
 };
 
 // As on a system whose locale says nothing of Japanese.
-GLYVANTA_TEST_MAIN(FallbacksTest, QApplication,
-                   ::setenv("LC_ALL", "C", 1); ::setenv("LANG", "C", 1); ::unsetenv("LANGUAGE");
-                   PrepareHtmlView(); UseFixtureFonts(Families()))
+GLYVANTA_TEST_MAIN(FallbacksTest, QApplication, ::setenv("LC_ALL", "C", 1); ::setenv("LANG", "C", 1);
+                   ::unsetenv("LANGUAGE"); PrepareHtmlView(); UseFixtureFonts(Families()))
 
 #include "tst_fallbacks.moc"

@@ -49,12 +49,12 @@ namespace {
 
 // The tests that mount a file system need root. The ctest entry tst_faults_as_root runs them
 // alone, where a skip is reported as skipped; the whole run leaves them to it.
-#define REQUIRE_ROOT_MOUNT()                                                                        \
-    do {                                                                                           \
-        if (qEnvironmentVariableIsSet("GLYVANTA_ROOT_TESTS_APART"))                                \
-            QSKIP("run apart, as tst_faults_as_root");                                             \
-        if (::geteuid() != 0)                                                                      \
-            QSKIP("needs root: the test mounts a file system of its own");                         \
+#define REQUIRE_ROOT_MOUNT()                                                                                           \
+    do {                                                                                                               \
+        if (qEnvironmentVariableIsSet("GLYVANTA_ROOT_TESTS_APART"))                                                    \
+            QSKIP("run apart, as tst_faults_as_root");                                                                 \
+        if (::geteuid() != 0)                                                                                          \
+            QSKIP("needs root: the test mounts a file system of its own");                                             \
     } while (false)
 
 bool Gapless(const FontSelection &table)
@@ -121,7 +121,7 @@ bool Stopped(pid_t pid)
     return end > 0 && stat.size() > end + 2 && stat.at(end + 2) == 'T';
 }
 
-} // namespace
+}  // namespace
 
 class FaultsTest : public QObject
 {
@@ -156,22 +156,31 @@ private slots:
         QTest::addColumn<QByteArray>("after");  // set.ini after the exit; empty: untouched
         const QString fallback = QStringLiteral("あいうえおABC");
         for (const char *kind : {"device link", "fifo", "dangling link", "directory"})
-            QTest::addRow("set.ini, %s", kind) << "set.ini" << kind << QByteArray() << fallback << QString() << QByteArray();
+            QTest::addRow("set.ini, %s", kind)
+                << "set.ini" << kind << QByteArray() << fallback << QString() << QByteArray();
         QTest::newRow("set.ini with a byte-order mark")
-            << "set.ini" << "file" << QByteArray("\xef\xbb\xbf[TEXT]\r\nkey1=bom\r\n") << "bom" << QString()
+            << "set.ini"
+            << "file" << QByteArray("\xef\xbb\xbf[TEXT]\r\nkey1=bom\r\n") << "bom" << QString()
             << QByteArray("\xef\xbb\xbf[TEXT]\r\nkey1=saved at exit\r\n");
         QTest::newRow("set.ini with CR-only line ends")
-            << "set.ini" << "file" << QByteArray("[TEXT]\rkey1=cr\r[B]\rx=1\r") << "cr" << QString()
+            << "set.ini"
+            << "file" << QByteArray("[TEXT]\rkey1=cr\r[B]\rx=1\r") << "cr" << QString()
             << QByteArray("[TEXT]\rkey1=saved at exit\r[B]\rx=1\r");
-        QTest::newRow("url.html, fifo") << "url.html" << "fifo" << QByteArray() << fallback
-                                        << "ファイルを開けません: %1 (通常のファイルではなく、名前付きパイプです)" << QByteArray();
-        QTest::newRow("url.html, directory") << "url.html" << "directory" << QByteArray() << fallback
-                                             << "ファイルを開けません: %1 (通常のファイルではなく、ディレクトリです)" << QByteArray();
+        QTest::newRow("url.html, fifo") << "url.html"
+                                        << "fifo" << QByteArray() << fallback
+                                        << "ファイルを開けません: %1 (通常のファイルではなく、名前付きパイプです)"
+                                        << QByteArray();
+        QTest::newRow("url.html, directory")
+            << "url.html"
+            << "directory" << QByteArray() << fallback
+            << "ファイルを開けません: %1 (通常のファイルではなく、ディレクトリです)" << QByteArray();
         if (::geteuid() == 0) {  // giving a link to another user needs root
             QTest::newRow("set.ini, another user's link in a shared folder")
-                << "set.ini" << "foreign link" << QByteArray() << fallback << QString() << QByteArray();
+                << "set.ini"
+                << "foreign link" << QByteArray() << fallback << QString() << QByteArray();
             QTest::newRow("url.html, another user's link in a shared folder")
-                << "url.html" << "foreign link" << QByteArray() << fallback
+                << "url.html"
+                << "foreign link" << QByteArray() << fallback
                 << "ファイルを開けません: %1 (他の利用者が共有フォルダーに置いたリンクです)" << QByteArray();
         }
     }
@@ -258,8 +267,10 @@ private slots:
         QVERIFY(loaded.wait(kViewTimeout));
         QTRY_VERIFY2_WITH_TIMEOUT(Near(sampleGlyph(), expected),
                                   qPrintable(QStringLiteral("drawn %1x%2, in the font %3x%4")
-                                                 .arg(sampleGlyph().width()).arg(sampleGlyph().height())
-                                                 .arg(expected.width()).arg(expected.height())),
+                                                 .arg(sampleGlyph().width())
+                                                 .arg(sampleGlyph().height())
+                                                 .arg(expected.width())
+                                                 .arg(expected.height())),
                                   kViewTimeout);
 
         // The default font, where a dropped name ends up, draws otherwise: the test can tell.
@@ -279,7 +290,8 @@ private slots:
         big.reserve(10 * 1024 * 1024 + 64);
         for (int i = 0; big.size() < 10 * 1024 * 1024; ++i)
             big += "[S" + QByteArray::number(i) + "]\r\nk=v\r\n";
-        QTest::newRow("10 MB with the entry at the end") << big + "[TEXT]\r\nkey1=found\r\n" << "found";
+        QTest::newRow("10 MB with the entry at the end") << big + "[TEXT]\r\nkey1=found\r\n"
+                                                         << "found";
         QByteArray oneLine(10 * 1024 * 1024, 'x');
         QTest::newRow("10 MB without a line end") << oneLine << fallback;
         QByteArray garbage;
@@ -288,10 +300,11 @@ private slots:
             garbage += char(random.bounded(256));
         QTest::newRow("binary garbage") << garbage << fallback;
         QTest::newRow("UTF-16 with a byte-order mark")
-            << (QByteArray("\xff\xfe", 2) + QByteArray("[\0T\0E\0X\0T\0]\0\r\0\n\0k\0e\0y\0001\0=\0x\0", 30)) << fallback;
-        QTest::newRow("Shift_JIS from a Japanese system")
-            << QByteArray("[TEXT]\r\nkey1=\x82\xa0\x82\xa2" "ABC\r\n[\x93\xfa]\r\nx=\x96\x7b\r\n")
-            << QStringLiteral("あいABC");
+            << (QByteArray("\xff\xfe", 2) + QByteArray("[\0T\0E\0X\0T\0]\0\r\0\n\0k\0e\0y\0001\0=\0x\0", 30))
+            << fallback;
+        QTest::newRow("Shift_JIS from a Japanese system") << QByteArray("[TEXT]\r\nkey1=\x82\xa0\x82\xa2"
+                                                                        "ABC\r\n[\x93\xfa]\r\nx=\x96\x7b\r\n")
+                                                          << QStringLiteral("あいABC");
     }
 
     void settingsFromElsewhere()
@@ -335,7 +348,8 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = SettingsFilePath(dir.path());
-        const QByteArray file("[TEXT]\r\nkey1=\x93\xfa\x96\x7b\x8c\xea\x81\x60\x87\x40\r\n[\x93\xfa]\r\nx=\x96\x7b\r\n");
+        const QByteArray file(
+            "[TEXT]\r\nkey1=\x93\xfa\x96\x7b\x8c\xea\x81\x60\x87\x40\r\n[\x93\xfa]\r\nx=\x96\x7b\r\n");
         QVERIFY(WriteAll(path, file));
         {
             Window w(dir.path(), NumberedFonts(4));
@@ -370,7 +384,8 @@ private slots:
         Window w(dir.path(), NumberedFonts(4));
         QVERIFY(w.window->Ended());
         QCOMPARE(w.window->ExitCode(), 1);
-        QCOMPARE(watcher.text, QStringLiteral("実行時エラー\n\nファイルを書き込めません: %1 (Permission denied)").arg(page));
+        QCOMPARE(watcher.text,
+                 QStringLiteral("実行時エラー\n\nファイルを書き込めません: %1 (Permission denied)").arg(page));
         QCOMPARE(ReadAll(page), kept);
         struct stat st;
         QCOMPARE(::stat(QFile::encodeName(page).constData(), &st), 0);
@@ -447,7 +462,8 @@ private slots:
             WriteWholeFile(path, "%PDF-1.4 new" + QByteArray(32768, 'n'));
             QFAIL("a write to a full disk was reported as success");
         } catch (const FileError &error) {
-            QCOMPARE(error.message(), QStringLiteral("ファイルを書き込めません: %1 (No space left on device)").arg(path));
+            QCOMPARE(error.message(),
+                     QStringLiteral("ファイルを書き込めません: %1 (No space left on device)").arg(path));
         }
         QCOMPARE(ReadAll(path), old);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"filler", "saved.pdf"}));
@@ -463,7 +479,7 @@ private slots:
         const std::pair<const char *, WriteStep> steps[] = {
             {"created", WriteStep::Created}, {"half written", WriteStep::HalfWritten},
             {"written", WriteStep::Written}, {"flushed", WriteStep::Flushed},
-            {"closed", WriteStep::Closed}, {"replaced", WriteStep::Replaced}};
+            {"closed", WriteStep::Closed},   {"replaced", WriteStep::Replaced}};
         for (const auto &[name, step] : steps) {
             QTest::addRow("url.html, %s", name) << "url.html" << 3 << static_cast<int>(step);
             QTest::addRow("set.ini, %s", name) << "set.ini" << 4 << static_cast<int>(step);
@@ -491,7 +507,8 @@ private slots:
 
         QTemporaryDir dir;
         QProcess writer;
-        writer.start(QStringLiteral(GLYVANTA_FAULT_WRITER), {dir.path(), QString::number(write), QString::number(step)});
+        writer.start(QStringLiteral(GLYVANTA_FAULT_WRITER),
+                     {dir.path(), QString::number(write), QString::number(step)});
         QVERIFY(writer.waitForStarted());
         const auto pid = static_cast<pid_t>(writer.processId());
         QTRY_VERIFY_WITH_TIMEOUT(Stopped(pid) || writer.state() == QProcess::NotRunning, 30000);
@@ -582,14 +599,16 @@ private slots:
         const QString &folder = copy.folder;
         const QString &program = copy.program;
         // The page would have to be made in a folder that is not there.
-        QVERIFY(QFile::link(QDir(folder).filePath(QStringLiteral("gone/url.html")), QDir(folder).filePath(QStringLiteral("url.html"))));
+        QVERIFY(QFile::link(QDir(folder).filePath(QStringLiteral("gone/url.html")),
+                            QDir(folder).filePath(QStringLiteral("url.html"))));
 
         QProcess process;
         process.start(program, {});
         QVERIFY(process.waitForStarted());
         QByteArray errors;
         QTRY_VERIFY_WITH_TIMEOUT((errors += process.readAllStandardError()).contains("実行時エラー")
-                                     || process.state() == QProcess::NotRunning, kViewTimeout);
+                                     || process.state() == QProcess::NotRunning,
+                                 kViewTimeout);
         QVERIFY(process.state() == QProcess::Running);  // waiting for the user to read the box
         AnswerMessageBox(process.processId());
         QVERIFY(process.waitForFinished(kViewTimeout));

@@ -24,8 +24,8 @@ QList<FixtureFamily> Families()
     FixtureFamily both;
     both.family = QStringLiteral("Fixture Both");
     both.coverage = japanese;
-    both.features = QJsonObject{{QStringLiteral("palt"), 0.5}, {QStringLiteral("vpal"), 0.5},
-                                {QStringLiteral("vert"), 1}};
+    both.features = QJsonObject{
+        {QStringLiteral("palt"), 0.5}, {QStringLiteral("vpal"), 0.5}, {QStringLiteral("vert"), 1}};
     FixtureFamily horizontal = both;
     horizontal.family = QStringLiteral("Fixture Horizontal");
     horizontal.features = QJsonObject{{QStringLiteral("palt"), 0.5}, {QStringLiteral("vert"), 1}};
@@ -38,7 +38,7 @@ QList<FixtureFamily> Families()
 class MarksWindow : public Window
 {
 public:
-    explicit MarksWindow(const QString &directory) : Window(directory, std::make_unique<FontconfigSource>()) {}
+    explicit MarksWindow(const QString &directory) : Window(directory, std::make_unique<FontconfigSource>()) { }
 
     QAction *Action(const QString &name) const { return window->findChild<QAction *>(name); }
 
@@ -74,7 +74,7 @@ const QString kPlain = QStringLiteral("Fixture Plain");
 // At least a dot of 4 by 4 pixels.
 constexpr int kMarked = 12;
 
-} // namespace
+}  // namespace
 
 class FeatureMarksTest : public QObject
 {

@@ -29,7 +29,11 @@ QList<FixtureFamily> Families()
 {
     const QStringList japanese{QStringLiteral("latin"), QStringLiteral("kana"), QStringLiteral("kanji")};
     QList<FixtureFamily> families{
-        {QStringLiteral("Fixture Mincho"), QStringLiteral("フィクスチャ明朝"), japanese, {QStringLiteral("Regular")}, {}},
+        {QStringLiteral("Fixture Mincho"),
+         QStringLiteral("フィクスチャ明朝"),
+         japanese,
+         {QStringLiteral("Regular")},
+         {}},
         {QStringLiteral("Fixture Latin"), {}, {QStringLiteral("latin")}, {QStringLiteral("Regular")}, {}},
     };
     for (const char *name : {"Watch Box", "Watch Other", "Watch Box"}) {
@@ -41,11 +45,13 @@ QList<FixtureFamily> Families()
     families[4].version = QStringLiteral("2");
     // A variable font in two versions: its square at the default coordinates widens.
     for (const int width : {200, 320}) {
-        FixtureFamily variable{QStringLiteral("Watch Variable"), {}, {QStringLiteral("latin")}, {QStringLiteral("Regular")}, {}};
+        FixtureFamily variable{
+            QStringLiteral("Watch Variable"), {}, {QStringLiteral("latin")}, {QStringLiteral("Regular")}, {}};
         variable.installed = false;
-        variable.variable = QJsonObject{{QStringLiteral("axes"), QJsonArray{QJsonArray{"wght", 100, 400, 900, "Weight"}}},
-                                        {QStringLiteral("instances"), QJsonArray{QJsonArray{"Thin", QJsonObject{{"wght", 100}}}}},
-                                        {QStringLiteral("width"), width}};
+        variable.variable = QJsonObject{
+            {QStringLiteral("axes"), QJsonArray{QJsonArray{"wght", 100, 400, 900, "Weight"}}},
+            {QStringLiteral("instances"), QJsonArray{QJsonArray{"Thin", QJsonObject{{"wght", 100}}}}},
+            {QStringLiteral("width"), width}};
         families.append(variable);
     }
     return families;
@@ -73,7 +79,8 @@ int SquareWidth(int index, int pixels)
 bool RenameOver(const QString &path, const QByteArray &bytes)
 {
     const QString beside = path + QStringLiteral(".new");
-    return WriteAll(beside, bytes) && ::rename(QFile::encodeName(beside).constData(), QFile::encodeName(path).constData()) == 0;
+    return WriteAll(beside, bytes)
+        && ::rename(QFile::encodeName(beside).constData(), QFile::encodeName(path).constData()) == 0;
 }
 
 bool RewriteInPlace(const QString &path, const QByteArray &bytes)
@@ -91,7 +98,10 @@ int ColourPixels(const Window &w, int row, const QColor &colour)
     for (int y = 0; y < drawn.height(); ++y)
         for (int x = 0; x < drawn.width(); ++x) {
             const QColor c = drawn.pixelColor(x, y);
-            found += qAbs(c.red() - colour.red()) + qAbs(c.green() - colour.green()) + qAbs(c.blue() - colour.blue()) < 40 ? 1 : 0;
+            found += qAbs(c.red() - colour.red()) + qAbs(c.green() - colour.green()) + qAbs(c.blue() - colour.blue())
+                    < 40
+                ? 1
+                : 0;
         }
     return found;
 }
@@ -109,9 +119,11 @@ int PreviewWidth(const Window &w)
 // When the row's tooltip says its file was last read.
 QDateTime ReadAt(const Window &w, const QString &row = kRow)
 {
-    static const QRegularExpression line(QStringLiteral("\nファイルを読んだ日時: (\\d{4}/\\d\\d/\\d\\d \\d\\d:\\d\\d:\\d\\d)(\n|$)"));
+    static const QRegularExpression line(
+        QStringLiteral("\nファイルを読んだ日時: (\\d{4}/\\d\\d/\\d\\d \\d\\d:\\d\\d:\\d\\d)(\n|$)"));
     const QRegularExpressionMatch match = line.match(w.rows->index(w.Row(row), 0).data(Qt::ToolTipRole).toString());
-    return match.hasMatch() ? QDateTime::fromString(match.captured(1), QStringLiteral("yyyy/MM/dd HH:mm:ss")) : QDateTime();
+    return match.hasMatch() ? QDateTime::fromString(match.captured(1), QStringLiteral("yyyy/MM/dd HH:mm:ss"))
+                            : QDateTime();
 }
 
 // A window with the file opened, its row ticked and previewed, the page drawn in its first version.
@@ -128,7 +140,7 @@ struct Opened
         ok = ok && w.FocusList() && w.AndReload([&] { w.ClickCheckBox(w.Row(row)); });
         w.text2->setText(QStringLiteral("AAAA"));
         ok = ok && QTest::qWaitFor([&] { return qAbs(PageWidth(w) - SquareWidth(first, 80)) <= 2; }, kViewTimeout)
-             && QTest::qWaitFor([&] { return qAbs(PreviewWidth(w) - SquareWidth(first, 29)) <= 1; });
+            && QTest::qWaitFor([&] { return qAbs(PreviewWidth(w) - SquareWidth(first, 29)) <= 1; });
     }
     QTemporaryDir dir, files;
     Window w;
@@ -136,7 +148,7 @@ struct Opened
     bool ok = false;
 };
 
-} // namespace
+}  // namespace
 
 class FileWatchWindowTest : public QObject
 {
@@ -152,7 +164,8 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::newRow("renamed over") << true << kFirst << kSecond << kRow;
         QTest::newRow("rewritten in place") << false << kFirst << kSecond << kRow;
-        QTest::newRow("a variable font") << true << kVariableFirst << kVariableSecond << QStringLiteral("Watch Variable");
+        QTest::newRow("a variable font") << true << kVariableFirst << kVariableSecond
+                                         << QStringLiteral("Watch Variable");
     }
 
     void aNewVersionIsDrawnWithItsTickKept()
@@ -170,9 +183,11 @@ private slots:
         const QByteArray page = ReadAll(ComparisonPagePath(o.dir.path()));
         QTest::qWait(1100);  // the tooltip's time is in seconds
         const QDateTime before = QDateTime::currentDateTime();
-        QVERIFY(renamed ? RenameOver(o.path, ReadAll(Fixture(second))) : RewriteInPlace(o.path, ReadAll(Fixture(second))));
-        QTRY_VERIFY2_WITH_TIMEOUT(qAbs(PageWidth(w) - SquareWidth(second, 80)) <= 2,
-                                  qPrintable(QStringLiteral("%1 for %2").arg(PageWidth(w)).arg(SquareWidth(second, 80))), kViewTimeout);
+        QVERIFY(renamed ? RenameOver(o.path, ReadAll(Fixture(second)))
+                        : RewriteInPlace(o.path, ReadAll(Fixture(second))));
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            qAbs(PageWidth(w) - SquareWidth(second, 80)) <= 2,
+            qPrintable(QStringLiteral("%1 for %2").arg(PageWidth(w)).arg(SquareWidth(second, 80))), kViewTimeout);
         QTRY_VERIFY2(qAbs(PreviewWidth(w) - SquareWidth(second, 29)) <= 1,
                      qPrintable(QStringLiteral("%1 for %2").arg(PreviewWidth(w)).arg(SquareWidth(second, 29))));
         const int row = w.Row(name);
@@ -195,8 +210,9 @@ private slots:
         QVERIFY(ColourPixels(w, w.Row(kRow), FontListDelegate::NotInstalledMarkColor()) > 4);
         QVERIFY(RenameOver(o.path, "not a font\n"));
         const QString note = FileReadNote({ReadAt(w), FontSource::FileNow::NotAFont});
-        QTRY_VERIFY2(w.rows->index(w.Row(kRow), 0).data(Qt::ToolTipRole).toString().contains(note.section(QLatin1Char('\n'), 1)),
-                     qPrintable(w.rows->index(w.Row(kRow), 0).data(Qt::ToolTipRole).toString()));
+        QTRY_VERIFY2(
+            w.rows->index(w.Row(kRow), 0).data(Qt::ToolTipRole).toString().contains(note.section(QLatin1Char('\n'), 1)),
+            qPrintable(w.rows->index(w.Row(kRow), 0).data(Qt::ToolTipRole).toString()));
         // The page is drawn again in what was read, not in a fallback.
         QVERIFY(w.AndReload([&] { QTest::mouseClick(w.Button("Command1"), Qt::LeftButton); }));
         QTRY_VERIFY_WITH_TIMEOUT(qAbs(PageWidth(w) - SquareWidth(kFirst, 80)) <= 2, kViewTimeout);
@@ -208,7 +224,10 @@ private slots:
         QVERIFY(RenameOver(o.path, ReadAll(Fixture(kSecond))));
         QTRY_VERIFY_WITH_TIMEOUT(qAbs(PageWidth(w) - SquareWidth(kSecond, 80)) <= 2, kViewTimeout);
         QTRY_COMPARE(ColourPixels(w, w.Row(kRow), FontListDelegate::FileKeptMarkColor()), 0);
-        QVERIFY(!w.rows->index(w.Row(kRow), 0).data(Qt::ToolTipRole).toString().contains(note.section(QLatin1Char('\n'), 1)));
+        QVERIFY(!w.rows->index(w.Row(kRow), 0)
+                     .data(Qt::ToolTipRole)
+                     .toString()
+                     .contains(note.section(QLatin1Char('\n'), 1)));
     }
 
     void aFileChangingAllTheTimeEndsInItsLastVersion()
@@ -240,11 +259,14 @@ private slots:
         Window &w = o.w;
         QVERIFY(QFile::remove(o.path));
         QTRY_VERIFY(w.Marked(w.Row(kRow)));
-        QVERIFY(w.rows->index(w.Row(kRow), 0).data(Qt::ToolTipRole).toString().endsWith(
-            QLatin1Char('\n') + LostFileNote({o.path, false})));
+        QVERIFY(w.rows->index(w.Row(kRow), 0)
+                    .data(Qt::ToolTipRole)
+                    .toString()
+                    .endsWith(QLatin1Char('\n') + LostFileNote({o.path, false})));
         QTRY_COMPARE(w.CheckState(w.Row(kRow)), Qt::Unchecked);
         QVERIFY(RenameOver(o.path, ReadAll(Fixture(kSecond))));
-        QTRY_VERIFY(!w.rows->index(w.Row(kRow), 0).data(Qt::ToolTipRole).toString().contains(LostFileNote({o.path, false})));
+        QTRY_VERIFY(
+            !w.rows->index(w.Row(kRow), 0).data(Qt::ToolTipRole).toString().contains(LostFileNote({o.path, false})));
         QVERIFY(w.AndReload([&] { w.ClickCheckBox(w.Row(kRow)); }));
         QCOMPARE(w.CheckState(w.Row(kRow)), Qt::Checked);
         QTRY_VERIFY_WITH_TIMEOUT(qAbs(PageWidth(w) - SquareWidth(kSecond, 80)) <= 2, kViewTimeout);

@@ -34,14 +34,14 @@ QStringList Everything(const QString &folder)
 class Umask
 {
 public:
-    explicit Umask(mode_t mask) : m_old(::umask(mask)) {}
+    explicit Umask(mode_t mask) : m_old(::umask(mask)) { }
     ~Umask() { ::umask(m_old); }
 
 private:
     mode_t m_old;
 };
 
-} // namespace
+}  // namespace
 
 // The whole-or-nothing writer as any file the user names goes through it, a saved PDF say.
 class FileWriteTest : public QObject
@@ -80,7 +80,8 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::newRow("a double quote") << "dq\"y.pdf";
         QTest::newRow("spaces and Japanese") << "比較 一覧 (2).pdf";
-        QTest::newRow("the longest name, 255 bytes") << QStringLiteral("あ").repeated(83) + QStringLiteral(".pdf") + QStringLiteral("x").repeated(2);
+        QTest::newRow("the longest name, 255 bytes")
+            << QStringLiteral("あ").repeated(83) + QStringLiteral(".pdf") + QStringLiteral("x").repeated(2);
     }
 
     void namesAsGiven()
@@ -192,7 +193,8 @@ private slots:
             file.Create(folder, 0644);
             QFAIL("a file was made in no folder");
         } catch (const FileError &error) {
-            QCOMPARE(error.message(), QStringLiteral("ファイルを作成できません: %1 (No such file or directory)").arg(folder));
+            QCOMPARE(error.message(),
+                     QStringLiteral("ファイルを作成できません: %1 (No such file or directory)").arg(folder));
         }
         QVERIFY(!file.IsCreated());
         QCOMPARE(Everything(dir.path()), QStringList());
@@ -204,14 +206,22 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("FIFO") << "fifo" << "通常のファイルではなく、名前付きパイプです";
-        QTest::newRow("directory") << "directory" << "通常のファイルではなく、ディレクトリです";
-        QTest::newRow("link to a directory") << "directory link" << "通常のファイルではなく、ディレクトリです";
-        QTest::newRow("link to a device") << "device link" << "通常のファイルではなく、デバイスです";
-        QTest::newRow("dangling link") << "dangling link" << "リンク先のファイルがありません";
-        QTest::newRow("a file its owner made read-only") << "read-only" << "Permission denied";
-        QTest::newRow("a folder that is not there") << "no folder" << "No such file or directory";
-        QTest::newRow("a folder the user may not write") << "read-only folder" << "Permission denied";
+        QTest::newRow("FIFO") << "fifo"
+                              << "通常のファイルではなく、名前付きパイプです";
+        QTest::newRow("directory") << "directory"
+                                   << "通常のファイルではなく、ディレクトリです";
+        QTest::newRow("link to a directory") << "directory link"
+                                             << "通常のファイルではなく、ディレクトリです";
+        QTest::newRow("link to a device") << "device link"
+                                          << "通常のファイルではなく、デバイスです";
+        QTest::newRow("dangling link") << "dangling link"
+                                       << "リンク先のファイルがありません";
+        QTest::newRow("a file its owner made read-only") << "read-only"
+                                                         << "Permission denied";
+        QTest::newRow("a folder that is not there") << "no folder"
+                                                    << "No such file or directory";
+        QTest::newRow("a folder the user may not write") << "read-only folder"
+                                                         << "Permission denied";
     }
 
     void refusals()

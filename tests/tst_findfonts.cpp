@@ -44,17 +44,30 @@ QList<FixtureFamily> Families()
     const QStringList kana{QStringLiteral("latin"), QStringLiteral("kana")};
     const QStringList japanese{QStringLiteral("latin"), QStringLiteral("kana"), QStringLiteral("kanji")};
     QList<FixtureFamily> families{
-        {QStringLiteral("Fixture Mincho"), QStringLiteral("フィクスチャ明朝"), japanese,
-         {QStringLiteral("Regular"), QStringLiteral("Bold")}, ascii},
-        {QStringLiteral("Fixture Gothic"), QStringLiteral("フィクスチャゴシック"), japanese, {QStringLiteral("Regular")}, ascii},
-        {QStringLiteral("Fixture Latin"), {}, latin,
-         {QStringLiteral("Regular"), QStringLiteral("Bold"), QStringLiteral("Light")}, ascii},
+        {QStringLiteral("Fixture Mincho"),
+         QStringLiteral("フィクスチャ明朝"),
+         japanese,
+         {QStringLiteral("Regular"), QStringLiteral("Bold")},
+         ascii},
+        {QStringLiteral("Fixture Gothic"),
+         QStringLiteral("フィクスチャゴシック"),
+         japanese,
+         {QStringLiteral("Regular")},
+         ascii},
+        {QStringLiteral("Fixture Latin"),
+         {},
+         latin,
+         {QStringLiteral("Regular"), QStringLiteral("Bold"), QStringLiteral("Light")},
+         ascii},
         {QStringLiteral("Fixture Kana"), {}, kana, {QStringLiteral("Regular")}, ascii},
         {QStringLiteral("Fixture PLUS 1"), {}, japanese, {QStringLiteral("Regular")}, ascii},
     };
     for (int i = 1; i <= 40; ++i)
-        families.append({QStringLiteral("Filler %1").arg(i, 2, 10, QLatin1Char('0')), {}, latin,
-                         {QStringLiteral("Regular")}, ascii});
+        families.append({QStringLiteral("Filler %1").arg(i, 2, 10, QLatin1Char('0')),
+                         {},
+                         latin,
+                         {QStringLiteral("Regular")},
+                         ascii});
     return families;
 }
 
@@ -64,7 +77,10 @@ constexpr int kFamilies = 48;
 // The tooltip's line of a fixture face: the number-th style of the index-th family above.
 QString FaceLine(const QString &style, int weight, int index, int number)
 {
-    const QString file = QStringLiteral("%1/fixture%2-%3.ttf").arg(FixtureFontsDirectory()).arg(index, 3, 10, QLatin1Char('0')).arg(number);
+    const QString file = QStringLiteral("%1/fixture%2-%3.ttf")
+                             .arg(FixtureFontsDirectory())
+                             .arg(index, 3, 10, QLatin1Char('0'))
+                             .arg(number);
     return QStringLiteral("\n%1　%2 %1　幅 100%　TrueType 1.000　%3").arg(style).arg(weight).arg(file);
 }
 
@@ -74,7 +90,8 @@ QString KanjiBlockLine()
 {
     const auto inBlock = [](const char *id) {
         const CharacterSet *set = FindCharacterSet(id);
-        return static_cast<int>(std::count_if(set->codes, set->codes + set->size, [](char32_t c) { return c >= 0x4E00 && c <= 0x9FFF; }));
+        return static_cast<int>(
+            std::count_if(set->codes, set->codes + set->size, [](char32_t c) { return c >= 0x4E00 && c <= 0x9FFF; }));
     };
     return QStringLiteral("\n第2水準まで全字 · 常用漢字 %1/2136 · 許容字体 1 · 第3水準 %2/1,259")
         .arg(inBlock("joyo"))
@@ -107,7 +124,6 @@ public:
         count = window->findChild<QLabel *>(QStringLiteral("FilterCount"));
     }
 
-
     QStringList Ticked() const
     {
         QStringList names;
@@ -122,7 +138,9 @@ public:
     {
         for (const QChar c : text) {
             QWidget *target = QApplication::focusWidget();
-            const int key = c == QLatin1Char(' ') ? Qt::Key_Space : c.isLetterOrNumber() && c.unicode() < 0x80 ? c.toUpper().unicode() : 0;
+            const int key = c == QLatin1Char(' ')            ? Qt::Key_Space
+                : c.isLetterOrNumber() && c.unicode() < 0x80 ? c.toUpper().unicode()
+                                                             : 0;
             QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
             QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
             QApplication::sendEvent(target, &press);
@@ -149,7 +167,7 @@ QString Run(const QString &program, const QStringList &arguments)
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-} // namespace
+}  // namespace
 
 class FindFontsTest : public QObject
 {
@@ -165,8 +183,9 @@ private slots:
             << "ＦＩＸＴＵＲＥ　ｐｌｕｓ" << QStringList{"Fixture PLUS 1"};
         QTest::newRow("a space is typed, not a tick") << "plus 1" << QStringList{"Fixture PLUS 1"};
         QTest::newRow("shown and other names")
-            << "fixture " << QStringList{"Fixture Kana", "Fixture Latin Light", "Fixture Latin", "Fixture Latin Bold",
-                                         "Fixture PLUS 1", "フィクスチャゴシック", "フィクスチャ明朝", "フィクスチャ明朝 Bold"};
+            << "fixture "
+            << QStringList{"Fixture Kana",   "Fixture Latin Light",  "Fixture Latin",    "Fixture Latin Bold",
+                           "Fixture PLUS 1", "フィクスチャゴシック", "フィクスチャ明朝", "フィクスチャ明朝 Bold"};
         QTest::newRow("none") << "xyz" << QStringList{};
     }
 
@@ -288,8 +307,7 @@ private slots:
         // Down to the last rows but two: the list can scroll that far.
         for (int i = 0; i < 37; ++i) {
             QTest::keyClick(w.field, Qt::Key_Down);
-            QVERIFY2(w.list->visualRect(w.list->currentIndex()).bottom() < fieldTop,
-                     qPrintable(w.CurrentText()));
+            QVERIFY2(w.list->visualRect(w.list->currentIndex()).bottom() < fieldTop, qPrintable(w.CurrentText()));
         }
     }
 
@@ -316,7 +334,9 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QStringList>("visible");
-        QTest::newRow("alone") << "" << QStringList{"Fixture PLUS 1", "フィクスチャゴシック", "フィクスチャ明朝", "フィクスチャ明朝 Bold"};
+        QTest::newRow("alone") << ""
+                               << QStringList{"Fixture PLUS 1", "フィクスチャゴシック", "フィクスチャ明朝",
+                                              "フィクスチャ明朝 Bold"};
         QTest::newRow("with the filter") << "fixture m" << QStringList{"フィクスチャ明朝", "フィクスチャ明朝 Bold"};
     }
 
@@ -341,8 +361,9 @@ private slots:
         QStringList sets;
         for (const QAction *action : w.list->actions().mid(9))
             sets << action->objectName();
-        QCOMPARE(sets, (QStringList{"ComparisonSetsSeparator", "SaveComparisonSet", "OpenComparisonSet",
-                                    "RecentComparisonSets", "ProofSheet", "TickFamilyWeights"}));
+        QCOMPARE(sets,
+                 (QStringList{"ComparisonSetsSeparator", "SaveComparisonSet", "OpenComparisonSet",
+                              "RecentComparisonSets", "ProofSheet", "TickFamilyWeights"}));
         QVERIFY(!w.Action(w.list, "InstallFonts")->isVisible());
         QVERIFY(!w.Action(w.list, "InstallTickedFonts")->isVisible());
         QCOMPARE(only->text(), QStringLiteral("日本語フォントのみ"));
@@ -520,11 +541,11 @@ private slots:
         QTest::addColumn<QString>("latinTip");
         QTest::addColumn<QString>("kanaTip");
         QTest::newRow("plain text, given to the preview")
-            << "あいう漢ABC" << false
-            << "Fixture Latin\nRegular のみ\nあ い う 漢 がありません" + LatinFaces()
+            << "あいう漢ABC" << false << "Fixture Latin\nRegular のみ\nあ い う 漢 がありません" + LatinFaces()
             << "Fixture Kana\nRegular のみ\n漢 がありません" + KanaSize() + KanaFaces();
         QTest::newRow("markup not counted, references decoded, by redisplay")
-            << "<b title='漢'>AB</b>&#x3042;&lt;" << true << "Fixture Latin\nRegular のみ\nあ がありません" + LatinFaces()
+            << "<b title='漢'>AB</b>&#x3042;&lt;" << true
+            << "Fixture Latin\nRegular のみ\nあ がありません" + LatinFaces()
             << "Fixture Kana\nRegular のみ" + KanaSize() + KanaFaces();
         QTest::newRow("all there") << "<i>Abc</i> 123" << true << "Fixture Latin\nRegular のみ" + LatinFaces()
                                    << "Fixture Kana\nRegular のみ" + KanaSize() + KanaFaces();
@@ -570,14 +591,17 @@ private slots:
         QVERIFY(w.ShowAndLoad());
         QCOMPARE(w.ToolTip(QStringLiteral("フィクスチャ明朝")),
                  QStringLiteral("フィクスチャ明朝\nFixture Mincho\nRegular のみ") + KanjiBlockLine()
-                     + QStringLiteral("\n字面 20.0 × 40.0%　かな 20.0 × 40.0%（送り 40.0%）") + FaceLine(QStringLiteral("Regular"), 400, 0, 0));
+                     + QStringLiteral("\n字面 20.0 × 40.0%　かな 20.0 × 40.0%（送り 40.0%）")
+                     + FaceLine(QStringLiteral("Regular"), 400, 0, 0));
         // The style-linked Bold is a row of its own, by its full name.
         QCOMPARE(w.ToolTip(QStringLiteral("フィクスチャ明朝 Bold")),
                  QStringLiteral("フィクスチャ明朝 Bold\nFixture Mincho Bold\nBold のみ") + KanjiBlockLine()
-                     + QStringLiteral("\n字面 35.0 × 40.0%　かな 35.0 × 40.0%（送り 55.0%）") + FaceLine(QStringLiteral("Bold"), 700, 0, 1));
+                     + QStringLiteral("\n字面 35.0 × 40.0%　かな 35.0 × 40.0%（送り 55.0%）")
+                     + FaceLine(QStringLiteral("Bold"), 700, 0, 1));
         QCOMPARE(w.ToolTip(QStringLiteral("Fixture PLUS 1")),
                  QStringLiteral("Fixture PLUS 1\nRegular のみ") + KanjiBlockLine()
-                     + QStringLiteral("\n字面 44.0 × 56.0%　かな 44.0 × 56.0%（送り 64.0%）") + FaceLine(QStringLiteral("Regular"), 400, 4, 0));
+                     + QStringLiteral("\n字面 44.0 × 56.0%　かな 44.0 × 56.0%（送り 64.0%）")
+                     + FaceLine(QStringLiteral("Regular"), 400, 4, 0));
         QCOMPARE(w.text2->toolTip(), w.text2->font().family());
         w.ClickText(w.Row(QStringLiteral("Fixture Kana")));
         QCOMPARE(w.text2->toolTip(), QStringLiteral("Fixture Kana"));
@@ -636,8 +660,9 @@ private slots:
         QCOMPARE(printed.at(0).at(0).toString(), pdf);
         QCOMPARE(printed.at(0).at(1).toBool(), true);
         QCOMPARE(startedIn, QDir(documents).absolutePath());
-        QCOMPARE(suggested, QStringList{QDir(documents).filePath(
-                                QStringLiteral("フォント比較_%1.pdf").arg(QDate::currentDate().toString(Qt::ISODate)))});
+        QCOMPARE(suggested,
+                 QStringList{QDir(documents).filePath(
+                     QStringLiteral("フォント比較_%1.pdf").arg(QDate::currentDate().toString(Qt::ISODate)))});
 
         const QString text = Run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).simplified();
         QVERIFY2(text.contains(QStringLiteral("Fixture Latin")), qPrintable(text));

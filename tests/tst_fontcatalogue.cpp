@@ -23,11 +23,14 @@ namespace {
 QList<FixtureFamily> CatalogueFixtures()
 {
     QList<FixtureFamily> families = StandardFixtureFonts();
-    FixtureFamily maru{QStringLiteral("Fixture Maru"), QStringLiteral("フィクスチャ丸"),
+    FixtureFamily maru{QStringLiteral("Fixture Maru"),
+                       QStringLiteral("フィクスチャ丸"),
                        {QStringLiteral("latin"), QStringLiteral("kana"), QStringLiteral("kanji")},
-                       {QStringLiteral("Regular")}, {}};
+                       {QStringLiteral("Regular")},
+                       {}};
     maru.secondJapaneseName = QStringLiteral("ÉtÉBÉNÉ`ÉÉä€");
-    FixtureFamily bitmap{QStringLiteral("Fixture Bitmap"), {}, {QStringLiteral("latin")}, {QStringLiteral("Regular")}, {}};
+    FixtureFamily bitmap{
+        QStringLiteral("Fixture Bitmap"), {}, {QStringLiteral("latin")}, {QStringLiteral("Regular")}, {}};
     bitmap.bitmap = true;
     return families << maru << bitmap;
 }
@@ -74,7 +77,7 @@ QStringList InstalledFamilies()
     return families;
 }
 
-} // namespace
+}  // namespace
 
 Q_DECLARE_METATYPE(RowPlace)
 
@@ -82,10 +85,7 @@ class FontCatalogueTest : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
-        QVERIFY2(!FixtureFontsDirectory().isEmpty(), "the fixture fonts could not be made");
-    }
+    void initTestCase() { QVERIFY2(!FixtureFontsDirectory().isEmpty(), "the fixture fonts could not be made"); }
 
     void listInstalledFonts_data()
     {
@@ -94,8 +94,7 @@ private slots:
         QTest::newRow("vertical and device names skipped")
             << QStringList{"@ＭＳ 明朝", "ＭＳ 明朝", "$Device"} << QStringList{"ＭＳ 明朝"};
         QTest::newRow("empty source") << QStringList{} << QStringList{};
-        QTest::newRow("duplicates and order kept")
-            << QStringList{"B", "A", "B", "@B"} << QStringList{"B", "A", "B"};
+        QTest::newRow("duplicates and order kept") << QStringList{"B", "A", "B", "@B"} << QStringList{"B", "A", "B"};
         QTest::newRow("an empty name is taken") << QStringList{"", "A"} << QStringList{"", "A"};
         QTest::newRow("only the first character counts")
             << QStringList{"A@", "A$", " @x"} << QStringList{"A@", "A$", " @x"};
@@ -132,13 +131,16 @@ private slots:
         // The user's own fonts, whatever they are: only what holds for any valid set. Every row is
         // a family or a full name; a family's rows stand together, by weight.
         const QStringList rows = InstalledFamilies();
-        const QSet<QString> names = InstalledNames(QStringLiteral("family")) + InstalledNames(QStringLiteral("fullname"));
+        const QSet<QString> names = InstalledNames(QStringLiteral("family"))
+            + InstalledNames(QStringLiteral("fullname"));
         QCOMPARE(QSet<QString>(rows.begin(), rows.end()).size(), rows.size());
         const QSet<QString> families = InstalledNames(QStringLiteral("family"));
         for (const QString &row : rows)
-            QVERIFY2(names.contains(row) || std::any_of(families.begin(), families.end(), [&](const QString &family) {
-                         return row.startsWith(family + QLatin1Char(' '));
-                     }), qPrintable(row));
+            QVERIFY2(
+                names.contains(row)
+                    || std::any_of(families.begin(), families.end(),
+                                   [&](const QString &family) { return row.startsWith(family + QLatin1Char(' ')); }),
+                qPrintable(row));
         QCOMPARE(rows.isEmpty(), names.isEmpty());
     }
 
@@ -150,19 +152,26 @@ private slots:
             return RowPlace{QString::fromUtf8(family), QString::fromUtf8(row), weight, width, slant};
         };
         QTest::newRow("weights, not the names' letters")
-            << QList<RowPlace>{place("M PLUS 1", "M PLUS 1 Black", 900), place("M PLUS 1", "M PLUS 1 ExtraBold", 800),
-                               place("M PLUS 1", "M PLUS 1 ExtraLight", 200), place("M PLUS 1", "M PLUS 1", 400),
-                               place("M PLUS 1", "M PLUS 1 Thin", 100), place("M PLUS 1", "M PLUS 1 Bold", 700)}
-            << QStringList{"M PLUS 1 Thin", "M PLUS 1 ExtraLight", "M PLUS 1", "M PLUS 1 Bold", "M PLUS 1 ExtraBold", "M PLUS 1 Black"};
+            << QList<RowPlace>{place("M PLUS 1", "M PLUS 1 Black", 900),
+                               place("M PLUS 1", "M PLUS 1 ExtraBold", 800),
+                               place("M PLUS 1", "M PLUS 1 ExtraLight", 200),
+                               place("M PLUS 1", "M PLUS 1", 400),
+                               place("M PLUS 1", "M PLUS 1 Thin", 100),
+                               place("M PLUS 1", "M PLUS 1 Bold", 700)}
+            << QStringList{"M PLUS 1 Thin", "M PLUS 1 ExtraLight", "M PLUS 1",
+                           "M PLUS 1 Bold", "M PLUS 1 ExtraBold",  "M PLUS 1 Black"};
         QTest::newRow("a family whose name goes on is not interleaved")
-            << QList<RowPlace>{place("M PLUS 1 Code", "M PLUS 1 Code Thin", 100), place("M PLUS 1", "M PLUS 1 Thin", 100),
-                               place("M PLUS 1 Code", "M PLUS 1 Code", 400), place("M PLUS 1", "M PLUS 1", 400),
-                               place("M PLUS 2", "M PLUS 2 Thin", 100)}
+            << QList<RowPlace>{place("M PLUS 1 Code", "M PLUS 1 Code Thin", 100),
+                               place("M PLUS 1", "M PLUS 1 Thin", 100), place("M PLUS 1 Code", "M PLUS 1 Code", 400),
+                               place("M PLUS 1", "M PLUS 1", 400), place("M PLUS 2", "M PLUS 2 Thin", 100)}
             << QStringList{"M PLUS 1 Thin", "M PLUS 1", "M PLUS 1 Code Thin", "M PLUS 1 Code", "M PLUS 2 Thin"};
         QTest::newRow("weight, then width, then slope")
-            << QList<RowPlace>{place("Sans", "Sans Condensed Bold", 700, 75), place("Sans", "Sans Italic", 400, 100, 100),
-                               place("Sans", "Sans Condensed", 400, 75), place("Sans", "Sans", 400),
-                               place("Sans", "Sans Oblique", 400, 100, 110), place("Sans", "Sans Bold", 700)}
+            << QList<RowPlace>{place("Sans", "Sans Condensed Bold", 700, 75),
+                               place("Sans", "Sans Italic", 400, 100, 100),
+                               place("Sans", "Sans Condensed", 400, 75),
+                               place("Sans", "Sans", 400),
+                               place("Sans", "Sans Oblique", 400, 100, 110),
+                               place("Sans", "Sans Bold", 700)}
             << QStringList{"Sans Condensed", "Sans", "Sans Italic", "Sans Oblique", "Sans Condensed Bold", "Sans Bold"};
         QTest::newRow("families in Japanese collation: digits, Latin, kana, kanji")
             << QList<RowPlace>{place("明朝", "明朝", 400), place("ゴシック", "ゴシック", 400), place("Zen", "Zen", 400),
@@ -189,15 +198,22 @@ private slots:
         QTest::addColumn<QString>("family");
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("covers");
-        QTest::newRow("Japanese font, Japanese and Latin") << "Fixture Gothic" << "あいうえおABC" << true;
-        QTest::newRow("by its Japanese name") << "フィクスチャゴシック" << "漢字かな" << true;
-        QTest::newRow("kana but no kanji") << "Fixture Kana" << "かな漢字" << false;
-        QTest::newRow("Latin font, Japanese text") << "Fixture Latin" << "あ" << false;
-        QTest::newRow("Latin font, Latin text") << "Fixture Latin" << "Hello" << true;
-        QTest::newRow("a family that is not installed") << "No Such Family 42" << "A" << false;
-        QTest::newRow("a character outside the BMP") << "Fixture Gothic" << "𠮷" << false;
-        QTest::newRow("control characters, DEL and C1 are not looked for")
-            << "Fixture Latin" << "A\tB\x7F\u0085\u009F" << true;
+        QTest::newRow("Japanese font, Japanese and Latin") << "Fixture Gothic"
+                                                           << "あいうえおABC" << true;
+        QTest::newRow("by its Japanese name") << "フィクスチャゴシック"
+                                              << "漢字かな" << true;
+        QTest::newRow("kana but no kanji") << "Fixture Kana"
+                                           << "かな漢字" << false;
+        QTest::newRow("Latin font, Japanese text") << "Fixture Latin"
+                                                   << "あ" << false;
+        QTest::newRow("Latin font, Latin text") << "Fixture Latin"
+                                                << "Hello" << true;
+        QTest::newRow("a family that is not installed") << "No Such Family 42"
+                                                        << "A" << false;
+        QTest::newRow("a character outside the BMP") << "Fixture Gothic"
+                                                     << "𠮷" << false;
+        QTest::newRow("control characters, DEL and C1 are not looked for") << "Fixture Latin"
+                                                                           << "A\tB\x7F\u0085\u009F" << true;
     }
 
     void familyCovers()
@@ -231,14 +247,22 @@ private slots:
             const QString text = QStringLiteral("Aあ漢𠮷");
             for (int i = 0; i < source.FontCount(); ++i) {
                 const FamilyDetails details = source.Details(source.FontName(i));
-                lines << details.name + u'|' + details.otherNames.join(u',') + u'|' + details.styles.join(u',')
-                             + u'|' + QString::number(details.japanese) + u'|'
-                             + source.MissingCharacters(details.name, text);
+                lines << details.name + u'|' + details.otherNames.join(u',') + u'|' + details.styles.join(u',') + u'|'
+                        + QString::number(details.japanese) + u'|' + source.MissingCharacters(details.name, text);
                 for (const FaceFacts &face : source.Faces(details.name))
-                    lines << QStringList{face.file, QString::number(face.index), face.family, face.legacyFamily, face.style,
-                                         face.fullName, face.postscriptName, QString::number(face.weight),
-                                         QString::number(face.width), QString::number(face.italic),
-                                         face.format, face.version}.join(u'|');
+                    lines << QStringList{face.file,
+                                         QString::number(face.index),
+                                         face.family,
+                                         face.legacyFamily,
+                                         face.style,
+                                         face.fullName,
+                                         face.postscriptName,
+                                         QString::number(face.weight),
+                                         QString::number(face.width),
+                                         QString::number(face.italic),
+                                         face.format,
+                                         face.version}
+                                 .join(u'|');
             }
             return lines;
         };

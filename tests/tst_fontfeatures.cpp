@@ -19,8 +19,8 @@ QList<FixtureFamily> Families()
     palt.family = QStringLiteral("Fixture Palt");
     palt.japaneseName = QStringLiteral("フィクスチャ詰め");
     palt.coverage = QStringList{QStringLiteral("latin"), QStringLiteral("kana")};
-    palt.features = QJsonObject{{QStringLiteral("palt"), 0.5}, {QStringLiteral("vpal"), 0.5},
-                                {QStringLiteral("kern"), 1}};
+    palt.features = QJsonObject{
+        {QStringLiteral("palt"), 0.5}, {QStringLiteral("vpal"), 0.5}, {QStringLiteral("kern"), 1}};
     FixtureFamily plain;
     plain.family = QStringLiteral("Fixture Plain");
     FixtureFamily weights;
@@ -34,7 +34,7 @@ QList<FixtureFamily> Families()
     return {palt, plain, weights, opened};
 }
 
-} // namespace
+}  // namespace
 
 class FontFeaturesTest : public QObject
 {
@@ -49,7 +49,8 @@ private slots:
         QTest::newRow("by its Japanese name") << QStringLiteral("フィクスチャ詰め") << palt;
         QTest::newRow("a face without") << QStringLiteral("Fixture Plain") << QStringList();
         // A row named by its face's full name, which fontconfig does not know as a family.
-        QTest::newRow("a Bold face's row") << QStringLiteral("Fixture Kern Bold") << QStringList{QStringLiteral("kern")};
+        QTest::newRow("a Bold face's row")
+            << QStringLiteral("Fixture Kern Bold") << QStringList{QStringLiteral("kern")};
         QTest::newRow("no such family: not another's") << QStringLiteral("Fixture Palt X") << QStringList();
     }
 
@@ -77,8 +78,9 @@ private slots:
 
     void listSourceKnowsNoFeatures()
     {
-        QCOMPARE(ListFontSource(QStringList{QStringLiteral("Fixture Palt")}).LayoutFeatures(QStringLiteral("Fixture Palt")),
-                 QStringList());
+        QCOMPARE(
+            ListFontSource(QStringList{QStringLiteral("Fixture Palt")}).LayoutFeatures(QStringLiteral("Fixture Palt")),
+            QStringList());
     }
 
     void unreadableFileHasNone()
@@ -95,12 +97,13 @@ private slots:
         QTest::addColumn<QStringList>("lacked");
         const QStringList face{QStringLiteral("kern"), QStringLiteral("palt"), QStringLiteral("vpal")};
         QTest::newRow("nothing on") << face << QStringList() << QStringList();
-        QTest::newRow("has them all") << face << QStringList{QStringLiteral("palt"), QStringLiteral("kern")} << QStringList();
+        QTest::newRow("has them all") << face << QStringList{QStringLiteral("palt"), QStringLiteral("kern")}
+                                      << QStringList();
         QTest::newRow("lacks some, in the order turned on")
             << face << QStringList{QStringLiteral("jp90"), QStringLiteral("palt"), QStringLiteral("halt")}
             << QStringList{QStringLiteral("jp90"), QStringLiteral("halt")};
-        QTest::newRow("a face with none") << QStringList() << QStringList{QStringLiteral("palt")}
-                                          << QStringList{QStringLiteral("palt")};
+        QTest::newRow("a face with none")
+            << QStringList() << QStringList{QStringLiteral("palt")} << QStringList{QStringLiteral("palt")};
     }
 
     void lackedFeatures()
@@ -127,9 +130,8 @@ private slots:
             << QStringList{QStringLiteral("vert"), QStringLiteral("vpal")} << vertical << QStringList();
         QTest::newRow("vrt2 alone does for vert")
             << QStringList{QStringLiteral("vpal"), QStringLiteral("vrt2")} << vertical << QStringList();
-        QTest::newRow("neither: vert, once")
-            << QStringList{QStringLiteral("kern")} << vertical
-            << QStringList{QStringLiteral("vert"), QStringLiteral("vpal")};
+        QTest::newRow("neither: vert, once") << QStringList{QStringLiteral("kern")} << vertical
+                                             << QStringList{QStringLiteral("vert"), QStringLiteral("vpal")};
         QTest::newRow("nothing applied") << QStringList() << QStringList() << QStringList();
     }
 

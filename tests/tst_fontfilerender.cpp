@@ -77,7 +77,7 @@ QString FileFixture()
     return FixtureFilesDirectory() + QStringLiteral("/fixture001-0.ttf");
 }
 
-} // namespace
+}  // namespace
 
 // The squares of a font file that is not installed are drawn by Qt's widgets and by the HTML
 // view of the same process once the file is made known, the page naming the font alone.
@@ -136,7 +136,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(widget.get()));
         QTRY_VERIFY2_WITH_TIMEOUT(Near(DarkPixels(widget.get()), SquareArea(index)),
                                   qPrintable(QStringLiteral("%1 dark pixels, the font's square has %2")
-                                                 .arg(DarkPixels(widget.get())).arg(SquareArea(index))),
+                                                 .arg(DarkPixels(widget.get()))
+                                                 .arg(SquareArea(index))),
                                   kTimeout);
     }
 
@@ -159,9 +160,11 @@ private slots:
         FontSelection selection;
         ApplyFontCheck(selection, family, true);
         const QString sample = ComparisonPageText(selection, QString::number(kPixels * 3 / 4), QStringLiteral("A"))
-                                   .split(QStringLiteral("\r\n")).value(1);
+                                   .split(QStringLiteral("\r\n"))
+                                   .value(1);
         QVERIFY(sample.contains(QStringLiteral("<font face=")));
-        QVERIFY(WriteAll(page, (QStringLiteral("<body style='margin:0;background:#fff;color:#000'>") + sample).toUtf8()));
+        QVERIFY(
+            WriteAll(page, (QStringLiteral("<body style='margin:0;background:#fff;color:#000'>") + sample).toUtf8()));
         const std::unique_ptr<QWebEngineProfile> profile(NewComparisonProfile());
         ComparisonPageView view(nullptr);
         view.resize(300, 200);
@@ -172,7 +175,8 @@ private slots:
         QVERIFY(loaded.wait(kTimeout));
         QTRY_VERIFY2_WITH_TIMEOUT(Near(DarkPixels(&view), SquareArea(index)),
                                   qPrintable(QStringLiteral("%1 dark pixels, the font's square has %2")
-                                                 .arg(DarkPixels(&view)).arg(SquareArea(index))),
+                                                 .arg(DarkPixels(&view))
+                                                 .arg(SquareArea(index))),
                                   kTimeout);
     }
 
@@ -184,7 +188,8 @@ private slots:
         FontSelection selection;
         ApplyFontCheck(selection, QStringLiteral("Opened Later"), true);
         const QString sample = ComparisonPageText(selection, QString::number(kPixels * 3 / 4), QStringLiteral("A"))
-                                   .split(QStringLiteral("\r\n")).value(1);
+                                   .split(QStringLiteral("\r\n"))
+                                   .value(1);
         QVERIFY(WriteAll(ComparisonPagePath(dir.path()),
                          (QStringLiteral("<body style='margin:0;background:#fff;color:#000'>") + sample).toUtf8()));
         Window w(dir.path(), QStringList{QStringLiteral("Fixture Latin")});
@@ -203,10 +208,11 @@ private slots:
         const QString file = FixtureFilesDirectory() + QStringLiteral("/fixture003-0.ttf");
         QDir::setCurrent(FixtureFilesDirectory());
         w.window->OpenFontPaths({QStringLiteral("fixture003-0.ttf"), file});
-        QTRY_VERIFY2_WITH_TIMEOUT(Near(dark(), SquareArea(kLaterIndex)),
-                                  qPrintable(QStringLiteral("%1 dark pixels, the font's square has %2")
-                                                 .arg(dark()).arg(SquareArea(kLaterIndex))),
-                                  kTimeout);
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            Near(dark(), SquareArea(kLaterIndex)),
+            qPrintable(
+                QStringLiteral("%1 dark pixels, the font's square has %2").arg(dark()).arg(SquareArea(kLaterIndex))),
+            kTimeout);
         // What a new start is given to open again: each path once, as the file system names it.
         QCOMPARE(w.window->OpenedPaths(), QStringList{file});
     }

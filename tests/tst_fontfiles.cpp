@@ -64,7 +64,9 @@ QStringList Tree(const QString &folder)
     while (it.hasNext()) {
         it.next();
         const QFileInfo info = it.fileInfo();
-        entries.append(QStringLiteral("%1 %2 %3").arg(it.filePath()).arg(info.isSymLink() ? -1 : info.size())
+        entries.append(QStringLiteral("%1 %2 %3")
+                           .arg(it.filePath())
+                           .arg(info.isSymLink() ? -1 : info.size())
                            .arg(info.lastModified().toMSecsSinceEpoch()));
     }
     entries.sort();
@@ -78,7 +80,7 @@ FontFileReading ReadOne(const QString &path)
     return reading;
 }
 
-} // namespace
+}  // namespace
 
 class TestFontFiles : public QObject
 {
@@ -104,15 +106,21 @@ private slots:
         QTest::addColumn<bool>("japanese");
         const auto ttc = int(FontFileFormat::Collection);
         QTest::newRow("collection, first face") << "fixture000.ttc" << 0 << 2 << ttc << "Files Collection"
-            << "ファイル集" << "Regular" << 400 << "Version 2.500" << 2 << true;
+                                                << "ファイル集"
+                                                << "Regular" << 400 << "Version 2.500" << 2 << true;
         QTest::newRow("collection, second face") << "fixture000.ttc" << 1 << 2 << ttc << "Files Collection"
-            << "ファイル集" << "Bold" << 700 << "Version 2.500" << 2 << true;
+                                                 << "ファイル集"
+                                                 << "Bold" << 700 << "Version 2.500" << 2 << true;
         QTest::newRow("woff2") << "fixture001-0.woff2" << 0 << 1 << int(FontFileFormat::Woff2) << "Files Woff2"
-            << "" << "Regular" << 400 << "" << 4 << false;
+                               << ""
+                               << "Regular" << 400 << "" << 4 << false;
         QTest::newRow("woff") << "fixture002-0.woff" << 0 << 1 << int(FontFileFormat::Woff) << "Files Woff"
-            << "" << "Regular" << 400 << "Version 1.250" << 8 << false;
+                              << ""
+                              << "Regular" << 400 << "Version 1.250" << 8 << false;
         QTest::newRow("truetype, light") << "fixture003-1.ttf" << 0 << 1 << int(FontFileFormat::TrueType)
-            << "Files Plain" << "" << "Light" << 300 << "" << 4 << false;
+                                         << "Files Plain"
+                                         << ""
+                                         << "Light" << 300 << "" << 4 << false;
     }
 
     void facesOfEachFormat()
@@ -192,7 +200,8 @@ private slots:
             const qsizetype record = broken.indexOf("head", 12);
             QVERIFY(record > 0 && record < 12 + 16 * 10);
             const auto at = [&](qsizetype i) { return qsizetype(static_cast<unsigned char>(broken.at(i))); };
-            const qsizetype offset = (at(record + 8) << 24) | (at(record + 9) << 16) | (at(record + 10) << 8) | at(record + 11);
+            const qsizetype offset = (at(record + 8) << 24) | (at(record + 9) << 16) | (at(record + 10) << 8)
+                | at(record + 11);
             const qsizetype length = (at(record + 14) << 8) | at(record + 15);
             broken.replace(offset, length, QByteArray(length, '\0'));
             QVERIFY(WriteAll(path, broken));
@@ -282,8 +291,9 @@ private slots:
         QStringList walked;
         while (const auto path = walker.Next())
             walked.append(*path);
-        QCOMPARE(walked, (QStringList{root + QStringLiteral("/a/one.TTF"), root + QStringLiteral("/b/deeper/two.ttc"),
-                                      root + QStringLiteral("/three.woff2")}));
+        QCOMPARE(walked,
+                 (QStringList{root + QStringLiteral("/a/one.TTF"), root + QStringLiteral("/b/deeper/two.ttc"),
+                              root + QStringLiteral("/three.woff2")}));
         QCOMPARE(walker.TakeUnopened(), QList<UnopenedPath>());
 
         const FontFileReading reading = ReadFontPaths({root});
@@ -301,7 +311,8 @@ private slots:
         QCOMPARE(::mkdir(folder.constData(), 0700), 0);
         const QByteArray file = folder + "/sj\x83t\x83H.ttf";
         QVERIFY(QFile::copy(Fixture(QStringLiteral("fixture003-0.ttf")), dir.filePath(QStringLiteral("plain.ttf"))));
-        QCOMPARE(::rename(QFile::encodeName(dir.filePath(QStringLiteral("plain.ttf"))).constData(), file.constData()), 0);
+        QCOMPARE(::rename(QFile::encodeName(dir.filePath(QStringLiteral("plain.ttf"))).constData(), file.constData()),
+                 0);
         for (const QByteArray &named : {file, folder}) {
             const FontFileReading reading = ReadFontPaths({PathFromNative(named)});
             QCOMPARE(reading.unopened, QList<UnopenedPath>());
@@ -335,10 +346,10 @@ private slots:
         });
         QCOMPARE(reading.faces.size(), 1);
         QCOMPARE(reading.faces.at(0).style, QStringLiteral("Light"));
-        QCOMPARE(reading.unopened, (QList<UnopenedPath>{{missing, FontFileProblem::Missing, {}},
-                                                        {gone, FontFileProblem::Missing, {}},
-                                                        {dir.filePath(QStringLiteral("text.otf")),
-                                                         FontFileProblem::NotAFont, {}}}));
+        QCOMPARE(reading.unopened,
+                 (QList<UnopenedPath>{{missing, FontFileProblem::Missing, {}},
+                                      {gone, FontFileProblem::Missing, {}},
+                                      {dir.filePath(QStringLiteral("text.otf")), FontFileProblem::NotAFont, {}}}));
     }
 
     // A long reading tells how far it is and stops when told, on a thread of its own.
@@ -346,7 +357,8 @@ private slots:
     {
         QTemporaryDir dir;
         for (int i = 0; i < 20; ++i)
-            QVERIFY(QFile::copy(Fixture(QStringLiteral("fixture003-0.ttf")), dir.filePath(QStringLiteral("f%1.ttf").arg(i, 2, 10, QLatin1Char('0')))));
+            QVERIFY(QFile::copy(Fixture(QStringLiteral("fixture003-0.ttf")),
+                                dir.filePath(QStringLiteral("f%1.ttf").arg(i, 2, 10, QLatin1Char('0')))));
         QList<int> counts;
         FontFileReading reading;
         std::unique_ptr<QThread> thread(QThread::create([&] {

@@ -19,7 +19,8 @@ namespace {
 // Two versions of one family whose squares differ in width, and another family.
 QList<FixtureFamily> Families()
 {
-    QList<FixtureFamily> families{{QStringLiteral("Fixture Latin"), {}, {QStringLiteral("latin")}, {QStringLiteral("Regular")}, {}}};
+    QList<FixtureFamily> families{
+        {QStringLiteral("Fixture Latin"), {}, {QStringLiteral("latin")}, {QStringLiteral("Regular")}, {}}};
     for (const char *name : {"Watch Box", "Watch Box", "Watch Other"}) {
         FixtureFamily file{QString::fromLatin1(name), {}, {QStringLiteral("latin")}, {QStringLiteral("Regular")}, {}};
         file.installed = false;
@@ -47,7 +48,8 @@ bool Do(const QString &action, const QString &path)
 {
     const QString beside = path + QStringLiteral(".new");
     if (action == QLatin1String("rename v1") || action == QLatin1String("rename v2"))
-        return WriteAll(beside, Bytes(action.endsWith(QLatin1Char('1')) ? 1 : 2)) && ::rename(QFile::encodeName(beside).constData(), QFile::encodeName(path).constData()) == 0;
+        return WriteAll(beside, Bytes(action.endsWith(QLatin1Char('1')) ? 1 : 2))
+            && ::rename(QFile::encodeName(beside).constData(), QFile::encodeName(path).constData()) == 0;
     if (action == QLatin1String("in place v1") || action == QLatin1String("in place v2")) {
         QFile file(path);
         const QByteArray bytes = Bytes(action.endsWith(QLatin1Char('1')) ? 1 : 2);
@@ -59,9 +61,11 @@ bool Do(const QString &action, const QString &path)
         return file.open(QIODevice::ReadWrite) && file.resize(0) && file.write(bytes) == bytes.size();
     }
     if (action == QLatin1String("other font"))
-        return WriteAll(beside, Bytes(3)) && ::rename(QFile::encodeName(beside).constData(), QFile::encodeName(path).constData()) == 0;
+        return WriteAll(beside, Bytes(3))
+            && ::rename(QFile::encodeName(beside).constData(), QFile::encodeName(path).constData()) == 0;
     if (action == QLatin1String("text"))
-        return WriteAll(beside, "not a font\n") && ::rename(QFile::encodeName(beside).constData(), QFile::encodeName(path).constData()) == 0;
+        return WriteAll(beside, "not a font\n")
+            && ::rename(QFile::encodeName(beside).constData(), QFile::encodeName(path).constData()) == 0;
     if (action == QLatin1String("remove"))
         return QFile::remove(path);
     return false;
@@ -84,9 +88,9 @@ QString State(const OpenedFontSource &source)
         return QStringLiteral("the drawn file does not read");
     if (!faces.front().drawnFamily.isEmpty() && reading.faces.front().family != faces.front().drawnFamily)
         return QStringLiteral("the copy is named %1").arg(reading.faces.front().family);
-    QString state = reading.faces.front().version == QLatin1String("Version 1.000")   ? QStringLiteral("v1")
-                    : reading.faces.front().version == QLatin1String("Version 2.000") ? QStringLiteral("v2")
-                                                                                      : reading.faces.front().version;
+    QString state = reading.faces.front().version == QLatin1String("Version 1.000") ? QStringLiteral("v1")
+        : reading.faces.front().version == QLatin1String("Version 2.000")           ? QStringLiteral("v2")
+                                                                                    : reading.faces.front().version;
     const std::optional<FontSource::FileRead> read = source.LastRead(kRow);
     if (!read)
         return state + QStringLiteral(", never read");
@@ -119,7 +123,7 @@ struct Watched
     int readings = 0;
 };
 
-} // namespace
+}  // namespace
 
 class FontFileWatchTest : public QObject
 {
@@ -131,12 +135,30 @@ private slots:
         QTest::addColumn<QString>("then");  // what the row shows after the first change
         QTest::addColumn<QString>("second");
         QTest::addColumn<QString>("last");
-        QTest::newRow("renamed over") << "rename v2" << "v2" << "rename v1" << "v1";
-        QTest::newRow("rewritten in place") << "in place v2" << "v2" << "in place v1" << "v1";
-        QTest::newRow("half written, then whole") << "half v2" << "v1, incomplete" << "in place v2" << "v2";
-        QTest::newRow("removed, then restored") << "remove" << "lost" << "rename v2" << "v2";
-        QTest::newRow("replaced by a text file") << "text" << "v1, not a font" << "rename v2" << "v2";
-        QTest::newRow("replaced by other fonts") << "other font" << "other fonts" << "rename v2" << "other fonts";
+        QTest::newRow("renamed over") << "rename v2"
+                                      << "v2"
+                                      << "rename v1"
+                                      << "v1";
+        QTest::newRow("rewritten in place") << "in place v2"
+                                            << "v2"
+                                            << "in place v1"
+                                            << "v1";
+        QTest::newRow("half written, then whole") << "half v2"
+                                                  << "v1, incomplete"
+                                                  << "in place v2"
+                                                  << "v2";
+        QTest::newRow("removed, then restored") << "remove"
+                                                << "lost"
+                                                << "rename v2"
+                                                << "v2";
+        QTest::newRow("replaced by a text file") << "text"
+                                                 << "v1, not a font"
+                                                 << "rename v2"
+                                                 << "v2";
+        QTest::newRow("replaced by other fonts") << "other font"
+                                                 << "other fonts"
+                                                 << "rename v2"
+                                                 << "other fonts";
     }
 
     void aChangedFileIsReadAgain()
@@ -168,14 +190,18 @@ private slots:
         storm.start();
         int changes = 0;
         while (storm.elapsed() < 1000) {
-            QVERIFY(Do(changes % 3 == 0 ? QStringLiteral("half v2") : changes % 2 ? QStringLiteral("rename v1") : QStringLiteral("rename v2"), path));
+            QVERIFY(Do(changes % 3 == 0  ? QStringLiteral("half v2")
+                           : changes % 2 ? QStringLiteral("rename v1")
+                                         : QStringLiteral("rename v2"),
+                       path));
             ++changes;
             QTest::qWait(10);
         }
         QVERIFY(Do(QStringLiteral("rename v2"), path));
         QTRY_COMPARE(State(w.source), QStringLiteral("v2"));
         // One reading for many changes.
-        QVERIFY2(w.readings * 4 < changes, qPrintable(QStringLiteral("%1 readings for %2 changes").arg(w.readings).arg(changes)));
+        QVERIFY2(w.readings * 4 < changes,
+                 qPrintable(QStringLiteral("%1 readings for %2 changes").arg(w.readings).arg(changes)));
     }
 
     void aRowNeverDrawnTakesTheNewFileAsItIs()

@@ -19,8 +19,12 @@ FamilyDetails Mincho()
 
 FixtureFamily FacesFamily()
 {
-    FixtureFamily faces{QStringLiteral("Fixture Faces"), {}, {QStringLiteral("latin")},
-                        {QStringLiteral("Light"), QStringLiteral("Regular"), QStringLiteral("Bold"), QStringLiteral("Black")}, {}};
+    FixtureFamily faces{
+        QStringLiteral("Fixture Faces"),
+        {},
+        {QStringLiteral("latin")},
+        {QStringLiteral("Light"), QStringLiteral("Regular"), QStringLiteral("Bold"), QStringLiteral("Black")},
+        {}};
     faces.typographic = true;
     return faces;
 }
@@ -29,17 +33,26 @@ QList<FixtureFamily> Families()
 {
     const QStringList japanese{QStringLiteral("latin"), QStringLiteral("kana"), QStringLiteral("kanji")};
     return {
-        {QStringLiteral("Fixture Mincho"), QStringLiteral("フィクスチャ明朝"), japanese,
-         {QStringLiteral("Regular"), QStringLiteral("Bold"), QStringLiteral("Light")}, {}},
-        {QStringLiteral("Fixture Latin"), {}, {QStringLiteral("latin")},
-         {QStringLiteral("Bold"), QStringLiteral("Regular")}, QStringLiteral("あ")},
-        {QStringLiteral("Fixture Kana"), {}, {QStringLiteral("latin"), QStringLiteral("kana")},
-         {QStringLiteral("Regular")}, {}},
+        {QStringLiteral("Fixture Mincho"),
+         QStringLiteral("フィクスチャ明朝"),
+         japanese,
+         {QStringLiteral("Regular"), QStringLiteral("Bold"), QStringLiteral("Light")},
+         {}},
+        {QStringLiteral("Fixture Latin"),
+         {},
+         {QStringLiteral("latin")},
+         {QStringLiteral("Bold"), QStringLiteral("Regular")},
+         QStringLiteral("あ")},
+        {QStringLiteral("Fixture Kana"),
+         {},
+         {QStringLiteral("latin"), QStringLiteral("kana")},
+         {QStringLiteral("Regular")},
+         {}},
         FacesFamily(),
     };
 }
 
-} // namespace
+}  // namespace
 
 class FontFindingTest : public QObject
 {
@@ -119,20 +132,33 @@ private slots:
     {
         QTest::addColumn<QString>("markup");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("plain") << "あいうABC" << "あいうABC";
-        QTest::newRow("tags left out") << "<b>太</b><font face='x' color=red>字</font>" << "太字";
-        QTest::newRow("tag names and attributes are not shown") << "<span style='font:Q'>a</span>" << "a";
-        QTest::newRow("decimal and hex references") << "&#12354;&#x3044;&#X3046;" << "あいう";
-        QTest::newRow("named references") << "&lt;&amp;&gt;&quot;&copy;" << "<&>\"©";
-        QTest::newRow("unknown reference as typed") << "&foo;&" << "&foo;&";
-        QTest::newRow("reference beyond Unicode") << "&#x110000;" << "\uFFFD";
-        QTest::newRow("white space not counted") << "a b\t\r\nc&nbsp;&#x3000;d　e" << "abcde";
-        QTest::newRow("comments left out") << "x<!-- 隠 -->y" << "xy";
+        QTest::newRow("plain") << "あいうABC"
+                               << "あいうABC";
+        QTest::newRow("tags left out") << "<b>太</b><font face='x' color=red>字</font>"
+                                       << "太字";
+        QTest::newRow("tag names and attributes are not shown") << "<span style='font:Q'>a</span>"
+                                                                << "a";
+        QTest::newRow("decimal and hex references") << "&#12354;&#x3044;&#X3046;"
+                                                    << "あいう";
+        QTest::newRow("named references") << "&lt;&amp;&gt;&quot;&copy;"
+                                          << "<&>\"©";
+        QTest::newRow("unknown reference as typed") << "&foo;&"
+                                                    << "&foo;&";
+        QTest::newRow("reference beyond Unicode") << "&#x110000;"
+                                                  << "\uFFFD";
+        QTest::newRow("white space not counted") << "a b\t\r\nc&nbsp;&#x3000;d　e"
+                                                 << "abcde";
+        QTest::newRow("comments left out") << "x<!-- 隠 -->y"
+                                           << "xy";
         QTest::newRow("style and script contents not shown")
-            << "<style>p{color:red}</style>見<SCRIPT type=x>z()</script>た" << "見た";
-        QTest::newRow("a lone less-than is text") << "1 < 2 <3" << "1<2<3";
-        QTest::newRow("an unclosed tag shows nothing after it") << "ab<b c" << "ab";
-        QTest::newRow("characters beyond the BMP") << "𠮷<i>𩸽</i>" << "𠮷𩸽";
+            << "<style>p{color:red}</style>見<SCRIPT type=x>z()</script>た"
+            << "見た";
+        QTest::newRow("a lone less-than is text") << "1 < 2 <3"
+                                                  << "1<2<3";
+        QTest::newRow("an unclosed tag shows nothing after it") << "ab<b c"
+                                                                << "ab";
+        QTest::newRow("characters beyond the BMP") << "𠮷<i>𩸽</i>"
+                                                   << "𠮷𩸽";
     }
 
     void textWithoutMarkup()
@@ -145,9 +171,10 @@ private slots:
     {
         FontconfigSource source;
         // Every face a row, a family's rows by weight.
-        QCOMPARE(ListOf(source), (QStringList{"Fixture Faces Light", "Fixture Faces", "Fixture Faces Bold", "Fixture Faces Black",
-                                              "Fixture Kana", "Fixture Latin", "Fixture Latin Bold",
-                                              "フィクスチャ明朝 Light", "フィクスチャ明朝", "フィクスチャ明朝 Bold"}));
+        QCOMPARE(ListOf(source),
+                 (QStringList{"Fixture Faces Light", "Fixture Faces", "Fixture Faces Bold", "Fixture Faces Black",
+                              "Fixture Kana", "Fixture Latin", "Fixture Latin Bold", "フィクスチャ明朝 Light",
+                              "フィクスチャ明朝", "フィクスチャ明朝 Bold"}));
 
         const FamilyDetails mincho = source.Details(QStringLiteral("フィクスチャ明朝"));
         QCOMPARE(mincho.name, QStringLiteral("フィクスチャ明朝"));
@@ -220,17 +247,26 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("css");
-        QTest::newRow("plain") << "Noto Serif CJK JP Light" << "\"Noto Serif CJK JP Light\"";
-        QTest::newRow("Japanese kept") << "ＭＳ 明朝" << "\"ＭＳ 明朝\"";
-        QTest::newRow("double quote") << "a\"b" << "\"a\\\"b\"";
-        QTest::newRow("single quote kept") << "a'b" << "\"a'b\"";
-        QTest::newRow("backslash") << "a\\b" << "\"a\\\\b\"";
-        QTest::newRow("new line, then a hex digit") << "a\nb" << "\"a\\a b\"";
-        QTest::newRow("DEL") << "\u007F" << "\"\\7f \"";
+        QTest::newRow("plain") << "Noto Serif CJK JP Light"
+                               << "\"Noto Serif CJK JP Light\"";
+        QTest::newRow("Japanese kept") << "ＭＳ 明朝"
+                                       << "\"ＭＳ 明朝\"";
+        QTest::newRow("double quote") << "a\"b"
+                                      << "\"a\\\"b\"";
+        QTest::newRow("single quote kept") << "a'b"
+                                           << "\"a'b\"";
+        QTest::newRow("backslash") << "a\\b"
+                                   << "\"a\\\\b\"";
+        QTest::newRow("new line, then a hex digit") << "a\nb"
+                                                    << "\"a\\a b\"";
+        QTest::newRow("DEL") << "\u007F"
+                             << "\"\\7f \"";
         // CSS reads the escape of NUL as U+FFFD.
         QTest::newRow("NUL") << QString(QChar(0)) << "\"\\0 \"";
-        QTest::newRow("closing the rule") << "x\"; } body { color: red" << "\"x\\\"; } body { color: red\"";
-        QTest::newRow("beyond the BMP") << "𠮷" << "\"𠮷\"";
+        QTest::newRow("closing the rule") << "x\"; } body { color: red"
+                                          << "\"x\\\"; } body { color: red\"";
+        QTest::newRow("beyond the BMP") << "𠮷"
+                                        << "\"𠮷\"";
     }
 
     void cssStrings()
@@ -243,14 +279,18 @@ private slots:
     {
         FontconfigSource source;
         QCOMPARE(FaceRules(QStringLiteral("Fixture Faces"), source.Faces(QStringLiteral("Fixture Faces"))), QString());
-        QCOMPARE(FaceRules(QStringLiteral("フィクスチャ明朝"), source.Faces(QStringLiteral("フィクスチャ明朝"))), QString());
+        QCOMPARE(FaceRules(QStringLiteral("フィクスチャ明朝"), source.Faces(QStringLiteral("フィクスチャ明朝"))),
+                 QString());
         // A row named by its face's family: the face's own weight asked for.
-        QCOMPARE(FaceRules(QStringLiteral("Fixture Faces Light"), source.Faces(QStringLiteral("Fixture Faces Light"))),
-                 QStringLiteral("font[face=\"Fixture Faces Light\"] { font-weight: 300; font-style: normal; font-stretch: 100%; }\n"));
+        QCOMPARE(
+            FaceRules(QStringLiteral("Fixture Faces Light"), source.Faces(QStringLiteral("Fixture Faces Light"))),
+            QStringLiteral(
+                "font[face=\"Fixture Faces Light\"] { font-weight: 300; font-style: normal; font-stretch: 100%; }\n"));
         // A row named by a full name: the face by its names.
         QCOMPARE(FaceRules(QStringLiteral("Fixture Faces Bold"), source.Faces(QStringLiteral("Fixture Faces Bold"))),
-                 QStringLiteral("@font-face { font-family: \"Fixture Faces Bold\"; src: local(\"Fixture Faces Bold\"), "
-                                "local(\"FixtureFaces-Bold\"); font-weight: 700; font-style: normal; font-stretch: 100%; }\n"));
+                 QStringLiteral(
+                     "@font-face { font-family: \"Fixture Faces Bold\"; src: local(\"Fixture Faces Bold\"), "
+                     "local(\"FixtureFaces-Bold\"); font-weight: 700; font-style: normal; font-stretch: 100%; }\n"));
         FaceFacts odd;
         odd.family = QStringLiteral("Odd");
         odd.fullName = QStringLiteral("Odd \"Face\"");
@@ -267,11 +307,16 @@ private slots:
         QTest::addColumn<QString>("row");
         QTest::addColumn<QString>("family");
         QTest::addColumn<int>("weight");
-        QTest::newRow("named by its family") << "Fixture Faces Light" << "Fixture Faces Light" << 300;
-        QTest::newRow("the regular") << "Fixture Faces" << "Fixture Faces" << 400;
-        QTest::newRow("named by its full name: by its family") << "Fixture Faces Bold" << "Fixture Faces" << 700;
-        QTest::newRow("Japanese, by its full name") << "フィクスチャ明朝 Bold" << "フィクスチャ明朝" << 700;
-        QTest::newRow("not in the source") << "No Such" << "No Such" << 400;
+        QTest::newRow("named by its family") << "Fixture Faces Light"
+                                             << "Fixture Faces Light" << 300;
+        QTest::newRow("the regular") << "Fixture Faces"
+                                     << "Fixture Faces" << 400;
+        QTest::newRow("named by its full name: by its family") << "Fixture Faces Bold"
+                                                               << "Fixture Faces" << 700;
+        QTest::newRow("Japanese, by its full name") << "フィクスチャ明朝 Bold"
+                                                    << "フィクスチャ明朝" << 700;
+        QTest::newRow("not in the source") << "No Such"
+                                           << "No Such" << 400;
     }
 
     void theToolkitIsAskedForTheRowsFace()
@@ -321,15 +366,33 @@ private slots:
         QTest::addColumn<QString>("family");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("missing");
-        QTest::newRow("has all") << "フィクスチャ明朝" << "あいう漢字ABC" << "";
-        QTest::newRow("by another name") << "Fixture Mincho" << "漢字" << "";
-        QTest::newRow("no kana, one extra") << "Fixture Latin" << "あいうABCい" << "いう";
-        QTest::newRow("no kanji") << "Fixture Kana" << "かな漢字かな" << "漢字";
-        QTest::newRow("controls not counted") << "Fixture Latin" << "A\tB\n" << "";
-        QTest::newRow("DEL and C1 controls not counted") << "Fixture Latin" << "A\x7F\u0085B\u009F" << "";
-        QTest::newRow("beyond the BMP") << "フィクスチャ明朝" << "𠮷x" << "𠮷";
-        QTest::newRow("empty text") << "Fixture Latin" << "" << "";
-        QTest::newRow("a family that is not installed") << "No Such Family" << "aba" << "ab";
+        QTest::newRow("has all") << "フィクスチャ明朝"
+                                 << "あいう漢字ABC"
+                                 << "";
+        QTest::newRow("by another name") << "Fixture Mincho"
+                                         << "漢字"
+                                         << "";
+        QTest::newRow("no kana, one extra") << "Fixture Latin"
+                                            << "あいうABCい"
+                                            << "いう";
+        QTest::newRow("no kanji") << "Fixture Kana"
+                                  << "かな漢字かな"
+                                  << "漢字";
+        QTest::newRow("controls not counted") << "Fixture Latin"
+                                              << "A\tB\n"
+                                              << "";
+        QTest::newRow("DEL and C1 controls not counted") << "Fixture Latin"
+                                                         << "A\x7F\u0085B\u009F"
+                                                         << "";
+        QTest::newRow("beyond the BMP") << "フィクスチャ明朝"
+                                        << "𠮷x"
+                                        << "𠮷";
+        QTest::newRow("empty text") << "Fixture Latin"
+                                    << ""
+                                    << "";
+        QTest::newRow("a family that is not installed") << "No Such Family"
+                                                        << "aba"
+                                                        << "ab";
     }
 
     void missingCharacters()
@@ -360,7 +423,8 @@ private slots:
         const ListFontSource source(QList<ListedFamily>{{Mincho(), QStringLiteral("明朝AB")}});
         QCOMPARE(source.FontCount(), 1);
         QCOMPARE(source.Details(QStringLiteral("IPAMincho")).name, QStringLiteral("IPA明朝"));
-        QCOMPARE(source.MissingCharacters(QStringLiteral("IPA明朝"), QStringLiteral("明朝体ABC")), QStringLiteral("体C"));
+        QCOMPARE(source.MissingCharacters(QStringLiteral("IPA明朝"), QStringLiteral("明朝体ABC")),
+                 QStringLiteral("体C"));
         QCOMPARE(source.MissingCharacters(QStringLiteral("Other"), QStringLiteral("AB")), QStringLiteral("AB"));
         const ListFontSource names(QStringList{QStringLiteral("X")});
         QCOMPARE(names.MissingCharacters(QStringLiteral("X"), QStringLiteral("あ")), QString());

@@ -51,7 +51,9 @@ QStringList Tree(const QString &folder)
         const QString path = it.next();
         const QFileInfo info = it.fileInfo();
         entries.append(QDir(folder).relativeFilePath(path)
-                       + (info.isFile() && !info.isSymLink() ? QStringLiteral(" ") + QString::number(qHash(ReadAll(path))) : QString()));
+                       + (info.isFile() && !info.isSymLink()
+                              ? QStringLiteral(" ") + QString::number(qHash(ReadAll(path)))
+                              : QString()));
     }
     entries.sort();
     return entries;
@@ -62,8 +64,14 @@ QString Hash(const QString &file)
     return QStringLiteral(" ") + QString::number(qHash(ReadAll(file)));
 }
 
-struct ConfigDeleter { void operator()(FcConfig *c) const { FcConfigDestroy(c); } };
-struct FontSetDeleter { void operator()(FcFontSet *s) const { FcFontSetDestroy(s); } };
+struct ConfigDeleter
+{
+    void operator()(FcConfig *c) const { FcConfigDestroy(c); }
+};
+struct FontSetDeleter
+{
+    void operator()(FcFontSet *s) const { FcFontSetDestroy(s); }
+};
 
 // The files fontconfig lists for a family in a configuration made afresh.
 QStringList FilesOfFamily(FcConfig *config, const QString &family)
@@ -84,7 +92,7 @@ QStringList FilesOfFamily(FcConfig *config, const QString &family)
     return files;
 }
 
-} // namespace
+}  // namespace
 
 class TestFontInstall : public QObject
 {
@@ -127,13 +135,15 @@ private slots:
         QCOMPARE(int(done.outcome), int(InstallOutcome::Installed));
         QCOMPARE(done.path, home.filePath(QStringLiteral("data/fonts/fixture000-0.ttf")));
         QCOMPARE(ReadAll(done.path), ReadAll(source));
-        QCOMPARE(Tree(home.path()), (QStringList{QStringLiteral("data"), QStringLiteral("data/fonts"),
-                                                 QStringLiteral("data/fonts/fixture000-0.ttf") + Hash(source)}));
+        QCOMPARE(Tree(home.path()),
+                 (QStringList{QStringLiteral("data"), QStringLiteral("data/fonts"),
+                              QStringLiteral("data/fonts/fixture000-0.ttf") + Hash(source)}));
         QCOMPARE(Tree(FixtureFilesDirectory()), sources);
         QCOMPARE(FilesOfFamily(nullptr, QStringLiteral("Install Plain")), QStringList{done.path});
 
         // The system's configuration, with the caches of the test's own.
-        const ScopedEnvironment config("FONTCONFIG_FILE", InstalledFontconfigFile().isEmpty() ? QByteArray() : InstalledFontconfigFile());
+        const ScopedEnvironment config("FONTCONFIG_FILE",
+                                       InstalledFontconfigFile().isEmpty() ? QByteArray() : InstalledFontconfigFile());
         const ScopedEnvironment cache("XDG_CACHE_HOME", QFile::encodeName(home.filePath(QStringLiteral("cache"))));
         std::unique_ptr<FcConfig, ConfigDeleter> fresh(FcInitLoadConfigAndFonts());
         QVERIFY(fresh);
@@ -151,15 +161,15 @@ private slots:
         const auto already = int(InstallOutcome::AlreadyInstalled);
         QTest::newRow("free") << QStringList{} << installed << "fixture000-0.ttf";
         QTest::newRow("another file") << QStringList{"fixture000-0.ttf=other"} << installed << "fixture000-0-2.ttf";
-        QTest::newRow("two others") << QStringList{"fixture000-0.ttf=other", "fixture000-0-2.ttf=other"}
-                                    << installed << "fixture000-0-3.ttf";
-        QTest::newRow("a gap") << QStringList{"fixture000-0.ttf=other", "fixture000-0-3.ttf=other"}
-                               << installed << "fixture000-0-2.ttf";
+        QTest::newRow("two others") << QStringList{"fixture000-0.ttf=other", "fixture000-0-2.ttf=other"} << installed
+                                    << "fixture000-0-3.ttf";
+        QTest::newRow("a gap") << QStringList{"fixture000-0.ttf=other", "fixture000-0-3.ttf=other"} << installed
+                               << "fixture000-0-2.ttf";
         QTest::newRow("a dangling link") << QStringList{"fixture000-0.ttf=link"} << installed << "fixture000-0-2.ttf";
         QTest::newRow("a folder") << QStringList{"fixture000-0.ttf=folder"} << installed << "fixture000-0-2.ttf";
         QTest::newRow("the same bytes") << QStringList{"fixture000-0.ttf=same"} << already << "fixture000-0.ttf";
-        QTest::newRow("the same bytes, numbered") << QStringList{"fixture000-0.ttf=other", "fixture000-0-2.ttf=same"}
-                                                  << already << "fixture000-0-2.ttf";
+        QTest::newRow("the same bytes, numbered")
+            << QStringList{"fixture000-0.ttf=other", "fixture000-0-2.ttf=same"} << already << "fixture000-0-2.ttf";
         QTest::newRow("a longer file") << QStringList{"fixture000-0.ttf=longer"} << installed << "fixture000-0-2.ttf";
     }
 
@@ -179,9 +189,10 @@ private slots:
             else if (what == QLatin1String("folder"))
                 QVERIFY(QDir().mkdir(path));
             else
-                QVERIFY(WriteAll(path, what == QLatin1String("same") ? bytes
-                                       : what == QLatin1String("longer") ? bytes + "x"
-                                                                         : QByteArray("another font")));
+                QVERIFY(WriteAll(path,
+                                 what == QLatin1String("same")         ? bytes
+                                     : what == QLatin1String("longer") ? bytes + "x"
+                                                                       : QByteArray("another font")));
         }
         const QStringList before = Tree(folder);
         const Installation done = InstallFontFile(source, folder);
@@ -209,7 +220,8 @@ private slots:
         QCOMPARE(Tree(dir.path()), QStringList());
         const Installation allowed = InstallFontFile(source, folder, true);
         QCOMPARE(int(allowed.outcome), int(InstallOutcome::Installed));
-        QCOMPARE(Tree(dir.path()), (QStringList{QStringLiteral("fonts"), QStringLiteral("fonts/fixture001.ttc") + Hash(source)}));
+        QCOMPARE(Tree(dir.path()),
+                 (QStringList{QStringLiteral("fonts"), QStringLiteral("fonts/fixture001.ttc") + Hash(source)}));
     }
 
     void failures_data()
@@ -218,13 +230,16 @@ private slots:
         QTest::addColumn<int>("step");
         QTest::addColumn<QString>("path");  // under the test's folder
         QTest::addColumn<QString>("reason");
-        QTest::newRow("not a font") << "not a font" << int(FontInstallError::Step::NotAFont) << "source.ttf" << "";
+        QTest::newRow("not a font") << "not a font" << int(FontInstallError::Step::NotAFont) << "source.ttf"
+                                    << "";
         QTest::newRow("source missing") << "missing" << int(FontInstallError::Step::ReadSource) << "source.ttf"
                                         << "No such file or directory";
-        QTest::newRow("a file where the folder goes") << "file folder" << int(FontInstallError::Step::MakeFolder)
-                                                      << "fonts" << "Not a directory";
-        QTest::newRow("a file above the folder") << "file above" << int(FontInstallError::Step::MakeFolder)
-                                                 << "above/fonts" << "Not a directory";
+        QTest::newRow("a file where the folder goes")
+            << "file folder" << int(FontInstallError::Step::MakeFolder) << "fonts"
+            << "Not a directory";
+        QTest::newRow("a file above the folder")
+            << "file above" << int(FontInstallError::Step::MakeFolder) << "above/fonts"
+            << "Not a directory";
     }
 
     void failures()

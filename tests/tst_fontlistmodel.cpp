@@ -95,7 +95,7 @@ struct Models
     QAbstractItemModelTester shownTester{&shown, QAbstractItemModelTester::FailureReportingMode::QtTest};
 };
 
-} // namespace
+}  // namespace
 
 class FontListModelTest : public QObject
 {
@@ -130,7 +130,8 @@ private slots:
         Models m;
         m.rows.SetNames({QStringLiteral("Tab\tName"), QStringLiteral("Latin")});
         QCOMPARE(Names(m.rows), (QStringList{QStringLiteral("Tab\tName"), QStringLiteral("Latin")}));
-        QCOMPARE(Names(m.rows, Qt::DisplayRole), (QStringList{QStringLiteral("Tab\u2409Name"), QStringLiteral("Latin")}));
+        QCOMPARE(Names(m.rows, Qt::DisplayRole),
+                 (QStringList{QStringLiteral("Tab\u2409Name"), QStringLiteral("Latin")}));
         QCOMPARE(FontListModel::NameRole, int(Qt::UserRole));
         QVERIFY(!m.rows.index(0).data(Qt::EditRole).isValid());
         QCOMPARE(m.shown.index(0, 0).data(FontListModel::NameRole).toString(), QStringLiteral("Tab\tName"));
@@ -142,8 +143,8 @@ private slots:
         QTest::addColumn<QStringList>("grey");
         QTest::newRow("no sample yet") << QString() << QStringList();
         QTest::newRow("kana") << QStringLiteral("あ") << QStringList{QStringLiteral("Latin")};
-        QTest::newRow("kanji") << QStringLiteral("漢")
-                               << QStringList{QStringLiteral("Latin"), QStringLiteral("Tab\tName"), QStringLiteral("Kana")};
+        QTest::newRow("kanji") << QStringLiteral(
+            "漢") << QStringList{QStringLiteral("Latin"), QStringLiteral("Tab\tName"), QStringLiteral("Kana")};
         QTest::newRow("Latin") << QStringLiteral("a") << QStringList{QStringLiteral("Kana")};
     }
 
@@ -256,10 +257,12 @@ private slots:
         const QString c = QStringLiteral("Chinese Song");
         const QString d = QStringLiteral("Tab\tName");
         const QString e = QStringLiteral("Kana");
-        QTest::newRow("into an empty list") << QStringList() << QStringList{a, b, c} << QStringList{QStringLiteral("0-2")};
-        QTest::newRow("before, between and after")
-            << QStringList{b, d} << QStringList{a, b, c, e, d} << QStringList{QStringLiteral("0-0"), QStringLiteral("2-3")};
-        QTest::newRow("at the end") << QStringList{a, b} << QStringList{a, b, c, d, e} << QStringList{QStringLiteral("2-4")};
+        QTest::newRow("into an empty list")
+            << QStringList() << QStringList{a, b, c} << QStringList{QStringLiteral("0-2")};
+        QTest::newRow("before, between and after") << QStringList{b, d} << QStringList{a, b, c, e, d}
+                                                   << QStringList{QStringLiteral("0-0"), QStringLiteral("2-3")};
+        QTest::newRow("at the end") << QStringList{a, b} << QStringList{a, b, c, d, e}
+                                    << QStringList{QStringLiteral("2-4")};
         QTest::newRow("nothing new") << QStringList{a, b} << QStringList{a, b} << QStringList();
     }
 

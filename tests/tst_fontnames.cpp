@@ -15,18 +15,24 @@ namespace {
 // installed and opened from its file.
 QList<FixtureFamily> Families()
 {
-    FixtureFamily maru{QStringLiteral("Fixture Maru"), QStringLiteral("フィクスチャ丸"),
-                       {QStringLiteral("latin"), QStringLiteral("kana")}, {QStringLiteral("Regular")}, {}};
+    FixtureFamily maru{QStringLiteral("Fixture Maru"),
+                       QStringLiteral("フィクスチャ丸"),
+                       {QStringLiteral("latin"), QStringLiteral("kana")},
+                       {QStringLiteral("Regular")},
+                       {}};
     // The Shift_JIS bytes of フィクチャ丸, as Mac Roman reads them.
     maru.secondJapaneseName = QStringLiteral("ÉtÉBÉNÉ`ÉÉä€");
-    FixtureFamily nul{QStringLiteral("Fixture Nul") + QChar(0) + QStringLiteral("Tail"), {}, {QStringLiteral("latin")},
-                      {QStringLiteral("Regular")}, {}};
+    FixtureFamily nul{QStringLiteral("Fixture Nul") + QChar(0) + QStringLiteral("Tail"),
+                      {},
+                      {QStringLiteral("latin")},
+                      {QStringLiteral("Regular")},
+                      {}};
     FixtureFamily opened = nul;
     opened.installed = false;
     return {maru, nul, opened};
 }
 
-} // namespace
+}  // namespace
 
 class FontNamesTest : public QObject
 {
@@ -60,11 +66,21 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("モトヤLマルベリ, read as Mac Roman") << "ÉÇÉgÉÑLÉ}ÉãÉxÉä3ìôïù" << "ja" << "モトヤLマルベリ3等幅";
-        QTest::newRow("the same in English: kept") << "ÉÇÉgÉÑ" << "en" << "ÉÇÉgÉÑ";
-        QTest::newRow("Japanese read right: kept") << "モトヤLマルベリ3等幅" << "ja" << "モトヤLマルベリ3等幅";
-        QTest::newRow("ASCII: kept") << "MotoyaLMaru" << "ja" << "MotoyaLMaru";
-        QTest::newRow("not Shift_JIS: kept") << "Café" << "ja" << "Café";
+        QTest::newRow("モトヤLマルベリ, read as Mac Roman") << "ÉÇÉgÉÑLÉ}ÉãÉxÉä3ìôïù"
+                                                            << "ja"
+                                                            << "モトヤLマルベリ3等幅";
+        QTest::newRow("the same in English: kept") << "ÉÇÉgÉÑ"
+                                                   << "en"
+                                                   << "ÉÇÉgÉÑ";
+        QTest::newRow("Japanese read right: kept") << "モトヤLマルベリ3等幅"
+                                                   << "ja"
+                                                   << "モトヤLマルベリ3等幅";
+        QTest::newRow("ASCII: kept") << "MotoyaLMaru"
+                                     << "ja"
+                                     << "MotoyaLMaru";
+        QTest::newRow("not Shift_JIS: kept") << "Café"
+                                             << "ja"
+                                             << "Café";
     }
 
     void fontconfigNames()

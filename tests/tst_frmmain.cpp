@@ -42,12 +42,11 @@
 
 namespace {
 
-const QStringList kSixFonts{QStringLiteral("Alpha One"), QStringLiteral("Beta Two"), QStringLiteral("Gamma Three"),
+const QStringList kSixFonts{QStringLiteral("Alpha One"),  QStringLiteral("Beta Two"),     QStringLiteral("Gamma Three"),
                             QStringLiteral("Delta Four"), QStringLiteral("Epsilon Five"), QStringLiteral("Zeta Six")};
 
-const QStringList kFixtureFonts{QStringLiteral("IPA明朝"), QStringLiteral("@IPA明朝"),
-                                QStringLiteral("IPAゴシック"), QStringLiteral("DejaVu Serif"),
-                                QStringLiteral("DejaVu Sans")};
+const QStringList kFixtureFonts{QStringLiteral("IPA明朝"), QStringLiteral("@IPA明朝"), QStringLiteral("IPAゴシック"),
+                                QStringLiteral("DejaVu Serif"), QStringLiteral("DejaVu Sans")};
 
 // The sample selected in part by the user, with a preview of its own to tell a copy from it.
 void SelectABCOfTheSample(Window &w)
@@ -75,7 +74,7 @@ public:
     mutable int questions = 0;
 };
 
-} // namespace
+}  // namespace
 
 class FrmMainTest : public QObject
 {
@@ -142,8 +141,7 @@ private slots:
 
         QVERIFY(w.AndReload([&] { w.ClickCheckBox(0); }));
         QCOMPARE(w.CheckState(0), Qt::Checked);
-        QCOMPARE(ReadAll(ComparisonPagePath(dir.path())),
-                 PageFile({"IPA明朝"}, "30", "あいうえおABC").toUtf8());
+        QCOMPARE(ReadAll(ComparisonPagePath(dir.path())), PageFile({"IPA明朝"}, "30", "あいうえおABC").toUtf8());
         QTRY_COMPARE_WITH_TIMEOUT(ViewText(w.view), QStringLiteral("1　IPA明朝\nあいうえおABC"), kViewTimeout);
 
         w.list->setFocus();
@@ -275,11 +273,12 @@ private slots:
     {
         QTemporaryDir dir;
         const QString latin = QStringLiteral("ABCLatin only");
-        Window w(dir.path(), std::make_unique<ListFontSource>(QList<ListedFamily>{
-                                 {{QStringLiteral("IPA明朝"), {}, {}, true}, QStringLiteral("あいうえおABC")},
-                                 {{QStringLiteral("IPAゴシック"), {}, {}, true}, QStringLiteral("あいうえおABC")},
-                                 {{QStringLiteral("DejaVu Serif"), {}, {}, false}, latin},
-                                 {{QStringLiteral("DejaVu Sans"), {}, {}, false}, latin}}));
+        Window w(dir.path(),
+                 std::make_unique<ListFontSource>(QList<ListedFamily>{
+                     {{QStringLiteral("IPA明朝"), {}, {}, true}, QStringLiteral("あいうえおABC")},
+                     {{QStringLiteral("IPAゴシック"), {}, {}, true}, QStringLiteral("あいうえおABC")},
+                     {{QStringLiteral("DejaVu Serif"), {}, {}, false}, latin},
+                     {{QStringLiteral("DejaVu Sans"), {}, {}, false}, latin}}));
         QVERIFY(w.ShowAndLoad());
         w.ClickText(1);  // IPAゴシック has every glyph of the sample
         QCOMPARE(w.text2->font().styleStrategy() & QFont::NoFontMerging, QFont::NoFontMerging);
@@ -336,12 +335,11 @@ private slots:
     {
         QTest::addColumn<Qt::Key>("key");
         QTest::addColumn<QStringList>("order");
-        QTest::newRow("Tab") << Qt::Key_Tab
-                             << QStringList{"List1", "Text1", "Command1", "WebBrowser1", "Text2", "Combo1",
-                                            "Command2", "Command3", "List1"};
+        QTest::newRow("Tab") << Qt::Key_Tab << QStringList{"List1",  "Text1",    "Command1", "WebBrowser1", "Text2",
+                                                           "Combo1", "Command2", "Command3", "List1"};
         QTest::newRow("Shift+Tab") << Qt::Key_Backtab
-                                   << QStringList{"List1", "Command3", "Command2", "Combo1", "Text2",
-                                                  "WebBrowser1", "Command1", "Text1", "List1"};
+                                   << QStringList{"List1",       "Command3", "Command2", "Combo1", "Text2",
+                                                  "WebBrowser1", "Command1", "Text1",    "List1"};
     }
 
     void tabCyclesTheEightStops()
@@ -360,7 +358,8 @@ private slots:
             if (i + 1 == order.size())
                 break;
             QSignalSpy focused(qApp, &QApplication::focusChanged);
-            QTest::keyClick(QApplication::focusWidget(), key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+            QTest::keyClick(QApplication::focusWidget(), key,
+                            key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
             QTRY_VERIFY(focused.count() > 0);
         }
         QCOMPARE(visited, order);
@@ -381,7 +380,8 @@ private slots:
         QTest::keyClick(w.list, Qt::Key_Down);
         QVERIFY(w.AndReload([&] { QTest::keyClick(w.list, Qt::Key_Space); }));
         QCOMPARE(w.CheckState(4), Qt::Checked);
-        QCOMPARE(ReadAll(ComparisonPagePath(dir.path())), PageFile({kSixFonts[3], kSixFonts[4]}, "30", "あいうえおABC").toUtf8());
+        QCOMPARE(ReadAll(ComparisonPagePath(dir.path())),
+                 PageFile({kSixFonts[3], kSixFonts[4]}, "30", "あいうえおABC").toUtf8());
         QCOMPARE(w.text2->font().family(), kSixFonts[4]);
     }
 
@@ -425,8 +425,12 @@ private slots:
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("clipboard");
         QTest::addColumn<QString>("text");
-        QTest::newRow("copy") << "&Copy" << "ABC" << "あいうえおABC";
-        QTest::newRow("delete") << "Delete" << "" << "あいうえお";
+        QTest::newRow("copy") << "&Copy"
+                              << "ABC"
+                              << "あいうえおABC";
+        QTest::newRow("delete") << "Delete"
+                                << ""
+                                << "あいうえお";
     }
 
     void sampleMenuActsOnTheSelection()
@@ -448,7 +452,8 @@ private slots:
         auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
         QAction *item = nullptr;
         for (QAction *candidate : menu->actions())
-            if (candidate->text().section(QLatin1Char('\t'), 0, 0) == QCoreApplication::translate("QLineEdit", qPrintable(action)))
+            if (candidate->text().section(QLatin1Char('\t'), 0, 0)
+                == QCoreApplication::translate("QLineEdit", qPrintable(action)))
                 item = candidate;
         QVERIFY(item);
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
@@ -497,10 +502,11 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("saved");
-        QTest::newRow("256 characters kept") << QStringLiteral("字").repeated(256) << QStringLiteral("字").repeated(256);
+        QTest::newRow("256 characters kept")
+            << QStringLiteral("字").repeated(256) << QStringLiteral("字").repeated(256);
         QTest::newRow("257 cut to 256") << QStringLiteral("字").repeated(257) << QStringLiteral("字").repeated(256);
-        QTest::newRow("pair on the cut stays whole")
-            << QStringLiteral("a").repeated(255) + QStringLiteral("𠮷𠮷") << QStringLiteral("a").repeated(255) + QStringLiteral("𠮷");
+        QTest::newRow("pair on the cut stays whole") << QStringLiteral("a").repeated(255) + QStringLiteral("𠮷𠮷")
+                                                     << QStringLiteral("a").repeated(255) + QStringLiteral("𠮷");
     }
 
     void exitSavesAndEmpties()
@@ -542,8 +548,7 @@ private slots:
             QVERIFY(!w.window->Ended());
         }
         QCOMPARE(ReadAll(SettingsFilePath(dir.path())), QByteArray("[TEXT]"));
-        QCOMPARE(ReadAll(ComparisonPagePath(dir.path())),
-                 PageFile({"IPA明朝"}, "30", "あいうえおABC").toUtf8());
+        QCOMPARE(ReadAll(ComparisonPagePath(dir.path())), PageFile({"IPA明朝"}, "30", "あいうえおABC").toUtf8());
         Window again(dir.path(), kFixtureFonts);
         QCOMPARE(SelectedFontCount(again.window->Selection()), 0);
         QVERIFY(again.ShowAndLoad());

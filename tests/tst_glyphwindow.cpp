@@ -27,7 +27,8 @@ QList<FixtureFamily> Families()
     square.measures = QJsonObject{{"kanji", QJsonArray{100, -20, 900, 780, 1000}}, {"empty", QJsonArray{0x3090}}};
     FixtureFamily small{QStringLiteral("Fixture Small"), {}, kJapanese, {QStringLiteral("Regular")}, {}};
     small.measures = QJsonObject{{"kanji", QJsonArray{300, 100, 700, 500, 1000}}, {"base", "broken"}};
-    FixtureFamily bitmap{QStringLiteral("Fixture Bitmap"), {}, {QStringLiteral("latin")}, {QStringLiteral("Regular")}, {}};
+    FixtureFamily bitmap{
+        QStringLiteral("Fixture Bitmap"), {}, {QStringLiteral("latin")}, {QStringLiteral("Regular")}, {}};
     bitmap.bitmap = true;
     return {square, small, bitmap};
 }
@@ -35,7 +36,9 @@ QList<FixtureFamily> Families()
 FaceFile Fixture(int family)
 {
     const QString suffix = family == 2 ? QStringLiteral("bdf") : QStringLiteral("ttf");
-    return {QDir(FixtureFontsDirectory()).filePath(QStringLiteral("fixture%1-0.%2").arg(family, 3, 10, QLatin1Char('0')).arg(suffix)), 0};
+    return {QDir(FixtureFontsDirectory())
+                .filePath(QStringLiteral("fixture%1-0.%2").arg(family, 3, 10, QLatin1Char('0')).arg(suffix)),
+            0};
 }
 
 QList<GlyphFont> TwoFonts()
@@ -87,7 +90,7 @@ QColor Over(const QColor &below, const QColor &above)
     return QColor(mix(below.red(), above.red()), mix(below.green(), above.green()), mix(below.blue(), above.blue()));
 }
 
-} // namespace
+}  // namespace
 
 class GlyphWindowTest : public QObject
 {
@@ -245,8 +248,10 @@ private slots:
         QTest::addColumn<double>("palt");
         QTest::addColumn<QString>("line");
         QTest::newRow("both, palt narrows")
-            << true << true << 89.06 << QStringLiteral("字面 88.1 × 89.5%　かな 75.6 × 77.7%（送り 100.0%、palt 89.1%）");
-        QTest::newRow("no palt") << true << true << 100.0 << QStringLiteral("字面 88.1 × 89.5%　かな 75.6 × 77.7%（送り 100.0%）");
+            << true << true << 89.06
+            << QStringLiteral("字面 88.1 × 89.5%　かな 75.6 × 77.7%（送り 100.0%、palt 89.1%）");
+        QTest::newRow("no palt") << true << true << 100.0
+                                 << QStringLiteral("字面 88.1 × 89.5%　かな 75.6 × 77.7%（送り 100.0%）");
         QTest::newRow("kana alone") << false << true << 100.0 << QStringLiteral("かな 75.6 × 77.7%（送り 100.0%）");
         QTest::newRow("neither") << false << false << 100.0 << QString();
     }

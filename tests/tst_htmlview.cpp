@@ -104,7 +104,7 @@ struct ShownPage
     ComparisonPageView view{nullptr};
 };
 
-} // namespace
+}  // namespace
 
 class HtmlViewTest : public QObject
 {
@@ -191,15 +191,17 @@ private slots:
         QTest::newRow("a frame of a local file")
             << frame.arg(QStringLiteral("src='%1/red.html'")) << false << "red.html" << false;
         QTest::newRow("a frame of markup")
-            << frame.arg(QStringLiteral("src='data:text/html,<body style=\"background:red\">'")) << false << QString() << true;
-        QTest::newRow("a local image")
-            << QStringLiteral("<img src='%1/red.png' style='position:absolute;left:0;top:0'>") << false << QString() << true;
+            << frame.arg(QStringLiteral("src='data:text/html,<body style=\"background:red\">'")) << false << QString()
+            << true;
+        QTest::newRow("a local image") << QStringLiteral(
+            "<img src='%1/red.png' style='position:absolute;left:0;top:0'>")
+                                       << false << QString() << true;
         QTest::newRow("a local stylesheet")
             << QStringLiteral("<link rel='stylesheet' href='%1/red.css'>") << false << "red.css" << false;
-        QTest::newRow("a link into a frame")
-            << link.arg(QStringLiteral("%1"), QStringLiteral("target='f'")) + frame.arg(QStringLiteral("name='f'")).replace(
-                   QStringLiteral("left:0;top:0"), QStringLiteral("left:0;top:0;pointer-events:none"))
-            << true << "red.html" << false;
+        QTest::newRow("a link into a frame") << link.arg(QStringLiteral("%1"), QStringLiteral("target='f'"))
+                + frame.arg(QStringLiteral("name='f'"))
+                      .replace(QStringLiteral("left:0;top:0"), QStringLiteral("left:0;top:0;pointer-events:none"))
+                                             << true << "red.html" << false;
         QTest::newRow("a link in the page") << link.arg(QStringLiteral("%1"), QString()) << true << "red.html" << false;
     }
 
@@ -264,9 +266,8 @@ private slots:
             QSignalSpy ended(shown.view.page(), &QWebEnginePage::renderProcessTerminated);
             QVERIFY(Kill(pid));
             QVERIFY(ended.wait(kTimeout));
-            QTRY_VERIFY_WITH_TIMEOUT(shown.view.page()->renderProcessPid() > 0
-                                         && shown.view.page()->renderProcessPid() != pid,
-                                     kTimeout);
+            QTRY_VERIFY_WITH_TIMEOUT(
+                shown.view.page()->renderProcessPid() > 0 && shown.view.page()->renderProcessPid() != pid, kTimeout);
             QTRY_VERIFY_WITH_TIMEOUT(shown.Drawn(), kTimeout);
             QVERIFY(!shown.view.GaveUp());
             QCOMPARE(NoticeText(&shown.view), QString());
@@ -307,13 +308,21 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(shown.Drawn(), kTimeout);
         int inheritable = 0;
         for (const QString &fd : QDir(QStringLiteral("/proc/self/fdinfo")).entryList(QDir::Files))
-            if (fd.toInt() > 2 && !(ReadAll(QStringLiteral("/proc/self/fdinfo/") + fd).split('\n').value(1).mid(6).trimmed().toInt(nullptr, 8) & O_CLOEXEC))
+            if (fd.toInt() > 2
+                && !(ReadAll(QStringLiteral("/proc/self/fdinfo/") + fd)
+                         .split('\n')
+                         .value(1)
+                         .mid(6)
+                         .trimmed()
+                         .toInt(nullptr, 8)
+                     & O_CLOEXEC))
                 ++inheritable;
         QVERIFY2(inheritable > 0, "the engine's sockets are inherited by a child");
         QTemporaryDir dir;
         const QString listed = dir.filePath(QStringLiteral("fds"));
         // ls's own are the three and the folder it reads.
-        QVERIFY(StartProgramAgain(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("exec ls /proc/self/fd > '%1'").arg(listed)}));
+        QVERIFY(StartProgramAgain(QStringLiteral("/bin/sh"),
+                                  {QStringLiteral("-c"), QStringLiteral("exec ls /proc/self/fd > '%1'").arg(listed)}));
         QTRY_COMPARE_WITH_TIMEOUT(ReadAll(listed), QByteArray("0\n1\n2\n3\n"), kTimeout);
     }
 

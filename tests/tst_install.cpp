@@ -17,7 +17,7 @@ namespace {
 constexpr int kTimeout = 60000;
 const QString kAppId = QStringLiteral(GLYVANTA_APP_ID);
 
-} // namespace
+}  // namespace
 
 class InstallTest : public QObject
 {
@@ -30,9 +30,9 @@ private slots:
     void initTestCase()
     {
         m_prefix = m_work.filePath(QStringLiteral("prefix"));
-        const RunResult install = Run(QStringLiteral(GLYVANTA_CMAKE),
-                                   {QStringLiteral("--install"), QStringLiteral(GLYVANTA_BUILD_DIR),
-                                    QStringLiteral("--prefix"), m_prefix});
+        const RunResult install = Run(
+            QStringLiteral(GLYVANTA_CMAKE),
+            {QStringLiteral("--install"), QStringLiteral(GLYVANTA_BUILD_DIR), QStringLiteral("--prefix"), m_prefix});
         QVERIFY2(install.code == 0, install.output.constData());
     }
 
@@ -49,18 +49,23 @@ private slots:
 
     void metainfoIsValid()
     {
-        const QString metainfo = m_prefix + QStringLiteral("/share/metainfo/") + kAppId + QStringLiteral(".metainfo.xml");
-        const RunResult check = Run(QStringLiteral("appstreamcli"), {QStringLiteral("validate"), QStringLiteral("--no-net"), metainfo});
+        const QString metainfo = m_prefix + QStringLiteral("/share/metainfo/") + kAppId
+            + QStringLiteral(".metainfo.xml");
+        const RunResult check = Run(QStringLiteral("appstreamcli"),
+                                    {QStringLiteral("validate"), QStringLiteral("--no-net"), metainfo});
         QVERIFY2(check.code == 0, check.output.constData());
     }
 
     void iconsAtEverySize()
     {
         for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
-            const QString png = m_prefix + QStringLiteral("/share/icons/hicolor/%1x%1/apps/").arg(size) + kAppId + QStringLiteral(".png");
+            const QString png = m_prefix + QStringLiteral("/share/icons/hicolor/%1x%1/apps/").arg(size) + kAppId
+                + QStringLiteral(".png");
             QVERIFY2(ReadAll(png).startsWith("\x89PNG"), qPrintable(png));
         }
-        QVERIFY(ReadAll(m_prefix + QStringLiteral("/share/icons/hicolor/scalable/apps/") + kAppId + QStringLiteral(".svg")).contains("<svg"));
+        QVERIFY(
+            ReadAll(m_prefix + QStringLiteral("/share/icons/hicolor/scalable/apps/") + kAppId + QStringLiteral(".svg"))
+                .contains("<svg"));
     }
 
     void installedProgramKeepsItsFilesInTheDataFolder()
@@ -80,22 +85,25 @@ private slots:
         // A window of another process that goes while xdotool walks the tree makes it fail: asked again.
         RunResult window;
         QTRY_VERIFY2_WITH_TIMEOUT((window = Run(QStringLiteral("xdotool"),
-                                                {QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--sync"),
-                                                 QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                                                 QString::number(program.processId()), QStringLiteral("--name"),
-                                                 QStringLiteral("^Glyvanta$")}))
-                                          .code == 0,
+                                                {QStringLiteral("search"), QStringLiteral("--all"),
+                                                 QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+                                                 QStringLiteral("--pid"), QString::number(program.processId()),
+                                                 QStringLiteral("--name"), QStringLiteral("^Glyvanta$")}))
+                                          .code
+                                      == 0,
                                   window.output.constData(), kTimeout);
         const QString id = QString::fromLatin1(window.output.trimmed().split('\n').first());
-        Run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--window"), id,
-                                        QString::number(button.center().x()), QString::number(button.center().y()),
-                                        QStringLiteral("click"), QStringLiteral("1")});
+        Run(QStringLiteral("xdotool"),
+            {QStringLiteral("mousemove"), QStringLiteral("--window"), id, QString::number(button.center().x()),
+             QString::number(button.center().y()), QStringLiteral("click"), QStringLiteral("1")});
         QVERIFY(program.waitForFinished(kTimeout));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
-        QCOMPARE(ReadAll(files + QStringLiteral("set.ini")), QStringLiteral("[TEXT]\r\nkey1=あいうえおABC\r\n").toUtf8());
+        QCOMPARE(ReadAll(files + QStringLiteral("set.ini")),
+                 QStringLiteral("[TEXT]\r\nkey1=あいうえおABC\r\n").toUtf8());
         QCOMPARE(ReadAll(files + QStringLiteral("url.html")), QByteArray("\r\n"));
-        QCOMPARE(QDir(m_prefix + QStringLiteral("/bin")).entryList(QDir::Files), QStringList{QStringLiteral("glyvanta")});
+        QCOMPARE(QDir(m_prefix + QStringLiteral("/bin")).entryList(QDir::Files),
+                 QStringList{QStringLiteral("glyvanta")});
     }
 };
 

@@ -46,13 +46,12 @@ private slots:
         const QMargins frame(1, 20, 1, 5);
         QTest::newRow("fits: the framed window centred")
             << design << frame << QRect(0, 0, 1280, 1024) << QRect(170, 164, 940, 711);
-        QTest::newRow("a panel at the top") << design << frame << QRect(0, 40, 1280, 984)
-                                             << QRect(170, 184, 940, 711);
+        QTest::newRow("a panel at the top") << design << frame << QRect(0, 40, 1280, 984) << QRect(170, 184, 940, 711);
         // 1920 x 1080 at a scale factor of 1.5, a panel of 28 below.
-        QTest::newRow("too low: as tall as fits") << design << frame << QRect(0, 0, 1280, 692)
-                                                  << QRect(170, 20, 940, 667);
-        QTest::newRow("too narrow and too low") << design << frame << QRect(100, 50, 800, 600)
-                                                << QRect(101, 70, 798, 575);
+        QTest::newRow("too low: as tall as fits")
+            << design << frame << QRect(0, 0, 1280, 692) << QRect(170, 20, 940, 667);
+        QTest::newRow("too narrow and too low")
+            << design << frame << QRect(100, 50, 800, 600) << QRect(101, 70, 798, 575);
         QTest::newRow("the design's frame before the real one is known")
             << design << QMargins(4, 30, 4, 4) << QRect(0, 0, 1280, 1024) << QRect(170, 169, 940, 711);
         QTest::newRow("no room at all: still at the top left")

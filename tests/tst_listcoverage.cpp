@@ -85,9 +85,14 @@ QList<FixtureFamily> Families()
         Family(QStringLiteral("Fixture Joyo All"), latin, CodesOf({"joyo"})),
         Family(QStringLiteral("Fixture Joyo Short"), latin, JoyoShort()),
         Family(QStringLiteral("Fixture Level 2"), latin, CodesOf({"jisx0208-1", "jisx0208-2"})),
-        Family(QStringLiteral("Fixture Level 4"), latin, CodesOf({"jisx0208-1", "jisx0208-2", "jisx0213-3", "jisx0213-4"})),
+        Family(QStringLiteral("Fixture Level 4"), latin,
+               CodesOf({"jisx0208-1", "jisx0208-2", "jisx0213-3", "jisx0213-4"})),
         Family(QStringLiteral("Fixture Latin"), latin),
-        japanese, chinese, korean, sequences, styles,
+        japanese,
+        chinese,
+        korean,
+        sequences,
+        styles,
         Family(QStringLiteral("Fixture With Permitted Forms"), latin, permitted),
     };
 }
@@ -99,7 +104,7 @@ constexpr int kFamilies = 12;
 class CountingSource : public FontconfigSource
 {
 public:
-    explicit CountingSource(QString watched) : m_watched(std::move(watched)) {}
+    explicit CountingSource(QString watched) : m_watched(std::move(watched)) { }
     std::optional<FaceCoverage> Coverage(const QString &family) const override
     {
         if (family == m_watched)
@@ -163,7 +168,7 @@ QString KanjiBlockLine(int sequences)
         .arg(sequences);
 }
 
-} // namespace
+}  // namespace
 
 class ListCoverageTest : public QObject
 {
@@ -173,9 +178,9 @@ private slots:
     {
         QTest::addColumn<QString>("family");
         QTest::addColumn<QString>("line");
-        QTest::newRow("three 常用漢字 left out")
-            << "Fixture Joyo Short"
-            << QStringLiteral("常用漢字 2133/2136 · 第1水準 %1/2,965").arg(GroupedNumber(Common(JoyoShort(), "jisx0208-1")));
+        QTest::newRow("three 常用漢字 left out") << "Fixture Joyo Short"
+                                                 << QStringLiteral("常用漢字 2133/2136 · 第1水準 %1/2,965")
+                                                        .arg(GroupedNumber(Common(JoyoShort(), "jisx0208-1")));
         QTest::newRow("four levels") << "Fixture Level 4" << QStringLiteral("第4水準まで全字 · 常用漢字 2136/2136");
         QTest::newRow("no kanji: no line") << "Fixture Latin" << QString();
         QList<char32_t> level1 = CodesOf({"joyo"});
@@ -183,9 +188,9 @@ private slots:
             level1.removeOne(form.official);
             level1.append(form.alternate);
         }
-        QTest::newRow("permitted forms")
-            << "Fixture With Permitted Forms"
-            << QStringLiteral("常用漢字 2132/2136 · 許容字体 4 · 第1水準 %1/2,965").arg(GroupedNumber(Common(level1, "jisx0208-1")));
+        QTest::newRow("permitted forms") << "Fixture With Permitted Forms"
+                                         << QStringLiteral("常用漢字 2132/2136 · 許容字体 4 · 第1水準 %1/2,965")
+                                                .arg(GroupedNumber(Common(level1, "jisx0208-1")));
     }
 
     void toolTipSaysWhatTheFaceCovers()
@@ -236,16 +241,25 @@ private slots:
         QTest::addColumn<QString>("line");
         // The four levels of JIS X 0213 hold every 常用漢字; those of JIS X 0208 (and the CJK block)
         // hold all but 𠮟 塡 剝 頰, and their permitted forms 叱 填 剥 頬.
-        QTest::newRow("常用漢字") << "CoverageFilterJoyo" << "" << QStringList{"Fixture Joyo All", "Fixture Level 4"} << "常用漢字";
-        QTest::newRow("level 2") << "CoverageFilterLevel2" << ""
-                                 << QStringList{"Fixture Chinese", "Fixture Japanese", "Fixture Korean", "Fixture Level 2",
-                                                "Fixture Level 4", "Fixture Sequences"} << "第2水準";
-        QTest::newRow("level 2 and a name") << "CoverageFilterLevel2" << "level" << QStringList{"Fixture Level 2", "Fixture Level 4"} << "第2水準";
-        QTest::newRow("level 4") << "CoverageFilterLevel4" << "" << QStringList{"Fixture Level 4"} << "第4水準";
-        QTest::newRow("常用漢字 and a name that has none") << "CoverageFilterJoyo" << "short" << QStringList{} << "常用漢字";
-        QTest::newRow("常用漢字, permitted forms too") << "CoverageFilterJoyoPermitted" << ""
-            << QStringList{"Fixture Chinese", "Fixture Japanese", "Fixture Joyo All", "Fixture Korean", "Fixture Level 2",
-                           "Fixture Level 4", "Fixture Sequences", "Fixture With Permitted Forms"} << "常用漢字・許容";
+        QTest::newRow("常用漢字") << "CoverageFilterJoyo"
+                                  << "" << QStringList{"Fixture Joyo All", "Fixture Level 4"} << "常用漢字";
+        QTest::newRow("level 2") << "CoverageFilterLevel2"
+                                 << "" << QStringList{"Fixture Chinese", "Fixture Japanese", "Fixture Korean",
+                                                      "Fixture Level 2", "Fixture Level 4",  "Fixture Sequences"}
+                                 << "第2水準";
+        QTest::newRow("level 2 and a name")
+            << "CoverageFilterLevel2"
+            << "level" << QStringList{"Fixture Level 2", "Fixture Level 4"} << "第2水準";
+        QTest::newRow("level 4") << "CoverageFilterLevel4"
+                                 << "" << QStringList{"Fixture Level 4"} << "第4水準";
+        QTest::newRow("常用漢字 and a name that has none") << "CoverageFilterJoyo"
+                                                           << "short" << QStringList{} << "常用漢字";
+        QTest::newRow("常用漢字, permitted forms too")
+            << "CoverageFilterJoyoPermitted"
+            << ""
+            << QStringList{"Fixture Chinese", "Fixture Japanese", "Fixture Joyo All",  "Fixture Korean",
+                           "Fixture Level 2", "Fixture Level 4",  "Fixture Sequences", "Fixture With Permitted Forms"}
+            << "常用漢字・許容";
     }
 
     void filterByCoverage()
@@ -319,7 +333,8 @@ private slots:
         // The Chinese code page and the Korean name say another region's forms; no word says Japanese.
         QCOMPARE(w.Visible(), (QStringList{"Fixture Japanese", "Fixture Sequences"}));
         for (const char *name : {"Fixture Chinese", "Fixture Korean", "Fixture Latin"})
-            QVERIFY2(!w.rows->index(w.Row(QString::fromLatin1(name)), 0).data(FontListModel::JapaneseRole).toBool(), name);
+            QVERIFY2(!w.rows->index(w.Row(QString::fromLatin1(name)), 0).data(FontListModel::JapaneseRole).toBool(),
+                     name);
         QVERIFY(w.rows->index(w.Row(QStringLiteral("Fixture Japanese")), 0).data(FontListModel::JapaneseRole).toBool());
     }
 
@@ -332,8 +347,8 @@ private slots:
         const char32_t tsuji[] = {0x8FBB, 0xE0100};
         const QString withSelector = QString::fromUcs4(kudzu, 2);
         QTest::newRow("base alone") << QStringLiteral("葛") << false << QString();
-        QTest::newRow("a sequence the face lacks")
-            << withSelector + QStringLiteral("あ") << true << QStringLiteral("%1 (U+845B U+E0100) がありません").arg(withSelector);
+        QTest::newRow("a sequence the face lacks") << withSelector
+                + QStringLiteral("あ") << true << QStringLiteral("%1 (U+845B U+E0100) がありません").arg(withSelector);
         QTest::newRow("a default sequence, also lacked")
             << QString::fromUcs4(tsuji, 2) << true
             << QStringLiteral("%1 (U+8FBB U+E0100) がありません").arg(QString::fromUcs4(tsuji, 2));

@@ -16,20 +16,28 @@ namespace {
 // file that is not installed.
 QList<FixtureFamily> Families()
 {
-    FixtureFamily faces{QStringLiteral("Fixture Faces"), {}, {QStringLiteral("latin")},
-                        {QStringLiteral("Bold"), QStringLiteral("Regular"), QStringLiteral("Thin"), QStringLiteral("Italic")}, {}};
+    FixtureFamily faces{
+        QStringLiteral("Fixture Faces"),
+        {},
+        {QStringLiteral("latin")},
+        {QStringLiteral("Bold"), QStringLiteral("Regular"), QStringLiteral("Thin"), QStringLiteral("Italic")},
+        {}};
     faces.typographic = true;
-    const FixtureFamily mincho{QStringLiteral("Fixture Mincho"), QStringLiteral("フィクスチャ明朝"),
+    const FixtureFamily mincho{QStringLiteral("Fixture Mincho"),
+                               QStringLiteral("フィクスチャ明朝"),
                                {QStringLiteral("latin"), QStringLiteral("kana"), QStringLiteral("kanji")},
-                               {QStringLiteral("Regular"), QStringLiteral("Bold")}, {}};
-    FixtureFamily opened{QStringLiteral("Fixture Opened"), {}, {QStringLiteral("latin")}, {QStringLiteral("Regular")}, {}};
+                               {QStringLiteral("Regular"), QStringLiteral("Bold")},
+                               {}};
+    FixtureFamily opened{
+        QStringLiteral("Fixture Opened"), {}, {QStringLiteral("latin")}, {QStringLiteral("Regular")}, {}};
     opened.installed = false;
     return {faces, mincho, opened};
 }
 
 QString Installed(int family, int style)
 {
-    return QDir(FixtureFontsDirectory()).filePath(QStringLiteral("fixture%1-%2.ttf").arg(family, 3, 10, QLatin1Char('0')).arg(style));
+    return QDir(FixtureFontsDirectory())
+        .filePath(QStringLiteral("fixture%1-%2.ttf").arg(family, 3, 10, QLatin1Char('0')).arg(style));
 }
 
 QString Opened()
@@ -45,9 +53,9 @@ QString InstalledRows()
                           "Fixture Faces Italic\tFixture Faces\tItalic\t400\t100\t1\t0\tinstalled\t%3\t0\n"
                           "Fixture Faces Bold\tFixture Faces\tBold\t700\t100\t0\t0\tinstalled\t%4\t0\n")
                .arg(Installed(0, 2), Installed(0, 1), Installed(0, 3), Installed(0, 0))
-           + QStringLiteral("フィクスチャ明朝\tフィクスチャ明朝\tRegular\t400\t100\t0\t1\tinstalled\t%1\t0\n"
-                            "フィクスチャ明朝 Bold\tフィクスチャ明朝\tBold\t700\t100\t0\t1\tinstalled\t%2\t0\n")
-                 .arg(Installed(1, 0), Installed(1, 1));
+        + QStringLiteral("フィクスチャ明朝\tフィクスチャ明朝\tRegular\t400\t100\t0\t1\tinstalled\t%1\t0\n"
+                         "フィクスチャ明朝 Bold\tフィクスチャ明朝\tBold\t700\t100\t0\t1\tinstalled\t%2\t0\n")
+              .arg(Installed(1, 0), Installed(1, 1));
 }
 
 SeparateRunResult Glyvanta(const QStringList &arguments)
@@ -55,7 +63,7 @@ SeparateRunResult Glyvanta(const QStringList &arguments)
     return RunWithoutDisplay(QStringLiteral(GLYVANTA_PROGRAM), arguments);
 }
 
-} // namespace
+}  // namespace
 
 class ListProgramTest : public QObject
 {
@@ -70,10 +78,11 @@ private slots:
         QTest::addColumn<QStringList>("names");
         QTest::addColumn<QString>("error");
         QTest::newRow("the installed fonts") << QStringList{"--list"} << A::List << QStringList() << QString();
-        QTest::newRow("and files and folders") << QStringList{"a.ttf", "--list", "fonts/"} << A::List
-                                               << QStringList{"a.ttf", "fonts/"} << QString();
-        QTest::newRow("not with --coverage") << QStringList{"--list", "--coverage", "a.ttf"} << A::Error << QStringList()
-                                             << "glyvanta: --coverage and --list cannot be used together\n" + tryHelp;
+        QTest::newRow("and files and folders")
+            << QStringList{"a.ttf", "--list", "fonts/"} << A::List << QStringList{"a.ttf", "fonts/"} << QString();
+        QTest::newRow("not with --coverage")
+            << QStringList{"--list", "--coverage", "a.ttf"} << A::Error << QStringList()
+            << "glyvanta: --coverage and --list cannot be used together\n" + tryHelp;
     }
 
     void parse()
@@ -110,7 +119,8 @@ private slots:
         const QStringList lines = InstalledRows().split(QLatin1Char('\n'));
         QCOMPARE(QString::fromUtf8(run.output),
                  QStringList(lines.mid(0, 4)).join(QLatin1Char('\n')) + QLatin1Char('\n')
-                     + QStringLiteral("Fixture Opened\tFixture Opened\tRegular\t400\t100\t0\t0\topened\t%1\t0\n").arg(Opened())
+                     + QStringLiteral("Fixture Opened\tFixture Opened\tRegular\t400\t100\t0\t0\topened\t%1\t0\n")
+                           .arg(Opened())
                      + QStringList(lines.mid(4)).join(QLatin1Char('\n')));
         QCOMPARE(run.code, 0);
     }
@@ -124,9 +134,10 @@ private slots:
         file.close();
         const QString missing = dir.filePath(QStringLiteral("missing.otf"));
         const SeparateRunResult run = Glyvanta({QStringLiteral("--list"), text, missing});
-        QCOMPARE(QString::fromUtf8(run.errors), QStringLiteral("glyvanta: %1: not a font file\n"
-                                                               "glyvanta: %2: no such file or folder\n")
-                                                    .arg(text, missing));
+        QCOMPARE(QString::fromUtf8(run.errors),
+                 QStringLiteral("glyvanta: %1: not a font file\n"
+                                "glyvanta: %2: no such file or folder\n")
+                     .arg(text, missing));
         QCOMPARE(QString::fromUtf8(run.output), InstalledRows());
         QCOMPARE(run.code, 2);
     }

@@ -15,7 +15,7 @@ FamilyDetails Mincho()
     return {QStringLiteral("IPA明朝"), {QStringLiteral("IPAMincho")}, {QStringLiteral("Regular")}, true};
 }
 
-} // namespace
+}  // namespace
 
 class ListTextsTest : public QObject
 {
@@ -42,13 +42,13 @@ private slots:
         QTest::addColumn<FamilyDetails>("details");
         QTest::addColumn<QString>("missing");
         QTest::addColumn<QString>("tip");
-        QTest::newRow("one style, nothing missing")
-            << Mincho() << "" << "IPA明朝\nIPAMincho\nRegular のみ";
+        QTest::newRow("one style, nothing missing") << Mincho() << ""
+                                                    << "IPA明朝\nIPAMincho\nRegular のみ";
         QTest::newRow("several styles, characters missing")
             << FamilyDetails{QStringLiteral("DejaVu Sans"), {}, {"Book", "Bold", "Oblique"}, false} << "あいう"
             << "DejaVu Sans\nBook, Bold, Oblique\nあ い う がありません";
-        QTest::newRow("several other names")
-            << FamilyDetails{QStringLiteral("A"), {"B", "C"}, {}, false} << "𠮷" << "A\nB, C\n𠮷 (U+20BB7) がありません";
+        QTest::newRow("several other names") << FamilyDetails{QStringLiteral("A"), {"B", "C"}, {}, false} << "𠮷"
+                                             << "A\nB, C\n𠮷 (U+20BB7) がありません";
         QTest::newRow("a long list is cut")
             << FamilyDetails{QStringLiteral("A"), {}, {}, false} << QStringLiteral("x").repeated(41)
             << "A\n" + QStringLiteral("x ").repeated(40) + "… がありません";
@@ -75,34 +75,48 @@ private slots:
         QTest::addColumn<QString>("html");
         const char32_t kudzu[] = {0x845B, 0xE0100};
         const QString sequence = QString::fromUcs4(kudzu, 2);
-        QTest::newRow("lines kept, markup escaped") << "A<b>\n&x" << "<p style=\"white-space:pre\">A&lt;b&gt;<br>&amp;x</p>";
+        QTest::newRow("lines kept, markup escaped") << "A<b>\n&x"
+                                                    << "<p style=\"white-space:pre\">A&lt;b&gt;<br>&amp;x</p>";
         QTest::newRow("beyond the BMP drawn large")
             << "𠮷 (U+20BB7) がありません"
             << "<p style=\"white-space:pre\"><span style=\"font-size:xx-large\">𠮷</span> (U+20BB7) がありません</p>";
         QTest::newRow("a sequence drawn large, the base alone not")
-            << sequence + "葛" << "<p style=\"white-space:pre\"><span style=\"font-size:xx-large\">" + sequence + "</span>葛</p>";
+            << sequence + "葛"
+            << "<p style=\"white-space:pre\"><span style=\"font-size:xx-large\">" + sequence + "</span>葛</p>";
     }
 
     void toolTipHtml()
     {
         QFETCH(QString, text);
         QTEST(ToolTipHtml(text), "html");
-        QCOMPARE(QTextDocumentFragment::fromHtml(ToolTipHtml(text)).toPlainText().replace(QChar::LineSeparator, QLatin1Char('\n')), text);
+        QCOMPARE(QTextDocumentFragment::fromHtml(ToolTipHtml(text))
+                     .toPlainText()
+                     .replace(QChar::LineSeparator, QLatin1Char('\n')),
+                 text);
     }
 
     void visibleNames_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("plain") << "IPA明朝" << "IPA明朝";
-        QTest::newRow("C0 controls") << "\u0001\u0002\u0007" << "\u2401\u2402\u2407";
-        QTest::newRow("DEL") << "a\u007Fb" << "a\u2421b";
-        QTest::newRow("C1") << "a\u0085" << "a\uFFFD";
-        QTest::newRow("beyond the BMP kept") << "𠮷x" << "𠮷x";
-        QTest::newRow("empty stays empty") << "" << "";
-        QTest::newRow("right-to-left override inert") << "\u202EName Mark LTR" << "\uFFFDName Mark LTR";
-        QTest::newRow("isolates and marks inert") << "a\u2067b\u2069c\u200Fd\u061C" << "a\uFFFDb\uFFFDc\uFFFDd\uFFFD";
-        QTest::newRow("Hebrew kept") << "\u05D0\u05D1 x" << "\u05D0\u05D1 x";
+        QTest::newRow("plain") << "IPA明朝"
+                               << "IPA明朝";
+        QTest::newRow("C0 controls") << "\u0001\u0002\u0007"
+                                     << "\u2401\u2402\u2407";
+        QTest::newRow("DEL") << "a\u007Fb"
+                             << "a\u2421b";
+        QTest::newRow("C1") << "a\u0085"
+                            << "a\uFFFD";
+        QTest::newRow("beyond the BMP kept") << "𠮷x"
+                                             << "𠮷x";
+        QTest::newRow("empty stays empty") << ""
+                                           << "";
+        QTest::newRow("right-to-left override inert") << "\u202EName Mark LTR"
+                                                      << "\uFFFDName Mark LTR";
+        QTest::newRow("isolates and marks inert") << "a\u2067b\u2069c\u200Fd\u061C"
+                                                  << "a\uFFFDb\uFFFDc\uFFFDd\uFFFD";
+        QTest::newRow("Hebrew kept") << "\u05D0\u05D1 x"
+                                     << "\u05D0\u05D1 x";
     }
 
     void visibleNames()
@@ -138,8 +152,8 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("none") << QStringList() << QString();
         QTest::newRow("one") << QStringList{QStringLiteral("palt")} << "palt がありません";
-        QTest::newRow("several, in order") << QStringList{QStringLiteral("vpal"), QStringLiteral("jp90")}
-                                           << "vpal jp90 がありません";
+        QTest::newRow("several, in order")
+            << QStringList{QStringLiteral("vpal"), QStringLiteral("jp90")} << "vpal jp90 がありません";
     }
 
     void lackedFeaturesTexts()
@@ -184,7 +198,10 @@ private slots:
         }
         const QStringList lines = FamilyToolTip(details, {}, faces).split(QLatin1Char('\n'));
         QCOMPARE(lines.size(), 2 + kShownFaces + 1);
-        QCOMPARE(lines.at(1), QStringLiteral("S0, S1, S2, S3, S4, S5, S6, S7, S8, S9, S10, S11, S12, S13, S14, S15, S16, S17, S18, S19 … ほか 19980 種"));
+        QCOMPARE(
+            lines.at(1),
+            QStringLiteral(
+                "S0, S1, S2, S3, S4, S5, S6, S7, S8, S9, S10, S11, S12, S13, S14, S15, S16, S17, S18, S19 … ほか 19980 種"));
         QCOMPARE(lines.at(2), QStringLiteral("S0　400 Regular　幅 100%　/fonts/many.ttc"));
         QCOMPARE(lines.at(1 + kShownFaces), QStringLiteral("S19　400 Regular　幅 100%　/fonts/many.ttc #19"));
         QCOMPARE(lines.back(), QStringLiteral("… ほか 19980 書体"));

@@ -16,17 +16,24 @@ class LoggingTest : public QObject
 private slots:
     void rulesSwitchTheLines_data()
     {
-        QTest::addColumn<QString>("rules");    // empty: none
+        QTest::addColumn<QString>("rules");  // empty: none
         QTest::addColumn<QString>("pattern");  // empty: none
         QTest::addColumn<QByteArray>("errors");
         const QByteArray line = "Glyvanta: GLYVANTA_NO_INTERPOSE=1: fontconfig answers every call itself\n";
-        QTest::newRow("on by default") << "" << "" << line;
-        QTest::newRow("its category off") << "glyvanta.fonts=false" << "" << QByteArray();
-        QTest::newRow("its level off") << "glyvanta.fonts.info=false" << "" << QByteArray();
-        QTest::newRow("every line of the program off") << "glyvanta.*=false" << "" << QByteArray();
-        QTest::newRow("another category off") << "glyvanta.engine=false" << "" << line;
-        QTest::newRow("Qt's own off") << "qt.*=false" << "" << line;
-        QTest::newRow("a pattern asked for") << "" << "%{category}|%{type}|%{message}"
+        QTest::newRow("on by default") << ""
+                                       << "" << line;
+        QTest::newRow("its category off") << "glyvanta.fonts=false"
+                                          << "" << QByteArray();
+        QTest::newRow("its level off") << "glyvanta.fonts.info=false"
+                                       << "" << QByteArray();
+        QTest::newRow("every line of the program off") << "glyvanta.*=false"
+                                                       << "" << QByteArray();
+        QTest::newRow("another category off") << "glyvanta.engine=false"
+                                              << "" << line;
+        QTest::newRow("Qt's own off") << "qt.*=false"
+                                      << "" << line;
+        QTest::newRow("a pattern asked for") << ""
+                                             << "%{category}|%{type}|%{message}"
                                              << "glyvanta.fonts|info|" + line;
     }
 

@@ -87,8 +87,8 @@ QString File(const Pattern &answer)
 
 // Families at several sizes, generic families, and characters the fonts lack.
 const QStringList kPageFamilies{QStringLiteral("Fixture Mincho"), QStringLiteral("Fixture Latin"),
-                                QStringLiteral("Fixture Kana"), QStringLiteral("sans-serif"),
-                                QStringLiteral("serif"), QStringLiteral("monospace")};
+                                QStringLiteral("Fixture Kana"),   QStringLiteral("sans-serif"),
+                                QStringLiteral("serif"),          QStringLiteral("monospace")};
 const QString kPageSample = QStringLiteral("Aaあ漢Ω");
 
 // The pictures of the page at each size, after one size that puts every question once.
@@ -117,12 +117,14 @@ QList<QImage> RenderPages(const QStringList &sizes)
         QImage last;
         QImage now;
         // The same picture twice in a row: the frame with the fonts has come.
-        if (!QTest::qWaitFor([&] {
-                now = view.grab().toImage();
-                const bool same = now == last && !now.isNull();
-                last = now;
-                return same;
-            }, 20000))
+        if (!QTest::qWaitFor(
+                [&] {
+                    now = view.grab().toImage();
+                    const bool same = now == last && !now.isNull();
+                    last = now;
+                    return same;
+                },
+                20000))
             return {};
         pictures << now;
     }
@@ -131,7 +133,7 @@ QList<QImage> RenderPages(const QStringList &sizes)
 
 QStringList g_arguments;
 
-} // namespace
+}  // namespace
 
 class MatchCacheTest : public QObject
 {
@@ -146,7 +148,8 @@ private slots:
         QTest::newRow("a family") << QStringLiteral("Fixture Mincho") << 12.0 << 30.0 << true;
         QTest::newRow("its bold face") << QStringLiteral("Fixture Mincho:weight=200") << 9.0 << 47.5 << true;
         QTest::newRow("a light face") << QStringLiteral("fixture latin:weight=50") << 20.0 << 21.0 << true;
-        QTest::newRow("a style the family lacks") << QStringLiteral("Fixture Gothic:slant=100") << 10.0 << 200.0 << true;
+        QTest::newRow("a style the family lacks")
+            << QStringLiteral("Fixture Gothic:slant=100") << 10.0 << 200.0 << true;
         QTest::newRow("a family with a digit") << QStringLiteral("07Script") << 10.0 << 11.0 << true;
         QTest::newRow("a later family installed")
             << QStringLiteral("No Such Family,Fixture Kana") << 10.0 << 14.0 << false;
@@ -159,7 +162,8 @@ private slots:
         QTest::newRow("scalable, as the engine asks")
             << QStringLiteral("Fixture Mincho:scalable=True:weight=200") << 12.0 << 13.0 << true;
         QTest::newRow("a bitmap asked") << QStringLiteral("Fixture Mincho:scalable=False") << 12.0 << 13.0 << false;
-        QTest::newRow("a variable font asked") << QStringLiteral("Fixture Latin:variable=True") << 12.0 << 13.0 << false;
+        QTest::newRow("a variable font asked")
+            << QStringLiteral("Fixture Latin:variable=True") << 12.0 << 13.0 << false;
         QTest::newRow("a foundry asked") << QStringLiteral("Fixture Latin:foundry=none") << 12.0 << 13.0 << false;
     }
 
@@ -186,8 +190,10 @@ private slots:
         QTest::addColumn<QString>("family");
         QTest::addColumn<QString>("besides");
         QTest::addColumn<bool>("strongFirst");
-        QTest::newRow("weak, then strong, before a language") << QStringLiteral("Fixture Latin") << QStringLiteral("lang=ja") << false;
-        QTest::newRow("strong, then weak, before a language") << QStringLiteral("Fixture Latin") << QStringLiteral("lang=ja") << true;
+        QTest::newRow("weak, then strong, before a language")
+            << QStringLiteral("Fixture Latin") << QStringLiteral("lang=ja") << false;
+        QTest::newRow("strong, then weak, before a language")
+            << QStringLiteral("Fixture Latin") << QStringLiteral("lang=ja") << true;
         QTest::newRow("weak, then strong, before a PostScript name")
             << QStringLiteral("Fixture Latin") << QStringLiteral("postscriptname=FixtureKana-Regular") << false;
         QTest::newRow("strong, then weak, before a PostScript name")
@@ -228,8 +234,10 @@ private slots:
                                    {QStringLiteral(GLYVANTA_FIXTURE_FONTS_SCRIPT), dir.path(), json.fileName()}),
                  0);
         for (const QString &file : QDir(dir.filePath(QStringLiteral("fonts"))).entryList({QStringLiteral("*.bdf")}))
-            QVERIFY(FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8 *>(
-                                                        QFile::encodeName(dir.filePath(QStringLiteral("fonts/") + file)).constData())));
+            QVERIFY(FcConfigAppFontAddFile(
+                nullptr,
+                reinterpret_cast<const FcChar8 *>(
+                    QFile::encodeName(dir.filePath(QStringLiteral("fonts/") + file)).constData())));
 
         QStringList files;
         for (const double pixels : {10.0, 20.0, 10.0, 20.0, 14.0}) {
@@ -262,15 +270,17 @@ private slots:
                 child.setProcessEnvironment(env);
             }
             const QString kept = run == QStringLiteral("off") ? QStringLiteral("kept") : run;
-            child.start(QCoreApplication::applicationFilePath(), arguments + QStringList{kept, dir.path() + u'/' + run});
+            child.start(QCoreApplication::applicationFilePath(),
+                        arguments + QStringList{kept, dir.path() + u'/' + run});
             QVERIFY(child.waitForFinished(120000));
             QCOMPARE(child.exitCode(), 0);
             const QString out = QString::fromUtf8(child.readAllStandardOutput());
             if (run == QStringLiteral("kept"))
                 QVERIFY2(QRegularExpression(QStringLiteral("kept=[1-9]")).match(out).hasMatch(), qPrintable(out));
             else  // the engine still asks through the program's function, and fontconfig answers
-                QVERIFY2(QRegularExpression(QStringLiteral("queries=[1-9][0-9]* kept=0 narrowed=0")).match(out).hasMatch(),
-                         qPrintable(out));
+                QVERIFY2(
+                    QRegularExpression(QStringLiteral("queries=[1-9][0-9]* kept=0 narrowed=0")).match(out).hasMatch(),
+                    qPrintable(out));
             QList<QImage> pictures;
             for (int i = 1; i < 4; ++i)
                 pictures << QImage(dir.path() + QStringLiteral("/%1-%2.png").arg(run).arg(i));
@@ -289,7 +299,8 @@ private slots:
         QTemporaryDir dir;
         ProgramCopy copy(dir);
         QVERIFY(copy.copied);
-        QVERIFY(LibraryBindsToProgram(copy, dir, QStringLiteral("libQt6WebEngineCore.so.6"), QStringLiteral("FcFontMatch")));
+        QVERIFY(LibraryBindsToProgram(copy, dir, QStringLiteral("libQt6WebEngineCore.so.6"),
+                                      QStringLiteral("FcFontMatch")));
     }
 };
 

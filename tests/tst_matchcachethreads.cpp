@@ -30,10 +30,11 @@ bool SameAnswer(FcPattern *question)
     FcResult ownResult = FcResultNoMatch;
     const Pattern kept(KeptFontMatch(nullptr, question, &keptResult), &FcPatternDestroy);
     const Pattern own(FcFontMatch(nullptr, question, &ownResult), &FcPatternDestroy);
-    return keptResult == ownResult && (kept.get() == own.get() || (kept && own && FcPatternEqual(kept.get(), own.get())));
+    return keptResult == ownResult
+        && (kept.get() == own.get() || (kept && own && FcPatternEqual(kept.get(), own.get())));
 }
 
-} // namespace
+}  // namespace
 
 // The engine asks from several threads at once: each answer is fontconfig's whoever asks first,
 // and the cache's state is shared only under its lock (run under ThreadSanitizer by the tsan
@@ -44,9 +45,9 @@ class MatchCacheThreadsTest : public QObject
 private slots:
     void threadsGetFontconfigsAnswers()
     {
-        const char *const names[] = {"Fixture Mincho", "Fixture Mincho:weight=200", "fixture latin:weight=50",
-                                     "Fixture Kana", "No Such Family,Fixture Kana", "sans-serif:lang=ja",
-                                     "monospace", "Fixture Gothic:slant=100"};
+        const char *const names[] = {"Fixture Mincho", "Fixture Mincho:weight=200",   "fixture latin:weight=50",
+                                     "Fixture Kana",   "No Such Family,Fixture Kana", "sans-serif:lang=ja",
+                                     "monospace",      "Fixture Gothic:slant=100"};
         constexpr int kThreads = 6;
         std::vector<int> wrong(kThreads, 0);
         std::vector<std::thread> threads;

@@ -29,9 +29,11 @@ FixtureFamily Measured()
         {"xHeight", 500},
         {"lineGap", 90},
         {"empty", QJsonArray{0x3042}},
-        {"names", QJsonObject{{"designer", "A Designer"}, {"manufacturer", "A Foundry"},
-                              {"licenseDescription", "Licence line one\nline two"},
-                              {"licenseInfoURL", "https://example.org/licence"}}},
+        {"names",
+         QJsonObject{{"designer", "A Designer"},
+                     {"manufacturer", "A Foundry"},
+                     {"licenseDescription", "Licence line one\nline two"},
+                     {"licenseInfoURL", "https://example.org/licence"}}},
     };
     return f;
 }
@@ -43,9 +45,11 @@ QList<FixtureFamily> Families()
     FixtureFamily plain{QStringLiteral("Fixture Plain"), {}, kJapanese, {QStringLiteral("Regular")}, {}};
     FixtureFamily broken{QStringLiteral("Fixture Broken Base"), {}, kJapanese, {QStringLiteral("Regular")}, {}};
     broken.measures = QJsonObject{{"base", "broken"}};
-    FixtureFamily bitmap{QStringLiteral("Fixture Bitmap"), {}, {QStringLiteral("latin")}, {QStringLiteral("Regular")}, {}};
+    FixtureFamily bitmap{
+        QStringLiteral("Fixture Bitmap"), {}, {QStringLiteral("latin")}, {QStringLiteral("Regular")}, {}};
     bitmap.bitmap = true;
-    FixtureFamily latin{QStringLiteral("Fixture Letters"), {}, {QStringLiteral("latin")}, {QStringLiteral("Regular")}, {}};
+    FixtureFamily latin{
+        QStringLiteral("Fixture Letters"), {}, {QStringLiteral("latin")}, {QStringLiteral("Regular")}, {}};
     latin.fsType = 2;
     FixtureFamily ideo{QStringLiteral("Fixture Ideo Only"), {}, kJapanese, {QStringLiteral("Regular")}, {}};
     ideo.measures = QJsonObject{{"base", QJsonObject{{"icfb", -60}, {"icft", 820}, {"ideo", -100}}}};
@@ -54,33 +58,78 @@ QList<FixtureFamily> Families()
 
 QByteArray Lines(const QString &face, const QStringList &values)
 {
-    static const QStringList ids{
-        "em", "ascender", "descender", "line-gap", "typo-ascender", "typo-descender", "win-ascent",
-        "win-descent", "cap-height", "x-height", "ideo-embox-top", "ideo-embox-bottom", "icf-top",
-        "icf-bottom", "kanji-face-width", "kanji-face-height", "kana-face-width", "kana-face-height",
-        "kana-advance", "kana-advance-palt", "glyphs", "version", "designer", "foundry", "licence",
-        "licence-url", "embedding"};
+    static const QStringList ids{"em",
+                                 "ascender",
+                                 "descender",
+                                 "line-gap",
+                                 "typo-ascender",
+                                 "typo-descender",
+                                 "win-ascent",
+                                 "win-descent",
+                                 "cap-height",
+                                 "x-height",
+                                 "ideo-embox-top",
+                                 "ideo-embox-bottom",
+                                 "icf-top",
+                                 "icf-bottom",
+                                 "kanji-face-width",
+                                 "kanji-face-height",
+                                 "kana-face-width",
+                                 "kana-face-height",
+                                 "kana-advance",
+                                 "kana-advance-palt",
+                                 "glyphs",
+                                 "version",
+                                 "designer",
+                                 "foundry",
+                                 "licence",
+                                 "licence-url",
+                                 "embedding"};
     QString lines;
     for (qsizetype i = 0; i < ids.size(); ++i)
         lines += face + QLatin1Char('\t') + ids.at(i) + QLatin1Char('\t') + values.value(i) + QLatin1Char('\n');
     return lines.toUtf8();
 }
 
-const QStringList kMeasured{
-    "1000", "880", "-120", "90", "880", "-120", "880", "120", "700", "500", "880", "-120", "840", "-80",
-    "80.0", "80.0", "60.0", "72.0", "100.0", "80.0", "6", "Version 2.500", "A Designer", "A Foundry",
-    "Licence line one", "https://example.org/licence", "editable"};
+const QStringList kMeasured{"1000",
+                            "880",
+                            "-120",
+                            "90",
+                            "880",
+                            "-120",
+                            "880",
+                            "120",
+                            "700",
+                            "500",
+                            "880",
+                            "-120",
+                            "840",
+                            "-80",
+                            "80.0",
+                            "80.0",
+                            "60.0",
+                            "72.0",
+                            "100.0",
+                            "80.0",
+                            "6",
+                            "Version 2.500",
+                            "A Designer",
+                            "A Foundry",
+                            "Licence line one",
+                            "https://example.org/licence",
+                            "editable"};
 // No BASE, no palt (both advances the same), no heights, the builder's embedding bits (4).
-const QStringList kPlain{
-    "1000", "880", "-120", "0", "880", "-120", "880", "120", "", "", "", "", "", "",
-    "26.0", "44.0", "26.0", "44.0", "46.0", "46.0", "3", "", "", "", "", "", "preview & print"};
+const QStringList kPlain{"1000", "880",  "-120", "0", "880", "-120", "880",  "120",  "",
+                         "",     "",     "",     "",  "",    "26.0", "44.0", "26.0", "44.0",
+                         "46.0", "46.0", "3",    "",  "",    "",     "",     "",     "preview & print"};
 
 QString FixtureFile(int family)
 {
-    return QDir(FixtureFontsDirectory()).filePath(QStringLiteral("fixture%1-0.ttf").arg(family, 3, 10, QLatin1Char('0')));
+    return QDir(FixtureFontsDirectory())
+        .filePath(QStringLiteral("fixture%1-0.ttf").arg(family, 3, 10, QLatin1Char('0')));
 }
 
-} // namespace
+}  // namespace
 
 class MetricsTest : public QObject
 {
@@ -95,19 +144,24 @@ private slots:
             << QStringList{"Fixture Plain", "Fixture Measured"}
             << Lines("Fixture Plain Regular", kPlain) + Lines("Fixture Measured Regular", kMeasured);
         // A BASE table that cannot be read is none; the rest is measured.
-        QTest::newRow("broken BASE") << QStringList{"Fixture Broken Base"}
-                                     << Lines("Fixture Broken Base Regular",
-                                              {"1000", "880", "-120", "0", "880", "-120", "880", "120", "", "", "", "", "", "",
-                                               "32.0", "48.0", "32.0", "48.0", "52.0", "52.0", "3", "", "", "", "", "", "preview & print"});
+        QTest::newRow("broken BASE")
+            << QStringList{"Fixture Broken Base"}
+            << Lines("Fixture Broken Base Regular",
+                     {"1000", "880",  "-120", "0", "880", "-120", "880",  "120",  "",
+                      "",     "",     "",     "",  "",    "32.0", "48.0", "32.0", "48.0",
+                      "52.0", "52.0", "3",    "",  "",    "",     "",     "",     "preview & print"});
         // The em box's top a BASE table leaves out is an em above its bottom.
-        QTest::newRow("BASE without idtp") << QStringList{"Fixture Ideo Only"}
-                                           << Lines("Fixture Ideo Only Regular",
-                                                    {"1000", "880", "-120", "0", "880", "-120", "880", "120", "", "", "900", "-100", "820", "-60",
-                                                     "50.0", "60.0", "50.0", "60.0", "70.0", "70.0", "3", "", "", "", "", "", "preview & print"});
-        QTest::newRow("no kanji, no kana") << QStringList{"Fixture Letters"}
-                                           << Lines("Fixture Letters Regular",
-                                                    {"1000", "880", "-120", "0", "880", "-120", "880", "120", "", "", "", "", "", "",
-                                                     "", "", "", "", "", "", "3", "", "", "", "", "", "restricted"});
+        QTest::newRow("BASE without idtp")
+            << QStringList{"Fixture Ideo Only"}
+            << Lines("Fixture Ideo Only Regular",
+                     {"1000", "880",  "-120", "0",   "880", "-120", "880",  "120",  "",
+                      "",     "900",  "-100", "820", "-60", "50.0", "60.0", "50.0", "60.0",
+                      "70.0", "70.0", "3",    "",    "",    "",     "",     "",     "preview & print"});
+        QTest::newRow("no kanji, no kana")
+            << QStringList{"Fixture Letters"}
+            << Lines("Fixture Letters Regular",
+                     {"1000", "880", "-120", "0", "880", "-120", "880", "120", "", "", "", "", "",          "",
+                      "",     "",    "",     "",  "",    "",     "3",   "",    "", "", "", "", "restricted"});
     }
 
     void measuresOfRectangles()
@@ -116,7 +170,8 @@ private slots:
         QFETCH(QByteArray, output);
         const MetricsReportResult report = MetricsReport(names);
         QCOMPARE(QString::fromUtf8(report.errors), QString());
-        QCOMPARE(QString::fromUtf8(report.output).split(QLatin1Char('\n')), QString::fromUtf8(output).split(QLatin1Char('\n')));
+        QCOMPARE(QString::fromUtf8(report.output).split(QLatin1Char('\n')),
+                 QString::fromUtf8(output).split(QLatin1Char('\n')));
         QCOMPARE(report.exitCode, 0);
     }
 
@@ -126,7 +181,9 @@ private slots:
         QStringList names;
         QByteArray expected;
         for (int i = 0; i < 24; ++i) {
-            names << (i % 3 == 0 ? FixtureFile(0) : i % 3 == 1 ? QStringLiteral("Fixture Plain") : QStringLiteral("No Such %1").arg(i));
+            names << (i % 3 == 0       ? FixtureFile(0)
+                          : i % 3 == 1 ? QStringLiteral("Fixture Plain")
+                                       : QStringLiteral("No Such %1").arg(i));
             if (i % 3 == 0)
                 expected += Lines("Fixture Measured Regular", kMeasured);
             else if (i % 3 == 1)
@@ -145,10 +202,11 @@ private slots:
     {
         const QString file = QDir(FixtureFontsDirectory()).filePath(QStringLiteral("fixture003-0.bdf"));
         const MetricsReportResult report = MetricsReport({QStringLiteral("Fixture Bitmap"), file});
-        QCOMPARE(QString::fromUtf8(report.errors),
-                 QStringLiteral("glyvanta: Fixture Bitmap: neither a font file nor an installed family\n"
-                                "glyvanta: %1: a font format that is not read (only TrueType, OpenType, WOFF and WOFF2)\n")
-                     .arg(file));
+        QCOMPARE(
+            QString::fromUtf8(report.errors),
+            QStringLiteral("glyvanta: Fixture Bitmap: neither a font file nor an installed family\n"
+                           "glyvanta: %1: a font format that is not read (only TrueType, OpenType, WOFF and WOFF2)\n")
+                .arg(file));
         QCOMPARE(report.exitCode, 2);
         const std::optional<FaceMeasures> measures = MeasuresOfFace({file, 0});
         QVERIFY(measures);

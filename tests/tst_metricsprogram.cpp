@@ -11,8 +11,11 @@ namespace {
 
 QList<FixtureFamily> Families()
 {
-    FixtureFamily measured{QStringLiteral("Fixture Measured"), {}, {QStringLiteral("latin"), QStringLiteral("kana"), QStringLiteral("kanji")},
-                           {QStringLiteral("Regular"), QStringLiteral("Bold")}, {}};
+    FixtureFamily measured{QStringLiteral("Fixture Measured"),
+                           {},
+                           {QStringLiteral("latin"), QStringLiteral("kana"), QStringLiteral("kanji")},
+                           {QStringLiteral("Regular"), QStringLiteral("Bold")},
+                           {}};
     measured.measures = QJsonObject{{"kanji", QJsonArray{100, -20, 900, 780, 1000}},
                                     {"kana", QJsonArray{150, -20, 750, 700, 1000}},
                                     {"kanaPalt", -200}};
@@ -35,7 +38,7 @@ QStringList Values(const QByteArray &output, const QString &id)
     return values;
 }
 
-} // namespace
+}  // namespace
 
 class MetricsProgramTest : public QObject
 {
@@ -55,8 +58,8 @@ private slots:
 
     void nameThatIsNeither()
     {
-        const SeparateRunResult run = Glyvanta({QStringLiteral("--metrics"), QStringLiteral("No Such Family"),
-                                                QStringLiteral("Fixture Measured")});
+        const SeparateRunResult run = Glyvanta(
+            {QStringLiteral("--metrics"), QStringLiteral("No Such Family"), QStringLiteral("Fixture Measured")});
         QCOMPARE(run.errors, QByteArray("glyvanta: No Such Family: neither a font file nor an installed family\n"));
         QCOMPARE(Values(run.output, QStringLiteral("em")),
                  QStringList({"Fixture Measured Regular=1000", "Fixture Measured Bold=1000"}));

@@ -25,14 +25,22 @@ namespace {
 // ASCII only in fontconfig's comparison (U+212A KELVIN SIGN is "k").
 QList<FixtureFamily> Families()
 {
-    FixtureFamily faces{QStringLiteral("Fixture Faces"), {}, {QStringLiteral("latin")},
-                        {QStringLiteral("Black"), QStringLiteral("Bold"), QStringLiteral("Light"), QStringLiteral("Regular")}, {}};
+    FixtureFamily faces{
+        QStringLiteral("Fixture Faces"),
+        {},
+        {QStringLiteral("latin")},
+        {QStringLiteral("Black"), QStringLiteral("Bold"), QStringLiteral("Light"), QStringLiteral("Regular")},
+        {}};
     faces.typographic = true;
-    FixtureFamily mincho{QStringLiteral("Fixture Mincho"), QStringLiteral("フィクスチャ明朝"),
+    FixtureFamily mincho{QStringLiteral("Fixture Mincho"),
+                         QStringLiteral("フィクスチャ明朝"),
                          {QStringLiteral("latin"), QStringLiteral("kana"), QStringLiteral("kanji")},
-                         {QStringLiteral("Bold"), QStringLiteral("Regular")}, {}};
-    FixtureFamily kelvin{QStringLiteral("Fixture \u212Aelvin"), {}, {QStringLiteral("latin")}, {QStringLiteral("Regular")}, {}};
-    FixtureFamily latin{QStringLiteral("Fixture Latin"), {}, {QStringLiteral("latin")}, {QStringLiteral("Regular")}, {}};
+                         {QStringLiteral("Bold"), QStringLiteral("Regular")},
+                         {}};
+    FixtureFamily kelvin{
+        QStringLiteral("Fixture \u212Aelvin"), {}, {QStringLiteral("latin")}, {QStringLiteral("Regular")}, {}};
+    FixtureFamily latin{
+        QStringLiteral("Fixture Latin"), {}, {QStringLiteral("latin")}, {QStringLiteral("Regular")}, {}};
     return {faces, mincho, kelvin, latin};
 }
 
@@ -85,9 +93,10 @@ QList<QImage> RenderPages(const QStringList &sizes)
         if (!page.open(QIODevice::WriteOnly))
             return {};
         const QString marker = QStringLiteral("drawn ") + size;
-        page.write((FacePage(size) + QStringLiteral("<script>document.fonts.ready.then(() => requestAnimationFrame(() => "
-                                                    "requestAnimationFrame(() => document.title = '%1')));</script>")
-                                         .arg(marker))
+        page.write((FacePage(size)
+                    + QStringLiteral("<script>document.fonts.ready.then(() => requestAnimationFrame(() => "
+                                     "requestAnimationFrame(() => document.title = '%1')));</script>")
+                          .arg(marker))
                        .toUtf8());
         page.close();
         view.load(QUrl::fromLocalFile(path));
@@ -95,19 +104,21 @@ QList<QImage> RenderPages(const QStringList &sizes)
             return {};
         QImage last;
         QImage now;
-        if (!QTest::qWaitFor([&] {
-                now = view.grab().toImage();
-                const bool same = now == last && !now.isNull();
-                last = now;
-                return same;
-            }, 20000))
+        if (!QTest::qWaitFor(
+                [&] {
+                    now = view.grab().toImage();
+                    const bool same = now == last && !now.isNull();
+                    last = now;
+                    return same;
+                },
+                20000))
             return {};
         pictures << now;
     }
     return pictures.mid(1);
 }
 
-} // namespace
+}  // namespace
 
 class NamedListTest : public QObject
 {
@@ -122,22 +133,31 @@ private slots:
         QTest::addColumn<int>("fonts");
         QTest::addColumn<bool>("narrowed");
         const QString engine = QStringLiteral("file,index");
-        QTest::newRow("PostScript name") << QStringLiteral(":postscriptname=FixtureFaces-Bold:scalable=True") << engine << 1 << true;
-        QTest::newRow("full name") << QStringLiteral(":fullname=Fixture Faces Bold:scalable=True") << engine << 1 << true;
+        QTest::newRow("PostScript name") << QStringLiteral(":postscriptname=FixtureFaces-Bold:scalable=True") << engine
+                                         << 1 << true;
+        QTest::newRow("full name") << QStringLiteral(":fullname=Fixture Faces Bold:scalable=True") << engine << 1
+                                   << true;
         QTest::newRow("case and spaces") << QStringLiteral(":fullname=FIXTURE  faces bOLD") << engine << 1 << true;
-        QTest::newRow("full name asked as PostScript name") << QStringLiteral(":postscriptname=Fixture Faces Bold") << engine << 0
-                                                            << true;
-        QTest::newRow("no such face") << QStringLiteral(":fullname=Fixture Faces Heavy:scalable=True") << engine << 0 << true;
-        QTest::newRow("folds to the Kelvin sign") << QStringLiteral(":fullname=Fixture kelvin Regular") << engine << 1 << true;
-        QTest::newRow("Japanese full name") << QStringLiteral(":fullname=フィクスチャ明朝 Bold") << engine << 1 << false;
-        QTest::newRow("two names") << QStringLiteral(":fullname=Fixture Faces Bold,Fixture Faces Light") << engine << 0 << true;
-        QTest::newRow("with a family") << QStringLiteral("Fixture Faces:postscriptname=FixtureFaces-Light") << engine << 1 << true;
-        QTest::newRow("not scalable") << QStringLiteral(":fullname=Fixture Faces Bold:scalable=False") << engine << 0 << true;
+        QTest::newRow("full name asked as PostScript name")
+            << QStringLiteral(":postscriptname=Fixture Faces Bold") << engine << 0 << true;
+        QTest::newRow("no such face") << QStringLiteral(":fullname=Fixture Faces Heavy:scalable=True") << engine << 0
+                                      << true;
+        QTest::newRow("folds to the Kelvin sign")
+            << QStringLiteral(":fullname=Fixture kelvin Regular") << engine << 1 << true;
+        QTest::newRow("Japanese full name")
+            << QStringLiteral(":fullname=フィクスチャ明朝 Bold") << engine << 1 << false;
+        QTest::newRow("two names") << QStringLiteral(":fullname=Fixture Faces Bold,Fixture Faces Light") << engine << 0
+                                   << true;
+        QTest::newRow("with a family") << QStringLiteral("Fixture Faces:postscriptname=FixtureFaces-Light") << engine
+                                       << 1 << true;
+        QTest::newRow("not scalable") << QStringLiteral(":fullname=Fixture Faces Bold:scalable=False") << engine << 0
+                                      << true;
         QTest::newRow("names listed") << QStringLiteral(":postscriptname=FixtureFaces-Black")
                                       << QStringLiteral("family,style,fullname,postscriptname,weight") << 1 << true;
         QTest::newRow("every object") << QStringLiteral(":fullname=Fixture Faces Regular") << QString() << 1 << true;
         QTest::newRow("no name asked") << QStringLiteral(":scalable=True") << engine << -1 << false;
-        QTest::newRow("a family only") << QStringLiteral("Fixture Faces") << QStringLiteral("family,style") << -1 << false;
+        QTest::newRow("a family only") << QStringLiteral("Fixture Faces") << QStringLiteral("family,style") << -1
+                                       << false;
     }
     void listsAsFontconfigDoes()
     {
@@ -145,7 +165,8 @@ private slots:
         QFETCH(QString, objects);
         QFETCH(int, fonts);
         QFETCH(bool, narrowed);
-        const Pattern pattern(FcNameParse(reinterpret_cast<const FcChar8 *>(question.toUtf8().constData())), &FcPatternDestroy);
+        const Pattern pattern(FcNameParse(reinterpret_cast<const FcChar8 *>(question.toUtf8().constData())),
+                              &FcPatternDestroy);
         QVERIFY(pattern);
         Objects set(FcObjectSetCreate(), &FcObjectSetDestroy);
         for (const QString &object : objects.split(u',', Qt::SkipEmptyParts))
@@ -159,7 +180,8 @@ private slots:
         QCOMPARE(NarrowedLists() - before, narrowed ? 1 : 0);
         const Set own(FcFontList(nullptr, pattern.get(), asked), &FcFontSetDestroy);
         QVERIFY(named && own);
-        QVERIFY2(Text(named.get()) == Text(own.get()), qPrintable(Text(named.get()) + QStringLiteral("\n  fontconfig: ") + Text(own.get())));
+        QVERIFY2(Text(named.get()) == Text(own.get()),
+                 qPrintable(Text(named.get()) + QStringLiteral("\n  fontconfig: ") + Text(own.get())));
         for (int i = 0; i < own->nfont; ++i)
             QVERIFY(FcPatternEqual(named->fonts[i], own->fonts[i]));
         if (fonts >= 0)
@@ -183,13 +205,15 @@ private slots:
                 child.setProcessEnvironment(env);
             }
             const QString mode = run == QStringLiteral("off") ? QStringLiteral("narrowed") : run;
-            child.start(QCoreApplication::applicationFilePath(), arguments + QStringList{mode, dir.path() + u'/' + run});
+            child.start(QCoreApplication::applicationFilePath(),
+                        arguments + QStringList{mode, dir.path() + u'/' + run});
             QVERIFY(child.waitForFinished(120000));
             QCOMPARE(child.exitCode(), 0);
             const QString out = QString::fromUtf8(child.readAllStandardOutput());
             // The engine asks through the program's function in every run; only the first narrows.
-            const QString expected = run == QStringLiteral("narrowed") ? QStringLiteral("queries=[1-9][0-9]* narrowed=[1-9]")
-                                                                       : QStringLiteral("queries=[1-9][0-9]* narrowed=0");
+            const QString expected = run == QStringLiteral("narrowed")
+                ? QStringLiteral("queries=[1-9][0-9]* narrowed=[1-9]")
+                : QStringLiteral("queries=[1-9][0-9]* narrowed=0");
             QVERIFY2(QRegularExpression(expected).match(out).hasMatch(), qPrintable(out));
             QList<QImage> pictures;
             for (int i = 1; i < 4; ++i)
@@ -210,7 +234,8 @@ private slots:
         QTemporaryDir dir;
         ProgramCopy copy(dir);
         QVERIFY(copy.copied);
-        QVERIFY(LibraryBindsToProgram(copy, dir, QStringLiteral("libQt6WebEngineCore.so.6"), QStringLiteral("FcFontList")));
+        QVERIFY(
+            LibraryBindsToProgram(copy, dir, QStringLiteral("libQt6WebEngineCore.so.6"), QStringLiteral("FcFontList")));
     }
 #endif
 };

@@ -25,13 +25,14 @@ private slots:
         QTest::newRow("ASCII") << QByteArray("/fonts/a b#1.ttf") << QStringLiteral("/fonts/a b#1.ttf") << false;
         QTest::newRow("UTF-8") << QByteArray("/fonts/明朝 𠮟.ttf") << QStringLiteral("/fonts/明朝 𠮟.ttf") << false;
         QTest::newRow("CP932") << QByteArray("/tmp/sj\x83t\x83H.ttf") << QStringLiteral("/tmp/sjフォ.ttf") << true;
-        QTest::newRow("CP932 folder and UTF-8 file") << QByteArray("/\x83t\x83H\x83\x93\x83g/明朝.ttf")
-                                                   << QStringLiteral("/フォント/明朝.ttf") << true;
+        QTest::newRow("CP932 folder and UTF-8 file")
+            << QByteArray("/\x83t\x83H\x83\x93\x83g/明朝.ttf") << QStringLiteral("/フォント/明朝.ttf") << true;
         QTest::newRow("neither") << QByteArray("/a\xFF\xFE.ttf") << QStringLiteral("/a\uFFFD\uFFFD.ttf") << true;
         // Not UTF-8, but CP932 (half-width katakana, a kanji).
         QTest::newRow("overlong slash") << QByteArray("/a\xC0\xAF") << QStringLiteral("/aﾀｯ") << true;
         QTest::newRow("cut short") << QByteArray("/a\xE3\x81") << QStringLiteral("/a縺") << true;
-        QTest::newRow("an encoded surrogate") << QByteArray("/a\xED\xB3\x83") << QStringLiteral("/a\uFFFD\uFFFD\uFFFD") << true;
+        QTest::newRow("an encoded surrogate")
+            << QByteArray("/a\xED\xB3\x83") << QStringLiteral("/a\uFFFD\uFFFD\uFFFD") << true;
     }
 
     void namesKeepTheirBytes()

@@ -22,7 +22,11 @@ QList<FixtureFamily> Families()
 {
     const QStringList japanese{QStringLiteral("latin"), QStringLiteral("kana"), QStringLiteral("kanji")};
     QList<FixtureFamily> families{
-        {QStringLiteral("Opened Pair"), {}, {QStringLiteral("latin")}, {QStringLiteral("Regular"), QStringLiteral("Bold")}, {}},
+        {QStringLiteral("Opened Pair"),
+         {},
+         {QStringLiteral("latin")},
+         {QStringLiteral("Regular"), QStringLiteral("Bold")},
+         {}},
         {QStringLiteral("Opened Mincho"), QStringLiteral("オープン明朝"), japanese, {QStringLiteral("Regular")}, {}},
         {QStringLiteral("Beta"), {}, {QStringLiteral("latin")}, {QStringLiteral("Regular")}, {}},
     };
@@ -32,8 +36,11 @@ QList<FixtureFamily> Families()
     families.append({QStringLiteral("HB Good"), {}, {QStringLiteral("latin")}, {QStringLiteral("Regular")}, {}});
     families.append({QStringLiteral("HB Good"), {}, {QStringLiteral("latin")}, {QStringLiteral("Regular")}, {}});
     families.back().version = QStringLiteral("2.0");
-    families.append({QStringLiteral("Typo Faces"), {}, {QStringLiteral("latin")},
-                     {QStringLiteral("Light"), QStringLiteral("Regular"), QStringLiteral("Bold")}, {}});
+    families.append({QStringLiteral("Typo Faces"),
+                     {},
+                     {QStringLiteral("latin")},
+                     {QStringLiteral("Light"), QStringLiteral("Regular"), QStringLiteral("Bold")},
+                     {}});
     families.back().typographic = true;
     return families;
 }
@@ -59,7 +66,7 @@ QStringList Names(const FontSource &source)
     return names;
 }
 
-} // namespace
+}  // namespace
 
 class OpenedFontsTest : public QObject
 {
@@ -75,7 +82,8 @@ private slots:
         QCOMPARE(reading.faces.size(), 4);
         const OpenedFontSource::Added added = source.Add(reading.faces);
         QCOMPARE(added.rows, (QStringList{"Opened Pair", "オープン明朝", "Beta #2"}));
-        QCOMPARE(Names(source), (QStringList{"Alpha", "Beta", "Beta #2", "Gamma", "Opened Pair", "オープン明朝", "ゴシック"}));
+        QCOMPARE(Names(source),
+                 (QStringList{"Alpha", "Beta", "Beta #2", "Gamma", "Opened Pair", "オープン明朝", "ゴシック"}));
         // Two faces, one file each; the renamed family by a copy in memory, not by its file.
         QCOMPARE(added.usable.size(), 4);
         QVERIFY(added.usable.at(3).startsWith(QStringLiteral("/proc/")));
@@ -83,7 +91,8 @@ private slots:
         QCOMPARE(source.Details(QStringLiteral("オープン明朝")).otherNames, QStringList{"Opened Mincho"});
         QVERIFY(source.Details(QStringLiteral("オープン明朝")).japanese);
         QCOMPARE(source.FilesNotInstalled(QStringLiteral("Opened Pair")),
-                 (QStringList{FixtureFilesDirectory() + "/fixture000-0.ttf", FixtureFilesDirectory() + "/fixture000-1.ttf"}));
+                 (QStringList{FixtureFilesDirectory() + "/fixture000-0.ttf",
+                              FixtureFilesDirectory() + "/fixture000-1.ttf"}));
         QCOMPARE(source.FilesNotInstalled(QStringLiteral("Beta")), QStringList());
         QCOMPARE(source.Faces(QStringLiteral("Beta #2")).value(0).file, FixtureFilesDirectory() + "/fixture002-0.ttf");
         QCOMPARE(source.MissingCharacters(QStringLiteral("Opened Pair"), QStringLiteral("aあ")), QStringLiteral("あ"));
@@ -91,7 +100,8 @@ private slots:
 
         // Opened again: nothing new.
         QCOMPARE(source.Add(reading.faces).rows, QStringList());
-        source.SetInstalled(QStringLiteral("Beta #2"), {{FixtureFilesDirectory() + "/fixture002-0.ttf", "/fonts/fixture002-0.ttf"}});
+        source.SetInstalled(QStringLiteral("Beta #2"),
+                            {{FixtureFilesDirectory() + "/fixture002-0.ttf", "/fonts/fixture002-0.ttf"}});
         QCOMPARE(source.FilesNotInstalled(QStringLiteral("Beta #2")), QStringList());
         QCOMPARE(source.Faces(QStringLiteral("Beta #2")).value(0).file, QStringLiteral("/fonts/fixture002-0.ttf"));
     }
@@ -135,7 +145,8 @@ private slots:
     {
         ListFontSource installed(QStringList{"Alpha"});
         OpenedFontSource source(installed);
-        const QStringList paths{Installed("fixture005-0.ttf"), Installed("fixture005-1.ttf"), Installed("fixture005-2.ttf")};
+        const QStringList paths{Installed("fixture005-0.ttf"), Installed("fixture005-1.ttf"),
+                                Installed("fixture005-2.ttf")};
         QCOMPARE(source.Add(ReadFontPaths(paths).faces).rows, (QStringList{"Typo Faces Light", "Typo Faces"}));
         QCOMPARE(Files(source, QStringLiteral("Typo Faces")), (QStringList{"fixture005-1.ttf", "fixture005-2.ttf"}));
         QCOMPARE(Files(source, QStringLiteral("Typo Faces Light")), QStringList{"fixture005-0.ttf"});
@@ -251,7 +262,8 @@ private slots:
         QFETCH(qint64, bytes);
         ListFontSource installed(QStringList{"HB Good", "Typo Faces"});
         OpenedFontSource source(installed, {faces, bytes});
-        const QStringList paths{Installed("fixture003-0.ttf"), Installed("fixture005-1.ttf"), Installed("fixture005-2.ttf")};
+        const QStringList paths{Installed("fixture003-0.ttf"), Installed("fixture005-1.ttf"),
+                                Installed("fixture005-2.ttf")};
         const OpenedFontSource::Added added = source.Add(ReadFontPaths(paths).faces);
         QCOMPARE(added.rows, QStringList{"HB Good #2"});
         QCOMPARE(added.overLimit, paths.mid(1));

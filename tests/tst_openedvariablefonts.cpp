@@ -51,40 +51,54 @@ FixtureFamily NotInstalled(const QString &family, const QStringList &styles = {Q
 // static Regular and Bold beside a variable font of that family whose instances are named so.
 QList<FixtureFamily> Families()
 {
-    const QJsonArray weightAndGrade{QJsonArray{"wght", 100, 400, 900, "Weight"}, QJsonArray{"GRAD", 0, 0, 100, "Grade"}};
+    const QJsonArray weightAndGrade{QJsonArray{"wght", 100, 400, 900, "Weight"},
+                                    QJsonArray{"GRAD", 0, 0, 100, "Grade"}};
     FixtureFamily variable = NotInstalled(QStringLiteral("Opened Variable"));
-    variable.variable = Axes(weightAndGrade, {QJsonArray{"Black", QJsonObject{{"wght", 900}, {"GRAD", 0}}},
-                                              QJsonArray{"Thin", QJsonObject{{"wght", 100}, {"GRAD", 0}}},
-                                              QJsonArray{"Regular", QJsonObject{{"wght", 400}, {"GRAD", 0}}}});
+    variable.variable = Axes(weightAndGrade,
+                             {QJsonArray{"Black", QJsonObject{{"wght", 900}, {"GRAD", 0}}},
+                              QJsonArray{"Thin", QJsonObject{{"wght", 100}, {"GRAD", 0}}},
+                              QJsonArray{"Regular", QJsonObject{{"wght", 400}, {"GRAD", 0}}}});
     QJsonArray weight;
     weight.append(QJsonArray{"wght", 100, 400, 900, "Weight"});
     FixtureFamily bare = NotInstalled(QStringLiteral("Opened Bare"));
     bare.variable = Axes(weight, {});
     QJsonArray many;
     for (int i = 0; i < 64; ++i)
-        many.append(QJsonArray{QStringLiteral("X%1").arg(i, 3, 10, QLatin1Char('0')), 0, 0, 10, QStringLiteral("Axis %1").arg(i)});
+        many.append(QJsonArray{QStringLiteral("X%1").arg(i, 3, 10, QLatin1Char('0')), 0, 0, 10,
+                               QStringLiteral("Axis %1").arg(i)});
     QJsonArray wide;
     wide.append(QJsonArray{"Wide", QJsonObject{{"X000", 10}}});
     FixtureFamily crowded = NotInstalled(QStringLiteral("Opened Crowded"));
     crowded.variable = Axes(many, wide);
-    FixtureFamily clash = NotInstalled(QStringLiteral("Opened Clash"), {QStringLiteral("Regular"), QStringLiteral("Bold")});
+    FixtureFamily clash = NotInstalled(QStringLiteral("Opened Clash"),
+                                       {QStringLiteral("Regular"), QStringLiteral("Bold")});
     FixtureFamily clashing = NotInstalled(QStringLiteral("Opened Clash"));
-    clashing.variable = Axes(weight, {QJsonArray{"Regular", QJsonObject{{"wght", 400}}}, QJsonArray{"Bold", QJsonObject{{"wght", 700}}},
-                                      QJsonArray{"Light", QJsonObject{{"wght", 300}}}});
+    clashing.variable = Axes(weight,
+                             {QJsonArray{"Regular", QJsonObject{{"wght", 400}}},
+                              QJsonArray{"Bold", QJsonObject{{"wght", 700}}},
+                              QJsonArray{"Light", QJsonObject{{"wght", 300}}}});
     // The italics of the first variable font in a file of their own, as families are exported.
     FixtureFamily italic = NotInstalled(QStringLiteral("Opened Variable"), {QStringLiteral("Italic")});
-    italic.variable = Axes(weightAndGrade, {QJsonArray{"Thin Italic", QJsonObject{{"wght", 100}, {"GRAD", 0}}},
-                                            QJsonArray{"Italic", QJsonObject{{"wght", 400}, {"GRAD", 0}}}});
+    italic.variable = Axes(weightAndGrade,
+                           {QJsonArray{"Thin Italic", QJsonObject{{"wght", 100}, {"GRAD", 0}}},
+                            QJsonArray{"Italic", QJsonObject{{"wght", 400}, {"GRAD", 0}}}});
     // The first variable font exported again.
     FixtureFamily exported = variable;
     exported.version = QStringLiteral("2.0");
     return {{QStringLiteral("Fixture Latin"), {}, {QStringLiteral("latin")}, {QStringLiteral("Regular")}, {}},
-            variable, bare, crowded, clash, clashing, italic, exported};
+            variable,
+            bare,
+            crowded,
+            clash,
+            clashing,
+            italic,
+            exported};
 }
 
 QString File(int family, int style = 0)
 {
-    return FixtureFilesDirectory() + QStringLiteral("/fixture%1-%2.ttf").arg(family, 3, 10, QLatin1Char('0')).arg(style);
+    return FixtureFilesDirectory()
+        + QStringLiteral("/fixture%1-%2.ttf").arg(family, 3, 10, QLatin1Char('0')).arg(style);
 }
 
 QString Variable()
@@ -119,7 +133,7 @@ FaceFile OpenedFace(const QString &row)
     return faces.isEmpty() ? FaceFile{} : FaceFile{faces.front().file, faces.front().index};
 }
 
-} // namespace
+}  // namespace
 
 class OpenedVariableFontsTest : public QObject
 {
@@ -135,7 +149,8 @@ private slots:
         QCOMPARE(added.rows.size(), 3);
         // The file is made known to the process once, for all of its rows.
         QCOMPARE(added.usable, QStringList{Variable()});
-        QCOMPARE(Rows(source), (QStringList{"Fixture Latin", "Opened Variable Thin", "Opened Variable", "Opened Variable Black"}));
+        QCOMPARE(Rows(source),
+                 (QStringList{"Fixture Latin", "Opened Variable Thin", "Opened Variable", "Opened Variable Black"}));
         const QList<std::tuple<QString, int, int, QString>> expected{
             {"Opened Variable Thin", 2 << 16, 100, "\"wght\" 100, \"GRAD\" 0"},
             {"Opened Variable", 0, 400, "\"wght\" 400, \"GRAD\" 0"},
@@ -167,17 +182,20 @@ private slots:
         QTest::newRow("64 axes") << QStringList{File(3)} << QStringList{"Opened Crowded", "Opened Crowded Wide"}
                                  << QList<int>{0, 1 << 16};
         // Instances named as the static faces opened beside them are numbered, whichever comes first.
-        QTest::newRow("static faces first") << QStringList{File(4, 0), File(4, 1), File(5)}
-                                            << QStringList{"Opened Clash", "Opened Clash #2", "Opened Clash Bold #2", "Opened Clash Light #2"}
-                                            << QList<int>{0, 0, 2 << 16, 3 << 16};
+        QTest::newRow("static faces first")
+            << QStringList{File(4, 0), File(4, 1), File(5)}
+            << QStringList{"Opened Clash", "Opened Clash #2", "Opened Clash Bold #2", "Opened Clash Light #2"}
+            << QList<int>{0, 0, 2 << 16, 3 << 16};
         // Two variable fonts of one family, upright and italic, are drawn from their own files.
-        QTest::newRow("italics in a file of their own") << QStringList{Variable(), File(6)}
-                                                        << QStringList{"Opened Variable", "Opened Variable Black", "Opened Variable Thin",
-                                                                       "Opened Variable Italic", "Opened Variable Thin Italic"}
-                                                        << QList<int>{0, 1 << 16, 2 << 16, 0, 1 << 16};
-        QTest::newRow("variable font first") << QStringList{File(5), File(4, 0), File(4, 1)}
-                                             << QStringList{"Opened Clash", "Opened Clash Bold", "Opened Clash Light", "Opened Clash #2"}
-                                             << QList<int>{0, 2 << 16, 3 << 16, 0};
+        QTest::newRow("italics in a file of their own")
+            << QStringList{Variable(), File(6)}
+            << QStringList{"Opened Variable", "Opened Variable Black", "Opened Variable Thin", "Opened Variable Italic",
+                           "Opened Variable Thin Italic"}
+            << QList<int>{0, 1 << 16, 2 << 16, 0, 1 << 16};
+        QTest::newRow("variable font first")
+            << QStringList{File(5), File(4, 0), File(4, 1)}
+            << QStringList{"Opened Clash", "Opened Clash Bold", "Opened Clash Light", "Opened Clash #2"}
+            << QList<int>{0, 2 << 16, 3 << 16, 0};
     }
 
     void badVariableFontsGiveRows()
@@ -227,8 +245,9 @@ private slots:
         QVERIFY(::rename(QFile::encodeName(beside).constData(), QFile::encodeName(path).constData()) == 0);
         QVERIFY(source.Recheck(QStringLiteral("Opened Variable Thin")).usable);
         QCOMPARE(Rows(source), rows);
-        for (const auto &[row, settings] : {std::pair{QStringLiteral("Opened Variable Thin"), QStringLiteral("\"wght\" 100, \"GRAD\" 0")},
-                                            std::pair{QStringLiteral("Opened Variable Black"), QStringLiteral("\"wght\" 900, \"GRAD\" 0")}}) {
+        for (const auto &[row, settings] :
+             {std::pair{QStringLiteral("Opened Variable Thin"), QStringLiteral("\"wght\" 100, \"GRAD\" 0")},
+              std::pair{QStringLiteral("Opened Variable Black"), QStringLiteral("\"wght\" 900, \"GRAD\" 0")}}) {
             QVERIFY(!source.Lost(row));
             const QList<FaceFacts> faces = source.Faces(row);
             QCOMPARE(faces.size(), 1);
@@ -238,7 +257,8 @@ private slots:
             QVERIFY(!reading.faces.isEmpty());
             QCOMPARE(reading.faces.front().version, QStringLiteral("Version 2.000"));
             const QString rules = FaceRules(row, faces);
-            QVERIFY2(rules.contains(QUrl::fromLocalFile(faces.front().drawnFile).toString(QUrl::FullyEncoded)) && rules.contains(settings),
+            QVERIFY2(rules.contains(QUrl::fromLocalFile(faces.front().drawnFile).toString(QUrl::FullyEncoded))
+                         && rules.contains(settings),
                      qPrintable(rules));
         }
     }
@@ -251,10 +271,14 @@ private slots:
         QCOMPARE(result.errors, QByteArray());
         const QStringList lines = QString::fromUtf8(result.output).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         const QString file = Variable();
-        QCOMPARE(lines.filter(QStringLiteral("Opened Variable")),
-                 (QStringList{QStringLiteral("Opened Variable Thin\tOpened Variable\tThin\t100\t100\t0\t0\topened\t%1\t131072").arg(file),
-                              QStringLiteral("Opened Variable\tOpened Variable\tRegular\t400\t100\t0\t0\topened\t%1\t0").arg(file),
-                              QStringLiteral("Opened Variable Black\tOpened Variable\tBlack\t900\t100\t0\t0\topened\t%1\t65536").arg(file)}));
+        QCOMPARE(
+            lines.filter(QStringLiteral("Opened Variable")),
+            (QStringList{
+                QStringLiteral("Opened Variable Thin\tOpened Variable\tThin\t100\t100\t0\t0\topened\t%1\t131072")
+                    .arg(file),
+                QStringLiteral("Opened Variable\tOpened Variable\tRegular\t400\t100\t0\t0\topened\t%1\t0").arg(file),
+                QStringLiteral("Opened Variable Black\tOpened Variable\tBlack\t900\t100\t0\t0\topened\t%1\t65536")
+                    .arg(file)}));
     }
 
     void eachInstanceIsDrawnAtItsCoordinates_data() { Instances(); }
@@ -274,9 +298,10 @@ private slots:
         QVERIFY(w.AndReload([&] { w.ClickCheckBox(w.Row(row)); }));
         // 60 points are 80 pixels; the sample line is the page's second line of ink.
         const int expected = 80 * perThousand / 1000;
-        QTRY_VERIFY2_WITH_TIMEOUT(qAbs(FirstGlyph(w.Shot(w.view), 1).width() - expected) <= 2,
-                                  qPrintable(QStringLiteral("%1 for %2").arg(FirstGlyph(w.Shot(w.view), 1).width()).arg(expected)),
-                                  kViewTimeout);
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            qAbs(FirstGlyph(w.Shot(w.view), 1).width() - expected) <= 2,
+            qPrintable(QStringLiteral("%1 for %2").arg(FirstGlyph(w.Shot(w.view), 1).width()).arg(expected)),
+            kViewTimeout);
 
         // The preview cannot draw an opened instance (Qt 6.4): it shows the file's default as it
         // is (200 thousandths, 29 pixels at its size), never emboldened, and says so.
@@ -284,8 +309,9 @@ private slots:
         QTRY_VERIFY2(qAbs(FirstGlyph(w.Shot(w.text2), 0).width() - 29 * 200 / 1000) <= 1,
                      qPrintable(QString::number(FirstGlyph(w.Shot(w.text2), 0).width())));
         QCOMPARE(w.text2->font().weight(), QFont::Normal);
-        QCOMPARE(w.text2->toolTip().contains(QStringLiteral("開いた可変フォントのインスタンス: この欄 (Qt 6.4) では描けず")),
-                 perThousand != 200);
+        QCOMPARE(
+            w.text2->toolTip().contains(QStringLiteral("開いた可変フォントのインスタンス: この欄 (Qt 6.4) では描けず")),
+            perThousand != 200);
     }
 
     // The axes window is offered for an opened instance's row and moves it on the page.
@@ -366,8 +392,9 @@ private slots:
         QVERIFY(result.notSet.isEmpty());
         QTemporaryDir dir;
         QVERIFY(WriteAll(dir.filePath(QStringLiteral("sheet.pdf")), result.pdf));
-        QCOMPARE(Run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"), QStringLiteral("-singlefile"),
-                                                  dir.filePath(QStringLiteral("sheet.pdf")), dir.filePath(QStringLiteral("sheet"))})
+        QCOMPARE(Run(QStringLiteral("pdftoppm"),
+                     {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"), QStringLiteral("-singlefile"),
+                      dir.filePath(QStringLiteral("sheet.pdf")), dir.filePath(QStringLiteral("sheet"))})
                      .code,
                  0);
         const QImage sheet(dir.filePath(QStringLiteral("sheet.png")));

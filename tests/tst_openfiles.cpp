@@ -36,7 +36,11 @@ QList<FixtureFamily> Families()
 {
     const QStringList japanese{QStringLiteral("latin"), QStringLiteral("kana"), QStringLiteral("kanji")};
     QList<FixtureFamily> families{
-        {QStringLiteral("Fixture Mincho"), QStringLiteral("フィクスチャ明朝"), japanese, {QStringLiteral("Regular")}, {}},
+        {QStringLiteral("Fixture Mincho"),
+         QStringLiteral("フィクスチャ明朝"),
+         japanese,
+         {QStringLiteral("Regular")},
+         {}},
         {QStringLiteral("Fixture Latin"), {}, {QStringLiteral("latin")}, {QStringLiteral("Regular")}, {}},
     };
     for (const char *name : {"Open Plain", "Fixture Latin", "Open Restricted", "Open Folder One", "Open Folder Two"}) {
@@ -81,8 +85,9 @@ bool UseUserFontFolder()
     qputenv("XDG_DATA_HOME", QFile::encodeName(DataHome()));
     const QString conf = root.filePath(QStringLiteral("fonts.conf"));
     const QByteArray text = "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
-                            "<fontconfig>\n  <include ignore_missing=\"no\">" + qgetenv("FONTCONFIG_FILE")
-                            + "</include>\n  <dir>" + QFile::encodeName(DataHome()) + "/fonts</dir>\n</fontconfig>\n";
+                            "<fontconfig>\n  <include ignore_missing=\"no\">"
+        + qgetenv("FONTCONFIG_FILE") + "</include>\n  <dir>" + QFile::encodeName(DataHome())
+        + "/fonts</dir>\n</fontconfig>\n";
     if (!WriteAll(conf, text))
         return false;
     qputenv("FONTCONFIG_FILE", QFile::encodeName(conf));
@@ -104,7 +109,9 @@ int MarkPixels(const Window &w, int row)
     for (int y = 0; y < drawn.height(); ++y)
         for (int x = 0; x < drawn.width(); ++x) {
             const QColor c = drawn.pixelColor(x, y);
-            found += qAbs(c.red() - mark.red()) + qAbs(c.green() - mark.green()) + qAbs(c.blue() - mark.blue()) < 30 ? 1 : 0;
+            found += qAbs(c.red() - mark.red()) + qAbs(c.green() - mark.green()) + qAbs(c.blue() - mark.blue()) < 30
+                ? 1
+                : 0;
         }
     return found;
 }
@@ -144,7 +151,7 @@ void Drop(QWidget *target, const QStringList &paths)
     DropUrls(target, urls);
 }
 
-} // namespace
+}  // namespace
 
 class OpenFilesTest : public QObject
 {
@@ -161,13 +168,15 @@ private slots:
         QCOMPARE(Rows(w), (QStringList{"Fixture Latin", "フィクスチャ明朝"}));
         w.window->OpenFontPaths({File(kPlain)});
         QTRY_COMPARE(Rows(w), (QStringList{"Fixture Latin", "Open Plain", "フィクスチャ明朝"}));
-        QCOMPARE(w.window->findChild<QLabel *>(QStringLiteral("Label1_0"))->text(), QStringLiteral("インストールフォント　2　個＋1"));
+        QCOMPARE(w.window->findChild<QLabel *>(QStringLiteral("Label1_0"))->text(),
+                 QStringLiteral("インストールフォント　2　個＋1"));
         const int row = w.Row(QStringLiteral("Open Plain"));
         QVERIFY(NotInstalled(w, row));
         QVERIFY(!NotInstalled(w, w.Row(QStringLiteral("Fixture Latin"))));
         const QString tip = w.rows->index(row, 0).data(Qt::ToolTipRole).toString();
         QVERIFY2(tip.contains(File(kPlain)), qPrintable(tip));
-        QVERIFY2(tip.endsWith(QStringLiteral("\nインストールされていません (ファイルから開いたフォント)")), qPrintable(tip));
+        QVERIFY2(tip.endsWith(QStringLiteral("\nインストールされていません (ファイルから開いたフォント)")),
+                 qPrintable(tip));
         // Asked again, as every hover asks, it says the same.
         QCOMPARE(w.rows->index(row, 0).data(Qt::ToolTipRole).toString(), tip);
         QCOMPARE(UnopenedBox(w), nullptr);
@@ -181,14 +190,19 @@ private slots:
         QVERIFY(w.FocusList());
         QVERIFY(w.AndReload([&] { w.ClickCheckBox(row); }));
         // The page names the font alone.
-        QCOMPARE(ReadAll(ComparisonPagePath(dir.path())), PageFile({QStringLiteral("Open Plain")}, QStringLiteral("60"), QStringLiteral("AAAA")).toUtf8());
-        QTRY_VERIFY2_WITH_TIMEOUT(qAbs(FirstGlyph(w.Shot(w.view), 1).width() - SquareWidth(kPlain, 80)) <= 2,
-                                  qPrintable(QStringLiteral("%1 for %2").arg(FirstGlyph(w.Shot(w.view), 1).width()).arg(SquareWidth(kPlain, 80))),
-                                  kViewTimeout);
+        QCOMPARE(ReadAll(ComparisonPagePath(dir.path())),
+                 PageFile({QStringLiteral("Open Plain")}, QStringLiteral("60"), QStringLiteral("AAAA")).toUtf8());
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            qAbs(FirstGlyph(w.Shot(w.view), 1).width() - SquareWidth(kPlain, 80)) <= 2,
+            qPrintable(
+                QStringLiteral("%1 for %2").arg(FirstGlyph(w.Shot(w.view), 1).width()).arg(SquareWidth(kPlain, 80))),
+            kViewTimeout);
         w.text2->setText(QStringLiteral("AAAA"));
         QCOMPARE(w.text2->font().family(), QStringLiteral("Open Plain"));
-        QTRY_VERIFY2(qAbs(FirstGlyph(w.Shot(w.text2), 0).width() - SquareWidth(kPlain, 29)) <= 1,
-                     qPrintable(QStringLiteral("%1 for %2").arg(FirstGlyph(w.Shot(w.text2), 0).width()).arg(SquareWidth(kPlain, 29))));
+        QTRY_VERIFY2(
+            qAbs(FirstGlyph(w.Shot(w.text2), 0).width() - SquareWidth(kPlain, 29)) <= 1,
+            qPrintable(
+                QStringLiteral("%1 for %2").arg(FirstGlyph(w.Shot(w.text2), 0).width()).arg(SquareWidth(kPlain, 29))));
 
         // Marked for a character it lacks, and found by the filter like the others.
         w.text1->setText(QStringLiteral("Aあ"));
@@ -216,13 +230,16 @@ private slots:
         w.combo->setEditText(QStringLiteral("60"));
         QVERIFY(w.FocusList());
         QVERIFY(w.AndReload([&] { w.ClickCheckBox(row); }));
-        QTRY_VERIFY2_WITH_TIMEOUT(qAbs(FirstGlyph(w.Shot(w.view), 1).width() - SquareWidth(kSameName, 80)) <= 2,
-                                  qPrintable(QStringLiteral("%1 for %2").arg(FirstGlyph(w.Shot(w.view), 1).width()).arg(SquareWidth(kSameName, 80))),
-                                  kViewTimeout);
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            qAbs(FirstGlyph(w.Shot(w.view), 1).width() - SquareWidth(kSameName, 80)) <= 2,
+            qPrintable(
+                QStringLiteral("%1 for %2").arg(FirstGlyph(w.Shot(w.view), 1).width()).arg(SquareWidth(kSameName, 80))),
+            kViewTimeout);
         // The installed one is still itself.
         QVERIFY(w.AndReload([&] { w.ClickCheckBox(row); }));
         QVERIFY(w.AndReload([&] { w.ClickCheckBox(w.Row(QStringLiteral("Fixture Latin"))); }));
-        QTRY_VERIFY_WITH_TIMEOUT(qAbs(FirstGlyph(w.Shot(w.view), 1).width() - SquareWidth(kInstalledLatin, 80)) <= 2, kViewTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT(qAbs(FirstGlyph(w.Shot(w.view), 1).width() - SquareWidth(kInstalledLatin, 80)) <= 2,
+                                 kViewTimeout);
     }
 
     void droppedFoldersAndFilesJoinTheList_data()
@@ -253,9 +270,12 @@ private slots:
         Drop(target, {folder.path()});
         QTRY_COMPARE(Rows(w), (QStringList{"Fixture Latin", "Open Folder One", "Open Folder Two", "フィクスチャ明朝"}));
         QVERIFY(NotInstalled(w, w.Row(QStringLiteral("Open Folder Two"))));
-        QCOMPARE(w.window->findChild<QLabel *>(QStringLiteral("Label1_0"))->text(), QStringLiteral("インストールフォント　2　個＋2"));
+        QCOMPARE(w.window->findChild<QLabel *>(QStringLiteral("Label1_0"))->text(),
+                 QStringLiteral("インストールフォント　2　個＋2"));
         QTRY_VERIFY(UnopenedBox(w));
-        QCOMPARE(UnopenedBox(w)->text(), QStringLiteral("次のファイルを開けませんでした (1 個):\n%1/notes.ttf: フォントファイルではありません").arg(folder.path()));
+        QCOMPARE(UnopenedBox(w)->text(),
+                 QStringLiteral("次のファイルを開けませんでした (1 個):\n%1/notes.ttf: フォントファイルではありません")
+                     .arg(folder.path()));
         UnopenedBox(w)->accept();
         QCOMPARE(w.view->url(), page);
     }
@@ -264,14 +284,18 @@ private slots:
     {
         QTest::addColumn<QStringList>("names");
         QTest::addColumn<QStringList>("reasons");
-        QTest::newRow("several at once")
-            << QStringList{"missing.ttf", "empty.ttf", "text.ttf", "fifo", "nofonts", "cut.ttf"}
-            << QStringList{"ファイルがありません", "空のファイルです", "フォントファイルではありません",
-                           "名前付きパイプです (フォントファイルではありません)",
-                           "フォントファイルがありません (サブフォルダーを含む)", "ファイルが途中で切れています"};
+        QTest::newRow("several at once") << QStringList{"missing.ttf", "empty.ttf", "text.ttf",
+                                                        "fifo",        "nofonts",   "cut.ttf"}
+                                         << QStringList{"ファイルがありません",
+                                                        "空のファイルです",
+                                                        "フォントファイルではありません",
+                                                        "名前付きパイプです (フォントファイルではありません)",
+                                                        "フォントファイルがありません (サブフォルダーを含む)",
+                                                        "ファイルが途中で切れています"};
         QTest::newRow("names with spaces, marks and a newline")
             << QStringList{"a b#%?.ttf", "quote\"'.ttf", "new\nline.ttf"}
-            << QStringList{"フォントファイルではありません", "フォントファイルではありません", "フォントファイルではありません"};
+            << QStringList{"フォントファイルではありません", "フォントファイルではありません",
+                           "フォントファイルではありません"};
         QTest::newRow("the same file twice, and a link loop")
             << QStringList{"text.ttf", "loop.ttf", "text.ttf"}
             << QStringList{"フォントファイルではありません", "リンクがたどり終わりません (循環しています)"};
@@ -293,7 +317,8 @@ private slots:
         QStringList paths;
         for (const QString &name : names) {
             paths << bad.filePath(name);
-            if (!QFile::exists(paths.back()) && name != QLatin1String("missing.ttf") && name != QLatin1String("loop.ttf"))
+            if (!QFile::exists(paths.back()) && name != QLatin1String("missing.ttf")
+                && name != QLatin1String("loop.ttf"))
                 QVERIFY(WriteAll(paths.back(), "not a font at all"));
         }
         Window w(dir.path(), std::make_unique<FontconfigSource>());
@@ -302,7 +327,8 @@ private slots:
         QTRY_VERIFY(UnopenedBox(w));
         QString expected = QStringLiteral("次のファイルを開けませんでした (%1 個):").arg(reasons.size());
         for (qsizetype i = 0; i < reasons.size(); ++i)
-            expected += QStringLiteral("\n%1: %2").arg(bad.filePath(names.at(i)).replace(QLatin1Char('\n'), QChar(0x240A)), reasons.at(i));
+            expected += QStringLiteral("\n%1: %2")
+                            .arg(bad.filePath(names.at(i)).replace(QLatin1Char('\n'), QChar(0x240A)), reasons.at(i));
         QVERIFY2(UnopenedBox(w)->text() == expected, qPrintable(UnopenedBox(w)->text()));
         // What did open is there all the same, and the window answers.
         QVERIFY(w.Row(QStringLiteral("Open Plain")) >= 0);
@@ -326,7 +352,8 @@ private slots:
         QCOMPARE(::mkdir(folder.constData(), 0700), 0);
         const QByteArray file = folder + "/sj\x83t\x83H.ttf";
         QVERIFY(QFile::copy(File(kPlain), files.filePath(QStringLiteral("plain.ttf"))));
-        QCOMPARE(::rename(QFile::encodeName(files.filePath(QStringLiteral("plain.ttf"))).constData(), file.constData()), 0);
+        QCOMPARE(::rename(QFile::encodeName(files.filePath(QStringLiteral("plain.ttf"))).constData(), file.constData()),
+                 0);
         Window w(dir.path(), std::make_unique<FontconfigSource>());
         if (dropped) {
             // As a file manager gives it: the name's bytes percent-encoded.
@@ -346,9 +373,11 @@ private slots:
         w.combo->setEditText(QStringLiteral("60"));
         QVERIFY(w.FocusList());
         QVERIFY(w.AndReload([&] { w.ClickCheckBox(row); }));
-        QTRY_VERIFY2_WITH_TIMEOUT(qAbs(FirstGlyph(w.Shot(w.view), 1).width() - SquareWidth(kPlain, 80)) <= 2,
-                                  qPrintable(QStringLiteral("%1 for %2").arg(FirstGlyph(w.Shot(w.view), 1).width()).arg(SquareWidth(kPlain, 80))),
-                                  kViewTimeout);
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            qAbs(FirstGlyph(w.Shot(w.view), 1).width() - SquareWidth(kPlain, 80)) <= 2,
+            qPrintable(
+                QStringLiteral("%1 for %2").arg(FirstGlyph(w.Shot(w.view), 1).width()).arg(SquareWidth(kPlain, 80))),
+            kViewTimeout);
         w.text2->setText(QStringLiteral("AAAA"));
         QTRY_VERIFY(qAbs(FirstGlyph(w.Shot(w.text2), 0).width() - SquareWidth(kPlain, 29)) <= 1);
     }
@@ -357,9 +386,12 @@ private slots:
     {
         QTest::addColumn<QString>("now");
         QTest::addColumn<QString>("newRow");
-        QTest::newRow("another font") << "another" << "Fixture Latin #2";
-        QTest::newRow("removed") << "removed" << "";
-        QTest::newRow("a FIFO") << "fifo" << "";
+        QTest::newRow("another font") << "another"
+                                      << "Fixture Latin #2";
+        QTest::newRow("removed") << "removed"
+                                 << "";
+        QTest::newRow("a FIFO") << "fifo"
+                                << "";
     }
 
     void aFileThatChangedOrWentIsNotUsed()
@@ -385,8 +417,10 @@ private slots:
         row = w.Row(QStringLiteral("Open Plain"));
         QTRY_COMPARE(w.CheckState(row), Qt::Unchecked);
         QVERIFY(w.Marked(row));
-        QVERIFY(w.rows->index(row, 0).data(Qt::ToolTipRole).toString().endsWith(
-            QLatin1Char('\n') + LostFileNote({path, !newRow.isEmpty()})));
+        QVERIFY(w.rows->index(row, 0)
+                    .data(Qt::ToolTipRole)
+                    .toString()
+                    .endsWith(QLatin1Char('\n') + LostFileNote({path, !newRow.isEmpty()})));
         if (!newRow.isEmpty())
             QVERIFY(w.Row(newRow) >= 0);
         QCOMPARE(Rows(w).size(), newRow.isEmpty() ? 3 : 4);
@@ -415,8 +449,11 @@ private slots:
             QTRY_COMPARE(Rows(w), (QStringList{"Fixture Latin", "Open Plain", "Open Restricted", "フィクスチャ明朝"}));
             const int plain = w.Row(QStringLiteral("Open Plain"));
             const int restricted = w.Row(QStringLiteral("Open Restricted"));
-            QVERIFY(w.rows->index(restricted, 0).data(Qt::ToolTipRole).toString().endsWith(
-                QStringLiteral("\nインストールされていません (ファイルから開いたフォント)\n") + RestrictedInstallNote()));
+            QVERIFY(w.rows->index(restricted, 0)
+                        .data(Qt::ToolTipRole)
+                        .toString()
+                        .endsWith(QStringLiteral("\nインストールされていません (ファイルから開いたフォント)\n")
+                                  + RestrictedInstallNote()));
             QVERIFY(w.ShowAndLoad());
             auto *install = w.list->findChild<QAction *>(QStringLiteral("InstallFonts"));
             QVERIFY(install);
@@ -453,16 +490,20 @@ private slots:
                 box->button(QMessageBox::No)->click();
             });
             install->trigger();
-            QCOMPARE(asked, QStringLiteral("RestrictedInstallQuestion|") + RestrictedInstallQuestion(QStringLiteral("fixture004-0.ttf")));
+            QCOMPARE(asked,
+                     QStringLiteral("RestrictedInstallQuestion|")
+                         + RestrictedInstallQuestion(QStringLiteral("fixture004-0.ttf")));
             QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/fixture004-0.ttf")));
             QVERIFY(NotInstalled(w, restricted));
 
             // With the restricted one ticked, the menu asked on the plain one installs the plain one.
             QVERIFY(w.AndReload([&] { w.SetCheckState(restricted, Qt::Checked); }));
-            QCOMPARE(menuOn(plain), (QStringList{QStringLiteral("「Open Plain」をインストール"),
-                                                 QStringLiteral("チェックした 1 個をインストール")}));
+            QCOMPARE(menuOn(plain),
+                     (QStringList{QStringLiteral("「Open Plain」をインストール"),
+                                  QStringLiteral("チェックした 1 個をインストール")}));
             install->trigger();
-            QCOMPARE(ReadAll(folder + QStringLiteral("/fixture%1-0.ttf").arg(kPlain, 3, 10, QLatin1Char('0'))), ReadAll(File(kPlain)));
+            QCOMPARE(ReadAll(folder + QStringLiteral("/fixture%1-0.ttf").arg(kPlain, 3, 10, QLatin1Char('0'))),
+                     ReadAll(File(kPlain)));
             QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/fixture004-0.ttf")));
             QVERIFY(!NotInstalled(w, plain));
             QVERIFY(NotInstalled(w, restricted));
@@ -480,9 +521,13 @@ private slots:
             QVERIFY(!NotInstalled(w, plain));
             QVERIFY(!NotInstalled(w, restricted));
             // Counted among the installed now, nothing after the plus.
-            QCOMPARE(w.window->findChild<QLabel *>(QStringLiteral("Label1_0"))->text(), QStringLiteral("インストールフォント　4　個"));
+            QCOMPARE(w.window->findChild<QLabel *>(QStringLiteral("Label1_0"))->text(),
+                     QStringLiteral("インストールフォント　4　個"));
             QCOMPARE(MarkPixels(w, plain), 0);
-            QVERIFY(!w.rows->index(plain, 0).data(Qt::ToolTipRole).toString().contains(QStringLiteral("インストールされていません")));
+            QVERIFY(!w.rows->index(plain, 0)
+                         .data(Qt::ToolTipRole)
+                         .toString()
+                         .contains(QStringLiteral("インストールされていません")));
 
             // The same bytes again, from elsewhere: not copied, and said so.
             QTemporaryDir other;
@@ -499,8 +544,12 @@ private slots:
             });
             w.SetCurrentRow(second);
             install->trigger();
-            QTRY_COMPARE(said, QStringLiteral("AlreadyInstalledBox|次のフォントは同じものがインストールされているため、コピーしませんでした。\n"
-                                              "「Open Plain #2」: ") + folder + QStringLiteral("/fixture%1-0.ttf").arg(kPlain, 3, 10, QLatin1Char('0')));
+            QTRY_COMPARE(
+                said,
+                QStringLiteral(
+                    "AlreadyInstalledBox|次のフォントは同じものがインストールされているため、コピーしませんでした。\n"
+                    "「Open Plain #2」: ")
+                    + folder + QStringLiteral("/fixture%1-0.ttf").arg(kPlain, 3, 10, QLatin1Char('0')));
             QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 2);
             QVERIFY(!NotInstalled(w, second));
         }

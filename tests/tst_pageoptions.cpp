@@ -28,7 +28,7 @@ PageOptions With(void (*change)(PageOptions &))
     return options;
 }
 
-} // namespace
+}  // namespace
 
 class PageOptionsTest : public QObject
 {
@@ -50,24 +50,30 @@ private slots:
                    o.letterSpacingPercent = 10;
                })
             << none
-            << QStringLiteral("html{writing-mode:vertical-rl;text-orientation:mixed;font-feature-settings:\"vert\" 1,\"vrt2\" 1;}\n"
-                              "font[face]{letter-spacing:0.1em;}\n"
-                              "font[face]{display:inline-block;inline-size:calc(40 * (1em + 0.1em));}\n"
-                              ".glyvanta-tcy{text-combine-upright:all;}\n");
+            << QStringLiteral(
+                   "html{writing-mode:vertical-rl;text-orientation:mixed;font-feature-settings:\"vert\" 1,\"vrt2\" 1;}\n"
+                   "font[face]{letter-spacing:0.1em;}\n"
+                   "font[face]{display:inline-block;inline-size:calc(40 * (1em + 0.1em));}\n"
+                   ".glyvanta-tcy{text-combine-upright:all;}\n");
         QTest::newRow("column and 縦中横 are 縦書き's alone") << With([](PageOptions &o) {
             o.columnLength = 40;
             o.tateChuYoko = 3;
         }) << none << QString();
-        QTest::newRow("waterfall") << With([](PageOptions &o) { o.waterfall = true; }) << none
-                                   << QStringLiteral(".glyvanta-waterfall-label{font-size:10pt;color:#808080;font-family:sans-serif;"
-                                                     "font-feature-settings:normal;letter-spacing:0;}\n");
+        QTest::newRow("waterfall")
+            << With([](PageOptions &o) { o.waterfall = true; }) << none
+            << QStringLiteral(".glyvanta-waterfall-label{font-size:10pt;color:#808080;font-family:sans-serif;"
+                              "font-feature-settings:normal;letter-spacing:0;}\n");
         QTest::newRow("vertical") << With([](PageOptions &o) { o.vertical = true; }) << none
                                   << QStringLiteral("html{writing-mode:vertical-rl;text-orientation:mixed;"
                                                     "font-feature-settings:\"vert\" 1,\"vrt2\" 1;}\n");
         QTest::newRow("palt") << With([](PageOptions &o) { o.features = {QStringLiteral("palt")}; }) << none
                               << QStringLiteral("html{font-feature-settings:\"palt\" 1;}\n");
         QTest::newRow("vertical with palt gives vpal")
-            << With([](PageOptions &o) { o.vertical = true; o.features = {QStringLiteral("palt")}; }) << none
+            << With([](PageOptions &o) {
+                   o.vertical = true;
+                   o.features = {QStringLiteral("palt")};
+               })
+            << none
             << QStringLiteral("html{writing-mode:vertical-rl;text-orientation:mixed;"
                               "font-feature-settings:\"vert\" 1,\"vrt2\" 1,\"vpal\" 1;}\n");
         QTest::newRow("vertical: halt and kern in their vertical forms, the rest as they are")
@@ -87,45 +93,46 @@ private slots:
                                           << QStringLiteral("html{line-height:1.25;}\n");
         QTest::newRow("line height 2.0") << With([](PageOptions &o) { o.lineHeightPercent = 200; }) << none
                                          << QStringLiteral("html{line-height:2;}\n");
-        QTest::newRow("letter spacing -0.05em") << With([](PageOptions &o) { o.letterSpacingPercent = -5; })
-                                                << none << QStringLiteral("font[face]{letter-spacing:-0.05em;}\n");
-        QTest::newRow("letter spacing +0.2em") << With([](PageOptions &o) { o.letterSpacingPercent = 20; })
-                                               << none << QStringLiteral("font[face]{letter-spacing:0.2em;}\n");
+        QTest::newRow("letter spacing -0.05em") << With([](PageOptions &o) { o.letterSpacingPercent = -5; }) << none
+                                                << QStringLiteral("font[face]{letter-spacing:-0.05em;}\n");
+        QTest::newRow("letter spacing +0.2em") << With([](PageOptions &o) { o.letterSpacingPercent = 20; }) << none
+                                               << QStringLiteral("font[face]{letter-spacing:0.2em;}\n");
         QTest::newRow("white on black") << With([](PageOptions &o) { o.whiteOnBlack = true; }) << none
                                         << QStringLiteral("html{background:#000;color:#fff;}\n");
-        QTest::newRow("all at once")
-            << With([](PageOptions &o) {
-                   o.vertical = true;
-                   o.features = {QStringLiteral("palt"), QStringLiteral("jp04")};
-                   o.lineHeightPercent = 175;
-                   o.letterSpacingPercent = 10;
-                   o.whiteOnBlack = true;
-               })
-            << two
-            << QStringLiteral("html{writing-mode:vertical-rl;text-orientation:mixed;"
-                              "font-feature-settings:\"vert\" 1,\"vrt2\" 1,\"vpal\" 1,\"jp04\" 1;"
-                              "line-height:1.75;background:#000;color:#fff;}\n"
-                              "font[face]{letter-spacing:0.1em;}\n");
+        QTest::newRow("all at once") << With([](PageOptions &o) {
+            o.vertical = true;
+            o.features = {QStringLiteral("palt"), QStringLiteral("jp04")};
+            o.lineHeightPercent = 175;
+            o.letterSpacingPercent = 10;
+            o.whiteOnBlack = true;
+        }) << two
+                                     << QStringLiteral(
+                                            "html{writing-mode:vertical-rl;text-orientation:mixed;"
+                                            "font-feature-settings:\"vert\" 1,\"vrt2\" 1,\"vpal\" 1,\"jp04\" 1;"
+                                            "line-height:1.75;background:#000;color:#fff;}\n"
+                                            "font[face]{letter-spacing:0.1em;}\n");
         QTest::newRow("box: the box font after each ticked font, once each, plain and quoted faces")
             << With([](PageOptions &o) { o.boxMissing = true; })
             << QStringList{QString(), QStringLiteral("IPA明朝"), QStringLiteral("M PLUS 1"), QString(),
                            QStringLiteral("IPA明朝")}
             << kBoxFace
-                   + QStringLiteral("font[face=\"IPA明朝\"]{font-family:\"IPA明朝\",\"Glyvanta Missing Glyph Box\";}\n"
-                                    "font[face=\"\\\"M PLUS 1\\\"\"]{font-family:\"M PLUS 1\",\"Glyvanta Missing Glyph Box\";}\n");
-        QTest::newRow("box with no font ticked") << With([](PageOptions &o) { o.boxMissing = true; }) << none
-                                                 << kBoxFace;
+                + QStringLiteral(
+                    "font[face=\"IPA明朝\"]{font-family:\"IPA明朝\",\"Glyvanta Missing Glyph Box\";}\n"
+                    "font[face=\"\\\"M PLUS 1\\\"\"]{font-family:\"M PLUS 1\",\"Glyvanta Missing Glyph Box\";}\n");
+        QTest::newRow("box with no font ticked")
+            << With([](PageOptions &o) { o.boxMissing = true; }) << none << kBoxFace;
         QTest::newRow("box: hostile names stay inside their strings")
             << With([](PageOptions &o) { o.boxMissing = true; })
             << QStringList{QStringLiteral("a\"}html{color:red}"), QStringLiteral("back\\slash"),
                            QStringLiteral("new\nline"), QStringLiteral("</style><b>x"),
                            QStringLiteral("nul") + QChar(0) + QStringLiteral("x")}
             << kBoxFace
-                   + QStringLiteral("font[face=\"\\\"a\\\\\\\"}html{color:red}\\\"\"]{font-family:\"a\\\"}html{color:red}\",\"Glyvanta Missing Glyph Box\";}\n"
-                                    "font[face=\"\\\"back\\\\\\\\slash\\\"\"]{font-family:\"back\\\\slash\",\"Glyvanta Missing Glyph Box\";}\n"
-                                    "font[face=\"\\\"new\\\\a line\\\"\"]{font-family:\"new\\a line\",\"Glyvanta Missing Glyph Box\";}\n"
-                                    "font[face=\"\\\"</style><b>x\\\"\"]{font-family:\"</style><b>x\",\"Glyvanta Missing Glyph Box\";}\n"
-                                    "font[face=\"\\\"nul\\\\0 x\\\"\"]{font-family:\"nul\\0 x\",\"Glyvanta Missing Glyph Box\";}\n");
+                + QStringLiteral(
+                    "font[face=\"\\\"a\\\\\\\"}html{color:red}\\\"\"]{font-family:\"a\\\"}html{color:red}\",\"Glyvanta Missing Glyph Box\";}\n"
+                    "font[face=\"\\\"back\\\\\\\\slash\\\"\"]{font-family:\"back\\\\slash\",\"Glyvanta Missing Glyph Box\";}\n"
+                    "font[face=\"\\\"new\\\\a line\\\"\"]{font-family:\"new\\a line\",\"Glyvanta Missing Glyph Box\";}\n"
+                    "font[face=\"\\\"</style><b>x\\\"\"]{font-family:\"</style><b>x\",\"Glyvanta Missing Glyph Box\";}\n"
+                    "font[face=\"\\\"nul\\\\0 x\\\"\"]{font-family:\"nul\\0 x\",\"Glyvanta Missing Glyph Box\";}\n");
     }
 
     void styleSheet()
@@ -143,13 +150,15 @@ private slots:
         options.boxMissing = true;
         const QHash<QString, QList<char32_t>> blank{{QStringLiteral("Komatuna"), {0x9830, 0x9DD7, 0x9DD8, 0x9DD9}},
                                                     {QStringLiteral("Unticked"), {0x41}}};
-        QCOMPARE(PageStyleSheet(options, {QStringLiteral("IPA明朝"), QStringLiteral("Komatuna")}, kBox, blank),
-                 kBoxFace
-                     + QStringLiteral("font[face=\"IPA明朝\"]{font-family:\"IPA明朝\",\"Glyvanta Missing Glyph Box\";}\n"
-                                      "@font-face{font-family:\"Glyvanta Missing Glyph Box 1\";src:url(\"data:font/ttf;base64,AAAA\");"
-                                      "unicode-range:U+9830,U+9DD7-9DD9;}\n"
-                                      "font[face=\"Komatuna\"]{font-family:\"Glyvanta Missing Glyph Box 1\",\"Komatuna\","
-                                      "\"Glyvanta Missing Glyph Box\";}\n"));
+        QCOMPARE(
+            PageStyleSheet(options, {QStringLiteral("IPA明朝"), QStringLiteral("Komatuna")}, kBox, blank),
+            kBoxFace
+                + QStringLiteral(
+                    "font[face=\"IPA明朝\"]{font-family:\"IPA明朝\",\"Glyvanta Missing Glyph Box\";}\n"
+                    "@font-face{font-family:\"Glyvanta Missing Glyph Box 1\";src:url(\"data:font/ttf;base64,AAAA\");"
+                    "unicode-range:U+9830,U+9DD7-9DD9;}\n"
+                    "font[face=\"Komatuna\"]{font-family:\"Glyvanta Missing Glyph Box 1\",\"Komatuna\","
+                    "\"Glyvanta Missing Glyph Box\";}\n"));
         options.boxMissing = false;
         QCOMPARE(PageStyleSheet(options, {QStringLiteral("Komatuna")}, kBox, blank), QString());
     }
@@ -160,7 +169,8 @@ private slots:
         QTest::addColumn<QString>("range");
         QTest::newRow("none") << QList<char32_t>{} << QString();
         QTest::newRow("one") << QList<char32_t>{0x3000} << "U+3000";
-        QTest::newRow("a run and single ones") << QList<char32_t>{0x41, 0x9830, 0x9831, 0x9832, 0x20B9F} << "U+41,U+9830-9832,U+20B9F";
+        QTest::newRow("a run and single ones")
+            << QList<char32_t>{0x41, 0x9830, 0x9831, 0x9832, 0x20B9F} << "U+41,U+9830-9832,U+20B9F";
     }
 
     void unicodeRanges()
@@ -235,7 +245,9 @@ private slots:
         QTest::newRow("box off: none") << false << QString();
         // As the page's font elements name them, in the names' order: a name with a digit quoted.
         QTest::newRow("box on")
-            << true << QStringLiteral("\"lacks\":[[\"IPA明朝\",[\"葛\U000E0100\",\"邊\uFE00\"]],[\"\\\"M PLUS 1\\\"\",[\"葛\U000E0100\"]]]");
+            << true
+            << QStringLiteral(
+                   "\"lacks\":[[\"IPA明朝\",[\"葛\U000E0100\",\"邊\uFE00\"]],[\"\\\"M PLUS 1\\\"\",[\"葛\U000E0100\"]]]");
     }
 
     void pageScriptCarriesTheLackedSequences()
@@ -263,14 +275,15 @@ private slots:
         QTest::addColumn<PageOptions>("options");
         QTest::addColumn<QStringList>("tags");
         QTest::newRow("none") << PageOptions{} << QStringList();
-        QTest::newRow("horizontal, in menu order")
-            << With([](PageOptions &o) { o.features = {QStringLiteral("jp90"), QStringLiteral("palt")}; })
-            << QStringList{QStringLiteral("palt"), QStringLiteral("jp90")};
+        QTest::newRow("horizontal, in menu order") << With([](PageOptions &o) {
+            o.features = {QStringLiteral("jp90"), QStringLiteral("palt")};
+        }) << QStringList{QStringLiteral("palt"), QStringLiteral("jp90")};
         QTest::newRow("vertical") << With([](PageOptions &o) {
             o.vertical = true;
-            o.features = {QStringLiteral("palt"), QStringLiteral("halt"), QStringLiteral("kern"), QStringLiteral("ruby")};
-        }) << QStringList{QStringLiteral("vert"), QStringLiteral("vrt2"), QStringLiteral("vpal"), QStringLiteral("vhal"),
-                          QStringLiteral("vkrn"), QStringLiteral("ruby")};
+            o.features = {QStringLiteral("palt"), QStringLiteral("halt"), QStringLiteral("kern"),
+                          QStringLiteral("ruby")};
+        }) << QStringList{QStringLiteral("vert"), QStringLiteral("vrt2"), QStringLiteral("vpal"),
+                          QStringLiteral("vhal"), QStringLiteral("vkrn"), QStringLiteral("ruby")};
     }
 
     void appliedFeatures()
@@ -284,8 +297,8 @@ private slots:
     {
         PageOptions options;
         options.boxMissing = true;
-        const QStringList hostile{QStringLiteral("'"), QStringLiteral("\""), QStringLiteral("\\"),
-                                  QStringLiteral("\r\n"), QString(QChar(0)), QStringLiteral("\\\"\n'")};
+        const QStringList hostile{QStringLiteral("'"),    QStringLiteral("\""), QStringLiteral("\\"),
+                                  QStringLiteral("\r\n"), QString(QChar(0)),    QStringLiteral("\\\"\n'")};
         const QString sheet = PageStyleSheet(options, hostile, kBox);
         const QStringList lines = sheet.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 1 + hostile.size());
@@ -329,9 +342,10 @@ private slots:
         options.features = {QStringLiteral("palt"), QStringLiteral("jp90")};
         options.lineHeightPercent = 125;
         options.letterSpacingPercent = 10;
-        QCOMPARE(PageOptionsText(options), QByteArray("[glyvanta page options 1]\nvertical=1\nfeatures=palt jp90\n"
-                                                      "line-height=125\nletter-spacing=10\nwhite-on-black=0\n"
-                                                      "box-missing=0\nwaterfall=0\ntate-chu-yoko=0\ncolumn-length=0\n"));
+        QCOMPARE(PageOptionsText(options),
+                 QByteArray("[glyvanta page options 1]\nvertical=1\nfeatures=palt jp90\n"
+                            "line-height=125\nletter-spacing=10\nwhite-on-black=0\n"
+                            "box-missing=0\nwaterfall=0\ntate-chu-yoko=0\ncolumn-length=0\n"));
     }
 
     // A file written before the waterfall and 縦書き's columns keeps its options, the new ones off.
@@ -339,8 +353,9 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = QDir(dir.path()).filePath(QStringLiteral("page.conf"));
-        QVERIFY(WriteAll(path, "[glyvanta page options 1]\nvertical=1\nfeatures=palt\nline-height=150\n"
-                               "letter-spacing=5\nwhite-on-black=1\nbox-missing=1\n"));
+        QVERIFY(WriteAll(path,
+                         "[glyvanta page options 1]\nvertical=1\nfeatures=palt\nline-height=150\n"
+                         "letter-spacing=5\nwhite-on-black=1\nbox-missing=1\n"));
         QCOMPARE(LoadPageOptions(path), With([](PageOptions &o) {
                      o.vertical = true;
                      o.features = {QStringLiteral("palt")};
@@ -421,15 +436,19 @@ private slots:
         QTest::newRow("its own, through a link") << "link" << own << true << false << QString();
         QTest::newRow("empty, through a link") << "link" << QByteArray() << true << false << QString();
         QTest::newRow("notes, through a link") << "link" << QByteArray("buy milk\n") << false << true << QString();
-        QTest::newRow("another program's") << "file" << QByteArray("[General]\nvertical=1\n") << false << true << QString();
-        QTest::newRow("a newer version's") << "file" << QByteArray(own).replace("options 1]", "options 2]")
-                                           << false << true << QString();
+        QTest::newRow("another program's")
+            << "file" << QByteArray("[General]\nvertical=1\n") << false << true << QString();
+        QTest::newRow("a newer version's")
+            << "file" << QByteArray(own).replace("options 1]", "options 2]") << false << true << QString();
         QTest::newRow("a blank line") << "file" << QByteArray("\n") << false << true << QString();
         QTest::newRow("binary") << "file" << QByteArray("\x00\xff\xfe\x01", 4) << false << true << QString();
         QTest::newRow("its own, read-only") << "read-only" << own << false << false << "Permission denied";
-        QTest::newRow("folder") << "folder" << QByteArray() << false << false << "通常のファイルではなく、ディレクトリです";
-        QTest::newRow("fifo") << "fifo" << QByteArray() << false << false << "通常のファイルではなく、名前付きパイプです";
-        QTest::newRow("dangling link") << "dangling" << QByteArray() << false << false << "リンク先のファイルがありません";
+        QTest::newRow("folder") << "folder" << QByteArray() << false << false
+                                << "通常のファイルではなく、ディレクトリです";
+        QTest::newRow("fifo") << "fifo" << QByteArray() << false << false
+                              << "通常のファイルではなく、名前付きパイプです";
+        QTest::newRow("dangling link") << "dangling" << QByteArray() << false << false
+                                       << "リンク先のファイルがありません";
     }
 
     void saveWritesOnlyItsOwnFile()
@@ -464,7 +483,8 @@ private slots:
         if (saved) {
             QVERIFY(LoadPageOptions(written).vertical);
             QVERIFY(kind != QLatin1String("link") || QFileInfo(path).isSymLink());
-        } else if (kind == QLatin1String("file") || kind == QLatin1String("read-only") || kind == QLatin1String("link")) {
+        } else if (kind == QLatin1String("file") || kind == QLatin1String("read-only")
+                   || kind == QLatin1String("link")) {
             QCOMPARE(ReadAll(written), text);
         } else if (kind == QLatin1String("dangling")) {
             QVERIFY(!QFileInfo::exists(target));
@@ -482,9 +502,15 @@ private slots:
         QCOMPARE(second.Load(), PageOptions{});
         QVERIFY(!first.Save(With([](PageOptions &o) { o.vertical = true; })));
         QVERIFY(!second.Save(With([](PageOptions &o) { o.whiteOnBlack = true; })));
-        QVERIFY(!first.Save(With([](PageOptions &o) { o.vertical = true; o.lineHeightPercent = 200; })));
+        QVERIFY(!first.Save(With([](PageOptions &o) {
+            o.vertical = true;
+            o.lineHeightPercent = 200;
+        })));
         // The second turns vertical setting on and off again: its own change wins.
-        QVERIFY(!second.Save(With([](PageOptions &o) { o.whiteOnBlack = true; o.vertical = true; })));
+        QVERIFY(!second.Save(With([](PageOptions &o) {
+            o.whiteOnBlack = true;
+            o.vertical = true;
+        })));
         QVERIFY(!second.Save(With([](PageOptions &o) { o.whiteOnBlack = true; })));
         const PageOptions expected = With([](PageOptions &o) {
             o.whiteOnBlack = true;
@@ -503,7 +529,10 @@ private slots:
         QCOMPARE(store.Load(), PageOptions{});
         const std::optional<PageOptionsSaving> told = store.Save(With([](PageOptions &o) { o.vertical = true; }));
         QVERIFY(told && !told->saved && told->foreign);
-        QVERIFY(!store.Save(With([](PageOptions &o) { o.vertical = true; o.boxMissing = true; })));
+        QVERIFY(!store.Save(With([](PageOptions &o) {
+            o.vertical = true;
+            o.boxMissing = true;
+        })));
         QCOMPARE(ReadAll(path), QByteArray("[General]\n"));
         QVERIFY(QFile::remove(path));
         QVERIFY(!store.Save(With([](PageOptions &o) { o.boxMissing = true; })));
@@ -526,7 +555,8 @@ private slots:
         QTest::addColumn<QString>("expected");
         const QString home = QDir::homePath();
         QTest::newRow("absolute") << QByteArray("/tmp/conf") << QStringLiteral("/tmp/conf/glyvanta/page.conf");
-        QTest::newRow("relative: ignored") << QByteArray("conf") << home + QStringLiteral("/.config/glyvanta/page.conf");
+        QTest::newRow("relative: ignored")
+            << QByteArray("conf") << home + QStringLiteral("/.config/glyvanta/page.conf");
         QTest::newRow("unset") << QByteArray() << home + QStringLiteral("/.config/glyvanta/page.conf");
     }
 

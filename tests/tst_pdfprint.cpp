@@ -36,8 +36,11 @@ QList<FixtureFamily> Families()
     for (char16_t c = 0x21; c < 0x7F; ++c)
         ascii += QChar(c);
     return {
-        {QStringLiteral("Fixture Gothic"), QStringLiteral("フィクスチャゴシック"),
-         {QStringLiteral("latin"), QStringLiteral("kana"), QStringLiteral("kanji")}, {QStringLiteral("Regular")}, ascii},
+        {QStringLiteral("Fixture Gothic"),
+         QStringLiteral("フィクスチャゴシック"),
+         {QStringLiteral("latin"), QStringLiteral("kana"), QStringLiteral("kanji")},
+         {QStringLiteral("Regular")},
+         ascii},
         {QStringLiteral("Fixture Latin"), {}, {QStringLiteral("latin")}, {QStringLiteral("Regular")}, ascii},
     };
 }
@@ -49,8 +52,9 @@ constexpr double kA4Height = 297 / 25.4 * 72;
 // The boxes of the words of a PDF's first page, in points: left, top, right, bottom.
 QList<QRectF> WordBoxes(const QString &pdf)
 {
-    const RunResult run = Run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-l"),
-                                                            QStringLiteral("1"), pdf, QStringLiteral("-")});
+    const RunResult run = Run(
+        QStringLiteral("pdftotext"),
+        {QStringLiteral("-bbox"), QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-")});
     static const QRegularExpression word(
         QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">"));
     QList<QRectF> boxes;
@@ -70,7 +74,8 @@ void CheckMargins(const QString &pdf)
     QRectF all = boxes.front();
     for (const QRectF &box : boxes)
         all |= box;
-    QVERIFY2(all.left() >= kMargin && all.top() >= kMargin, qPrintable(QStringLiteral("%1, %2").arg(all.left()).arg(all.top())));
+    QVERIFY2(all.left() >= kMargin && all.top() >= kMargin,
+             qPrintable(QStringLiteral("%1, %2").arg(all.left()).arg(all.top())));
     QVERIFY(all.right() <= kA4Width - kMargin && all.bottom() <= kA4Height - kMargin);
     QVERIFY2(all.left() < kMargin + 20, qPrintable(QString::number(all.left())));  // and not much more
 }
@@ -78,14 +83,16 @@ void CheckMargins(const QString &pdf)
 // Text and fonts kept, no picture of the page.
 void CheckVector(const QString &pdf)
 {
-    const QString text = QString::fromUtf8(Run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).output).simplified();
+    const QString text =
+        QString::fromUtf8(Run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).output).simplified();
     QVERIFY2(text.contains(QStringLiteral("1 Fixture Latin")), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("Vector 42")), qPrintable(text));
     const QStringList fonts = QString::fromUtf8(Run(QStringLiteral("pdffonts"), {pdf}).output).split(QLatin1Char('\n'));
     const QStringList lines = fonts.filter(QStringLiteral("FixtureLatin-Regular"));
     QVERIFY2(!lines.isEmpty(), qPrintable(fonts.join(QLatin1Char('\n'))));
     QVERIFY2(lines.front().contains(QStringLiteral(" yes ")), qPrintable(lines.front()));
-    const QStringList images = QString::fromUtf8(Run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}).output)
+    const QStringList images = QString::fromUtf8(
+                                   Run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}).output)
                                    .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QCOMPARE(images.size(), 2);  // the heading and its rule: no image
 }
@@ -93,7 +100,7 @@ void CheckVector(const QString &pdf)
 class FixtureWindow : public Window
 {
 public:
-    explicit FixtureWindow(const QString &directory) : Window(directory, std::make_unique<FontconfigSource>()) {}
+    explicit FixtureWindow(const QString &directory) : Window(directory, std::make_unique<FontconfigSource>()) { }
 
     bool ShowWithPage()
     {
@@ -127,7 +134,9 @@ public:
     {
         if (::geteuid() == 0) {
             m_mounted = Run(QStringLiteral("mount"), {QStringLiteral("--bind"), path, path}).code == 0;
-            made = m_mounted && Run(QStringLiteral("mount"), {QStringLiteral("-o"), QStringLiteral("remount,ro,bind"), path}).code == 0;
+            made = m_mounted
+                && Run(QStringLiteral("mount"), {QStringLiteral("-o"), QStringLiteral("remount,ro,bind"), path}).code
+                    == 0;
             reason = QStringLiteral("Read-only file system");
         } else {
             made = QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
@@ -161,7 +170,7 @@ bool FifoHasWriter(const QString &path)
     return got != 0;  // 0: end of file, no writer
 }
 
-} // namespace
+}  // namespace
 
 class PdfPrintTest : public QObject
 {
@@ -190,7 +199,8 @@ private slots:
         QCOMPARE(saved.at(0).at(1).toBool(), true);
         CheckVector(pdf);
         CheckMargins(pdf);
-        QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("*.pdf*")}, QDir::Files | QDir::Hidden), QStringList{"saved.pdf"});
+        QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("*.pdf*")}, QDir::Files | QDir::Hidden),
+                 QStringList{"saved.pdf"});
     }
 
     void aNameWithADoubleQuoteIsSavedAsTyped()
@@ -244,7 +254,8 @@ private slots:
         w.SaveAs(folder, QStringLiteral("比較.pdf"));
         QVERIFY(saved.wait(kViewTimeout));
         QCOMPARE(saved.at(0).at(1).toBool(), false);
-        const QString told = QStringLiteral("PDF を保存できませんでした。\n\nファイルを書き込めません: %1 (%2)").arg(pdf, reason);
+        const QString told =
+            QStringLiteral("PDF を保存できませんでした。\n\nファイルを書き込めません: %1 (%2)").arg(pdf, reason);
         QTRY_VERIFY(!watcher.texts.isEmpty() && watcher.texts.back() == told);
         QCOMPARE(watcher.title, QStringLiteral("Glyvanta"));
         // Before it, only the file dialog's question whether to replace what is there.
@@ -299,11 +310,27 @@ private slots:
         QTest::mouseClick(w.view->focusProxy(), Qt::RightButton, {}, QPoint(200, 200));
         QTRY_VERIFY(!shown.isEmpty());
         // The page's options follow, the most used with its key; then the sets and the proof sheet.
-        QCOMPARE(shown, (QStringList{"PDFとして保存…\tCtrl+Shift+S", "印刷…\tCtrl+P", "\t", "縦書き(&T)\tCtrl+T",
-                                     "OpenType機能(&O)\t", "行間(&L)\t", "字間(&S)\t", "白地に黒(&W)\t", "黒地に白(&B)\t",
-                                     "欠けた字を□で示す(&M)\t", "ウォーターフォール(&A)\t", "縦中横(&Y)\t", "字詰め(&J)\t",
-                                     "既定に戻す(&D)\t", "文字を比べる…\tCtrl+G", "\t", "比較を保存…\t", "比較を開く…\t",
-                                     "最近の比較\t", "見本帳PDF…\tCtrl+Alt+S"}));
+        QCOMPARE(shown,
+                 (QStringList{"PDFとして保存…\tCtrl+Shift+S",
+                              "印刷…\tCtrl+P",
+                              "\t",
+                              "縦書き(&T)\tCtrl+T",
+                              "OpenType機能(&O)\t",
+                              "行間(&L)\t",
+                              "字間(&S)\t",
+                              "白地に黒(&W)\t",
+                              "黒地に白(&B)\t",
+                              "欠けた字を□で示す(&M)\t",
+                              "ウォーターフォール(&A)\t",
+                              "縦中横(&Y)\t",
+                              "字詰め(&J)\t",
+                              "既定に戻す(&D)\t",
+                              "文字を比べる…\tCtrl+G",
+                              "\t",
+                              "比較を保存…\t",
+                              "比較を開く…\t",
+                              "最近の比較\t",
+                              "見本帳PDF…\tCtrl+Alt+S"}));
     }
 
     void keysWorkFromEveryControl_data()
@@ -331,9 +358,15 @@ private slots:
             QTRY_COMPARE(QApplication::focusWidget(), target);
             QString dialogName;
             if (print)
-                WhenShown<QPrintDialog>([&](QPrintDialog *dialog) { dialogName = dialog->objectName(); dialog->reject(); });
+                WhenShown<QPrintDialog>([&](QPrintDialog *dialog) {
+                    dialogName = dialog->objectName();
+                    dialog->reject();
+                });
             else
-                WhenShown<QFileDialog>([&](QFileDialog *dialog) { dialogName = dialog->objectName(); dialog->reject(); });
+                WhenShown<QFileDialog>([&](QFileDialog *dialog) {
+                    dialogName = dialog->objectName();
+                    dialog->reject();
+                });
             QTest::keyClick(target, print ? Qt::Key_P : Qt::Key_S,
                             print ? Qt::ControlModifier : Qt::ControlModifier | Qt::ShiftModifier);
             QTRY_COMPARE(dialogName, print ? QStringLiteral("PrintDialog") : QStringLiteral("SavePdfDialog"));
@@ -396,5 +429,6 @@ private slots:
     }
 };
 
-GLYVANTA_TEST_MAIN(PdfPrintTest, QApplication, PrepareHtmlView(); UseEnglishSystemMessages(); UseFixtureFonts(Families()))
+GLYVANTA_TEST_MAIN(PdfPrintTest, QApplication, PrepareHtmlView(); UseEnglishSystemMessages();
+                   UseFixtureFonts(Families()))
 #include "tst_pdfprint.moc"

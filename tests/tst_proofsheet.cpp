@@ -143,7 +143,7 @@ QProcessEnvironment NoDisplay()
     return env;
 }
 
-} // namespace
+}  // namespace
 
 class ProofSheetTest : public QObject
 {
@@ -181,7 +181,8 @@ private slots:
 
     void facts()
     {
-        const ProofFacts facts = ReadProofFacts(QDir(FixtureFontsDirectory()).filePath(QStringLiteral("fixture001-0.ttf")), 0);
+        const ProofFacts facts = ReadProofFacts(
+            QDir(FixtureFontsDirectory()).filePath(QStringLiteral("fixture001-0.ttf")), 0);
         QVERIFY(facts.readable);
         QCOMPARE(facts.postscript, QStringLiteral("ProofTrueType-Regular"));
         QCOMPARE(facts.version, QStringLiteral("Version 2.500"));
@@ -190,7 +191,8 @@ private slots:
         QCOMPARE(facts.licence, QStringLiteral("Licence line one"));
         QCOMPARE(facts.licenceUrl, QStringLiteral("https://example.org/licence"));
         QCOMPARE(facts.format, QStringLiteral("TrueType"));
-        const ProofFacts cff = ReadProofFacts(QDir(FixtureFontsDirectory()).filePath(QStringLiteral("fixture002-0.otf")), 0);
+        const ProofFacts cff = ReadProofFacts(
+            QDir(FixtureFontsDirectory()).filePath(QStringLiteral("fixture002-0.otf")), 0);
         QCOMPARE(cff.format, QStringLiteral("CFF"));
         QCOMPARE(cff.postscript, QStringLiteral("ProofCFF-Regular"));
         QVERIFY(!ReadProofFacts(QStringLiteral("/nowhere.ttf"), 0).readable);
@@ -211,18 +213,22 @@ private slots:
         QTemporaryDir dir;
         const QString set = dir.filePath(QStringLiteral("proof.glyvanta"));
         const QString pdf = dir.filePath(QStringLiteral("proof.pdf"));
-        QVERIFY(WriteAll(set, SetText({Entry(QStringLiteral("ProofTrueType-Regular")), Entry(QStringLiteral("ProofCFF-Regular"))},
-                                      vertical)));
-        const SeparateRunResult run = RunSeparately(QStringLiteral(GLYVANTA_PROGRAM),
-                                                    {QStringLiteral("--proof"), set, QStringLiteral("-o"), pdf}, NoDisplay());
+        QVERIFY(WriteAll(
+            set,
+            SetText({Entry(QStringLiteral("ProofTrueType-Regular")), Entry(QStringLiteral("ProofCFF-Regular"))},
+                    vertical)));
+        const SeparateRunResult run = RunSeparately(
+            QStringLiteral(GLYVANTA_PROGRAM), {QStringLiteral("--proof"), set, QStringLiteral("-o"), pdf}, NoDisplay());
         QCOMPARE(run.errors, QByteArray());
         QCOMPARE(run.code, 0);
         const QList<PdfFont> fonts = PdfFonts(pdf);
-        QCOMPARE(Names(fonts), (QStringList{QStringLiteral("IPAexGothic-Regular"), QStringLiteral("ProofCFF-Regular"),
-                                            QStringLiteral("ProofTrueType-Regular")}));
+        QCOMPARE(Names(fonts),
+                 (QStringList{QStringLiteral("IPAexGothic-Regular"), QStringLiteral("ProofCFF-Regular"),
+                              QStringLiteral("ProofTrueType-Regular")}));
         for (const PdfFont &font : fonts) {
             QVERIFY2(font.embedded, qPrintable(font.name));
-            QVERIFY2(!font.type.contains(QLatin1String("Type 3")), qPrintable(font.name + QLatin1Char(' ') + font.type));
+            QVERIFY2(!font.type.contains(QLatin1String("Type 3")),
+                     qPrintable(font.name + QLatin1Char(' ') + font.type));
             if (font.name == QLatin1String("ProofCFF-Regular"))
                 QVERIFY2(font.type.contains(QLatin1String("Type 1C")) || font.type.contains(QLatin1String("Type 0C")),
                          qPrintable(font.type));
@@ -230,11 +236,11 @@ private slots:
                 QVERIFY2(font.type.contains(QLatin1String("TrueType")), qPrintable(font.type));
         }
         const QString text = PdfText(pdf);
-        for (const QString &expected : {QStringLiteral("ProofSet"), QStringLiteral("ProofTrueType-Regular"),
-                                        QStringLiteral("ProofCFF-Regular"), QStringLiteral("Version 2.500"),
-                                        QStringLiteral("Version 1.250"), QStringLiteral("Dana Designer"),
-                                        QStringLiteral("Foundry Ltd"), QStringLiteral("Licence line one"),
-                                        QStringLiteral("https://example.org/licence"), QStringLiteral("fixture002-0.otf")})
+        for (const QString &expected :
+             {QStringLiteral("ProofSet"), QStringLiteral("ProofTrueType-Regular"), QStringLiteral("ProofCFF-Regular"),
+              QStringLiteral("Version 2.500"), QStringLiteral("Version 1.250"), QStringLiteral("Dana Designer"),
+              QStringLiteral("Foundry Ltd"), QStringLiteral("Licence line one"),
+              QStringLiteral("https://example.org/licence"), QStringLiteral("fixture002-0.otf")})
             QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" in:\n") + text));
         QVERIFY2(!text.contains(QStringLiteral("Line two")), qPrintable(text));
         QVERIFY2(text.count(kSample) >= 2, qPrintable(text));
@@ -247,13 +253,15 @@ private slots:
         QTemporaryDir dir;
         const QString set = dir.filePath(QStringLiteral("proof.glyvanta"));
         const QString pdf = dir.filePath(QStringLiteral("proof.pdf"));
-        QVERIFY(WriteAll(set, SetText({Entry(QStringLiteral("ProofPair-Bold")), Entry(QStringLiteral("ProofLatin-Regular"))},
-                                      false, kSample + QStringLiteral("かな漢字"))));
-        const SeparateRunResult run = RunSeparately(QStringLiteral(GLYVANTA_PROGRAM),
-                                                    {QStringLiteral("--proof"), set, QStringLiteral("-o"), pdf}, NoDisplay());
+        QVERIFY(WriteAll(set,
+                         SetText({Entry(QStringLiteral("ProofPair-Bold")), Entry(QStringLiteral("ProofLatin-Regular"))},
+                                 false, kSample + QStringLiteral("かな漢字"))));
+        const SeparateRunResult run = RunSeparately(
+            QStringLiteral(GLYVANTA_PROGRAM), {QStringLiteral("--proof"), set, QStringLiteral("-o"), pdf}, NoDisplay());
         QCOMPARE(run.code, 0);
-        QCOMPARE(Names(PdfFonts(pdf)), (QStringList{QStringLiteral("IPAexGothic-Regular"), QStringLiteral("ProofLatin-Regular"),
-                                                    QStringLiteral("ProofPair-Bold")}));
+        QCOMPARE(Names(PdfFonts(pdf)),
+                 (QStringList{QStringLiteral("IPAexGothic-Regular"), QStringLiteral("ProofLatin-Regular"),
+                              QStringLiteral("ProofPair-Bold")}));
     }
 
     // Restricted embedding is embedded and said in the header; a font that forbids it is drawn as
@@ -263,13 +271,17 @@ private slots:
         QTemporaryDir dir;
         const QString set = dir.filePath(QStringLiteral("proof.glyvanta"));
         const QString pdf = dir.filePath(QStringLiteral("proof.pdf"));
-        QVERIFY(WriteAll(set, SetText({Entry(QStringLiteral("ProofPrintable-Regular")), Entry(QStringLiteral("ProofForbidden-Regular")),
-                                       Entry(QStringLiteral("GoneFont-Regular"))})));
-        const SeparateRunResult run = RunSeparately(QStringLiteral(GLYVANTA_PROGRAM),
-                                                    {QStringLiteral("--proof"), set, QStringLiteral("-o"), pdf}, NoDisplay());
+        QVERIFY(WriteAll(
+            set,
+            SetText({Entry(QStringLiteral("ProofPrintable-Regular")), Entry(QStringLiteral("ProofForbidden-Regular")),
+                     Entry(QStringLiteral("GoneFont-Regular"))})));
+        const SeparateRunResult run = RunSeparately(
+            QStringLiteral(GLYVANTA_PROGRAM), {QStringLiteral("--proof"), set, QStringLiteral("-o"), pdf}, NoDisplay());
         QCOMPARE(run.code, 0);
-        QCOMPARE(QString::fromUtf8(run.errors), QStringLiteral("glyvanta: このコンピューターにないフォント: GoneFont-Regular\n"));
-        QCOMPARE(Names(PdfFonts(pdf)), (QStringList{QStringLiteral("IPAexGothic-Regular"), QStringLiteral("ProofPrintable-Regular")}));
+        QCOMPARE(QString::fromUtf8(run.errors),
+                 QStringLiteral("glyvanta: このコンピューターにないフォント: GoneFont-Regular\n"));
+        QCOMPARE(Names(PdfFonts(pdf)),
+                 (QStringList{QStringLiteral("IPAexGothic-Regular"), QStringLiteral("ProofPrintable-Regular")}));
         const QString text = PdfText(pdf);
         QVERIFY2(text.contains(QStringLiteral("埋め込み制限あり")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("輪郭")), qPrintable(text));
@@ -287,9 +299,15 @@ private slots:
             const QString set = dir.filePath(QStringLiteral("proof.glyvanta"));
             const QString pdf = dir.filePath(QStringLiteral("proof.pdf"));
             if (!WriteAll(set, SetText({Entry(QStringLiteral("ProofForbidden-Regular"))}, false, sample))
-                || Run(QStringLiteral(GLYVANTA_PROGRAM), {QStringLiteral("--proof"), set, QStringLiteral("-o"), pdf}, NoDisplay()).code != 0
-                || Run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("36"), QStringLiteral("-png"),
-                                                    QStringLiteral("-singlefile"), pdf, dir.filePath(QStringLiteral("page"))}).code != 0)
+                || Run(QStringLiteral(GLYVANTA_PROGRAM), {QStringLiteral("--proof"), set, QStringLiteral("-o"), pdf},
+                       NoDisplay())
+                        .code
+                    != 0
+                || Run(QStringLiteral("pdftoppm"),
+                       {QStringLiteral("-r"), QStringLiteral("36"), QStringLiteral("-png"),
+                        QStringLiteral("-singlefile"), pdf, dir.filePath(QStringLiteral("page"))})
+                        .code
+                    != 0)
                 return -1;
             const QImage page(dir.filePath(QStringLiteral("page.png")));
             int dark = 0;
@@ -313,14 +331,16 @@ private slots:
         const QString pdf = dir.filePath(QStringLiteral("proof.pdf"));
         const QString file = QDir(FixtureFilesDirectory()).filePath(QStringLiteral("fixture007-0.bdf"));
         QVERIFY(QFileInfo::exists(file));
-        QVERIFY(WriteAll(set, SetText({QJsonObject{{QStringLiteral("row"), QStringLiteral("Proof Bitmap")},
-                                                   {QStringLiteral("file"), file}},
-                                       Entry(QStringLiteral("ProofCFF-Regular"))})));
-        const SeparateRunResult run = RunSeparately(QStringLiteral(GLYVANTA_PROGRAM),
-                                                    {QStringLiteral("--proof"), set, QStringLiteral("-o"), pdf}, NoDisplay());
+        QVERIFY(WriteAll(set,
+                         SetText({QJsonObject{{QStringLiteral("row"), QStringLiteral("Proof Bitmap")},
+                                              {QStringLiteral("file"), file}},
+                                  Entry(QStringLiteral("ProofCFF-Regular"))})));
+        const SeparateRunResult run = RunSeparately(
+            QStringLiteral(GLYVANTA_PROGRAM), {QStringLiteral("--proof"), set, QStringLiteral("-o"), pdf}, NoDisplay());
         QCOMPARE(run.errors, QByteArray());
         QCOMPARE(run.code, 0);
-        QCOMPARE(Names(PdfFonts(pdf)), (QStringList{QStringLiteral("IPAexGothic-Regular"), QStringLiteral("ProofCFF-Regular")}));
+        QCOMPARE(Names(PdfFonts(pdf)),
+                 (QStringList{QStringLiteral("IPAexGothic-Regular"), QStringLiteral("ProofCFF-Regular")}));
         const QString text = PdfText(pdf);
         QVERIFY2(text.contains(QStringLiteral("輪郭のないフォントのため、見本は描けません")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("fixture007-0.bdf")), qPrintable(text));
@@ -336,16 +356,18 @@ private slots:
         const QString pdf = dir.filePath(QStringLiteral("proof.pdf"));
         const QString sample = kSample.repeated(40);
         QVERIFY(WriteAll(set, SetText({Entry(QStringLiteral("ProofTrueType-Regular"))}, false, sample)));
-        const SeparateRunResult run = RunSeparately(QStringLiteral(GLYVANTA_PROGRAM),
-                                                    {QStringLiteral("--proof"), set, QStringLiteral("-o"), pdf}, NoDisplay());
+        const SeparateRunResult run = RunSeparately(
+            QStringLiteral(GLYVANTA_PROGRAM), {QStringLiteral("--proof"), set, QStringLiteral("-o"), pdf}, NoDisplay());
         QCOMPARE(run.errors, QByteArray());
         QCOMPARE(run.code, 0);
         // The sample's lines, by the words' boxes: the first at its size, and those right under it
         // (the waterfall's stand apart).
-        const QString boxes = QString::fromUtf8(Run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")}).output);
+        const QString boxes = QString::fromUtf8(
+            Run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")}).output);
         double top = -1;
         double bottom = -1;
-        static const QRegularExpression word(QStringLiteral("yMin=\"([0-9.]+)\" xMax=\"[0-9.]+\" yMax=\"([0-9.]+)\">[^<]*Sample42"));
+        static const QRegularExpression word(
+            QStringLiteral("yMin=\"([0-9.]+)\" xMax=\"[0-9.]+\" yMax=\"([0-9.]+)\">[^<]*Sample42"));
         for (QRegularExpressionMatchIterator it = word.globalMatch(boxes); it.hasNext();) {
             const QRegularExpressionMatch match = it.next();
             const double yMin = match.captured(1).toDouble();
@@ -357,8 +379,12 @@ private slots:
             bottom = std::max(bottom, yMax);
         }
         QVERIFY2(bottom - top > 50, qPrintable(boxes));  // more than one line
-        QCOMPARE(Run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("144"), QStringLiteral("-png"), QStringLiteral("-singlefile"),
-                                                  QStringLiteral("-f"), QStringLiteral("1"), pdf, dir.filePath(QStringLiteral("page"))}).code, 0);
+        QCOMPARE(
+            Run(QStringLiteral("pdftoppm"),
+                {QStringLiteral("-r"), QStringLiteral("144"), QStringLiteral("-png"), QStringLiteral("-singlefile"),
+                 QStringLiteral("-f"), QStringLiteral("1"), pdf, dir.filePath(QStringLiteral("page"))})
+                .code,
+            0);
         const QImage page(dir.filePath(QStringLiteral("page.png")));
         QVERIFY(!page.isNull());
         // Each character is a rectangle with a gap after it: the rectangles of a line are the
@@ -411,16 +437,18 @@ private slots:
         } else {
             QVERIFY(MakeSpecialFile(kind, pdf, {}));
         }
-        const SeparateRunResult run = RunSeparately(QStringLiteral(GLYVANTA_PROGRAM),
-                                                    {QStringLiteral("--proof"), set, QStringLiteral("-o"), pdf}, NoDisplay());
+        const SeparateRunResult run = RunSeparately(
+            QStringLiteral(GLYVANTA_PROGRAM), {QStringLiteral("--proof"), set, QStringLiteral("-o"), pdf}, NoDisplay());
         QCOMPARE(run.code, 1);
         const QString errors = QString::fromUtf8(run.errors);
-        QVERIFY2(errors.startsWith(QStringLiteral("glyvanta: 見本帳 PDF を保存できませんでした。元のファイルはそのままです。\n\n")),
+        QVERIFY2(errors.startsWith(
+                     QStringLiteral("glyvanta: 見本帳 PDF を保存できませんでした。元のファイルはそのままです。\n\n")),
                  qPrintable(errors));
         QVERIFY2(errors.contains(pdf), qPrintable(errors));
         if (kind == QLatin1String("full")) {
             QCOMPARE(ReadAll(pdf), old);
-            QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), (QStringList{QStringLiteral("filler"), QStringLiteral("proof.pdf")}));
+            QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+                     (QStringList{QStringLiteral("filler"), QStringLiteral("proof.pdf")}));
         }
     }
 
@@ -430,12 +458,14 @@ private slots:
         const QString set = dir.filePath(QStringLiteral("proof.glyvanta"));
         QVERIFY(WriteAll(set, "{\"glyvanta-set\": 7}"));
         const QString pdf = dir.filePath(QStringLiteral("proof.pdf"));
-        const SeparateRunResult run = RunSeparately(QStringLiteral(GLYVANTA_PROGRAM),
-                                                    {QStringLiteral("--proof"), set, QStringLiteral("-o"), pdf}, NoDisplay());
+        const SeparateRunResult run = RunSeparately(
+            QStringLiteral(GLYVANTA_PROGRAM), {QStringLiteral("--proof"), set, QStringLiteral("-o"), pdf}, NoDisplay());
         QCOMPARE(run.code, 2);
         QCOMPARE(QString::fromUtf8(run.errors),
-                 QStringLiteral("glyvanta: 比較を開けませんでした。今の比較はそのままです。\n\n%1 は版 7 の比較のファイルです。"
-                                "この Glyvanta が読めるのは版 1 までです。\n").arg(set));
+                 QStringLiteral(
+                     "glyvanta: 比較を開けませんでした。今の比較はそのままです。\n\n%1 は版 7 の比較のファイルです。"
+                     "この Glyvanta が読めるのは版 1 までです。\n")
+                     .arg(set));
         QVERIFY(!QFileInfo::exists(pdf));
     }
 
@@ -457,8 +487,11 @@ private slots:
         const QString set = dir.filePath(QStringLiteral("proof.glyvanta"));
         const QString pdf = dir.filePath(QStringLiteral("proof.pdf"));
         QVERIFY(WriteAll(set, SetText({Entry(QStringLiteral("ProofCFF-Regular"))})));
-        QCOMPARE(Run(QStringLiteral(GLYVANTA_PROGRAM), {QStringLiteral("--proof"), set, QStringLiteral("-o"), pdf,
-                                                        QStringLiteral("--paper"), paper}, NoDisplay()).code, 0);
+        QCOMPARE(Run(QStringLiteral(GLYVANTA_PROGRAM),
+                     {QStringLiteral("--proof"), set, QStringLiteral("-o"), pdf, QStringLiteral("--paper"), paper},
+                     NoDisplay())
+                     .code,
+                 0);
         const QString info = QString::fromUtf8(Run(QStringLiteral("pdfinfo"), {pdf}).output);
         QVERIFY2(info.contains(QStringLiteral("Page size:       ") + size), qPrintable(info));
     }

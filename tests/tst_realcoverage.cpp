@@ -40,7 +40,7 @@ int BlankIn(const std::vector<char32_t> &blank, const char *set)
     }));
 }
 
-} // namespace
+}  // namespace
 
 class RealCoverageTest : public QObject
 {
@@ -87,17 +87,23 @@ private slots:
         QTest::newRow("M PLUS 1 Regular") << mplus + QStringLiteral("Mplus1-Regular.otf") << 0 << true;
         QTest::newRow("M PLUS 1 Code") << mplus + QStringLiteral("Mplus1Code-Regular.otf") << 0 << true;
         QTest::newRow("M PLUS 2 Black") << mplus + QStringLiteral("Mplus2-Black.otf") << 0 << true;
-        QTest::newRow("さわらび明朝") << QStringLiteral("/usr/share/fonts/truetype/sawarabi-mincho/sawarabi-mincho-medium.ttf") << 0 << true;
-        QTest::newRow("さわらびゴシック") << QStringLiteral("/usr/share/fonts/truetype/sawarabi-gothic/sawarabi-gothic-medium.ttf") << 0 << true;
+        QTest::newRow("さわらび明朝") << QStringLiteral(
+            "/usr/share/fonts/truetype/sawarabi-mincho/sawarabi-mincho-medium.ttf")
+                                      << 0 << true;
+        QTest::newRow("さわらびゴシック")
+            << QStringLiteral("/usr/share/fonts/truetype/sawarabi-gothic/sawarabi-gothic-medium.ttf") << 0 << true;
         QTest::newRow("Komatuna") << kKomatuna << 0 << true;
         QTest::newRow("モトヤLマルベリ") << kMaruberi << 0 << true;
-        QTest::newRow("IPAex明朝") << QStringLiteral("/usr/share/fonts/opentype/ipaexfont-mincho/ipaexm.ttf") << 0 << true;
-        QTest::newRow("VL Gothic") << QStringLiteral("/usr/share/fonts/truetype/vlgothic/VL-Gothic-Regular.ttf") << 0 << true;
+        QTest::newRow("IPAex明朝") << QStringLiteral("/usr/share/fonts/opentype/ipaexfont-mincho/ipaexm.ttf") << 0
+                                   << true;
+        QTest::newRow("VL Gothic") << QStringLiteral("/usr/share/fonts/truetype/vlgothic/VL-Gothic-Regular.ttf") << 0
+                                   << true;
         QTest::newRow("WenQuanYi Zen Hei") << kZenHei << 0 << false;
         QTest::newRow("WenQuanYi Zen Hei Mono") << kZenHei << 1 << false;
         QTest::newRow("AR PL UMing CN") << QStringLiteral("/usr/share/fonts/truetype/arphic/uming.ttc") << 0 << false;
         QTest::newRow("AR PL UMing TW") << QStringLiteral("/usr/share/fonts/truetype/arphic/uming.ttc") << 2 << false;
-        QTest::newRow("UnBatang") << QStringLiteral("/usr/share/fonts/truetype/unfonts-core/UnBatang.ttf") << 0 << false;
+        QTest::newRow("UnBatang") << QStringLiteral("/usr/share/fonts/truetype/unfonts-core/UnBatang.ttf") << 0
+                                  << false;
         QTest::newRow("UnDotum") << QStringLiteral("/usr/share/fonts/truetype/unfonts-core/UnDotum.ttf") << 0 << false;
     }
 

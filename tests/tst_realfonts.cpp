@@ -49,9 +49,9 @@ QString AlonePageOf(const QString &row, const QString &url, const QString &sampl
 {
     return QStringLiteral("<style>@font-face { font-family: \"Glyvanta Alone\"; src: url(%1); }</style>\n")
                .arg(CssString(url))
-           + QStringLiteral("<SPAN STYLE=' FONT-SIZE : 10PT ; '>1\u3000%1</SPAN><br>\r\n"
-                            "<SPAN STYLE=' FONT-SIZE : %3PT ; '><font face='Glyvanta Alone'>%2</font></SPAN><br>\r\n\r\n")
-                 .arg(row, sample, points);
+        + QStringLiteral("<SPAN STYLE=' FONT-SIZE : 10PT ; '>1\u3000%1</SPAN><br>\r\n"
+                         "<SPAN STYLE=' FONT-SIZE : %3PT ; '><font face='Glyvanta Alone'>%2</font></SPAN><br>\r\n\r\n")
+              .arg(row, sample, points);
 }
 
 QString AlonePage(const QString &row, const QString &file)
@@ -116,7 +116,7 @@ QImage ShotOfPage(Window &w, const QString &folder, const QString &html)
     return w.Shot(w.view);
 }
 
-} // namespace
+}  // namespace
 
 class RealFontsTest : public QObject
 {
@@ -140,26 +140,38 @@ private slots:
     {
         QTest::addColumn<QString>("package");
         QTest::addColumn<QString>("row");
-        QTest::addColumn<QString>("file");   // the face alone, at index 0 of its file
+        QTest::addColumn<QString>("file");  // the face alone, at index 0 of its file
         QTest::addColumn<QString>("other");  // another face of the family, which must look otherwise
         const QString regular = FontFile(kMplus, "Mplus1-Regular.otf");
-        QTest::newRow("M PLUS 1 Thin") << "fonts-mplus" << "M PLUS 1 Thin" << FontFile(kMplus, "Mplus1-Thin.otf") << regular;
-        QTest::newRow("M PLUS 1 ExtraLight") << "fonts-mplus" << "M PLUS 1 ExtraLight"
-                                             << FontFile(kMplus, "Mplus1-ExtraLight.otf") << regular;
-        QTest::newRow("M PLUS 1 Light") << "fonts-mplus" << "M PLUS 1 Light" << FontFile(kMplus, "Mplus1-Light.otf") << regular;
-        QTest::newRow("M PLUS 1") << "fonts-mplus" << "M PLUS 1" << regular << FontFile(kMplus, "Mplus1-Bold.otf");
-        QTest::newRow("M PLUS 1 Medium") << "fonts-mplus" << "M PLUS 1 Medium" << FontFile(kMplus, "Mplus1-Medium.otf")
+        QTest::newRow("M PLUS 1 Thin") << "fonts-mplus"
+                                       << "M PLUS 1 Thin" << FontFile(kMplus, "Mplus1-Thin.otf") << regular;
+        QTest::newRow("M PLUS 1 ExtraLight")
+            << "fonts-mplus"
+            << "M PLUS 1 ExtraLight" << FontFile(kMplus, "Mplus1-ExtraLight.otf") << regular;
+        QTest::newRow("M PLUS 1 Light") << "fonts-mplus"
+                                        << "M PLUS 1 Light" << FontFile(kMplus, "Mplus1-Light.otf") << regular;
+        QTest::newRow("M PLUS 1") << "fonts-mplus"
+                                  << "M PLUS 1" << regular << FontFile(kMplus, "Mplus1-Bold.otf");
+        QTest::newRow("M PLUS 1 Medium") << "fonts-mplus"
+                                         << "M PLUS 1 Medium" << FontFile(kMplus, "Mplus1-Medium.otf")
                                          << FontFile(kMplus, "Mplus1-Black.otf");
-        QTest::newRow("M PLUS 1 Bold") << "fonts-mplus" << "M PLUS 1 Bold" << FontFile(kMplus, "Mplus1-Bold.otf") << regular;
-        QTest::newRow("M PLUS 1 Black") << "fonts-mplus" << "M PLUS 1 Black" << FontFile(kMplus, "Mplus1-Black.otf") << regular;
-        QTest::newRow("M PLUS 1 Code Thin") << "fonts-mplus" << "M PLUS 1 Code Thin"
-                                            << FontFile(kMplus, "Mplus1Code-Thin.otf") << FontFile(kMplus, "Mplus1Code-Regular.otf");
-        QTest::newRow("Noto Serif CJK JP Bold") << "fonts-noto-cjk" << "Noto Serif CJK JP Bold"
-                                                << FontFile(kNoto, "NotoSerifCJK-Bold.ttc") << FontFile(kNoto, "NotoSerifCJK-Regular.ttc");
-        QTest::newRow("Noto Sans CJK JP Thin") << "fonts-noto-cjk-extra" << "Noto Sans CJK JP Thin"
-                                               << FontFile(kNoto, "NotoSansCJK-Thin.ttc") << FontFile(kNoto, "NotoSansCJK-Regular.ttc");
-        QTest::newRow("DejaVu Sans Oblique, an italic") << "fonts-dejavu-core" << "DejaVu Sans Oblique"
-                                                        << FontFile(kDejaVu, "DejaVuSans-Oblique.ttf") << FontFile(kDejaVu, "DejaVuSans.ttf");
+        QTest::newRow("M PLUS 1 Bold") << "fonts-mplus"
+                                       << "M PLUS 1 Bold" << FontFile(kMplus, "Mplus1-Bold.otf") << regular;
+        QTest::newRow("M PLUS 1 Black") << "fonts-mplus"
+                                        << "M PLUS 1 Black" << FontFile(kMplus, "Mplus1-Black.otf") << regular;
+        QTest::newRow("M PLUS 1 Code Thin") << "fonts-mplus"
+                                            << "M PLUS 1 Code Thin" << FontFile(kMplus, "Mplus1Code-Thin.otf")
+                                            << FontFile(kMplus, "Mplus1Code-Regular.otf");
+        QTest::newRow("Noto Serif CJK JP Bold") << "fonts-noto-cjk"
+                                                << "Noto Serif CJK JP Bold" << FontFile(kNoto, "NotoSerifCJK-Bold.ttc")
+                                                << FontFile(kNoto, "NotoSerifCJK-Regular.ttc");
+        QTest::newRow("Noto Sans CJK JP Thin") << "fonts-noto-cjk-extra"
+                                               << "Noto Sans CJK JP Thin" << FontFile(kNoto, "NotoSansCJK-Thin.ttc")
+                                               << FontFile(kNoto, "NotoSansCJK-Regular.ttc");
+        QTest::newRow("DejaVu Sans Oblique, an italic")
+            << "fonts-dejavu-core"
+            << "DejaVu Sans Oblique" << FontFile(kDejaVu, "DejaVuSans-Oblique.ttf")
+            << FontFile(kDejaVu, "DejaVuSans.ttf");
     }
 
     void eachFaceIsDrawnAsItself()
@@ -189,9 +201,8 @@ private slots:
         QVERIFY(!alone.isNull() && !another.isNull());
         const LineCompared same = Compare(page, alone);
         const LineCompared otherwise = Compare(page, another);
-        qInfo("%s: page %d ink pixels, the face alone %d, %d differ; against %s %d differ",
-              qPrintable(row), same.ink, same.other, same.differing, qPrintable(QFileInfo(other).fileName()),
-              otherwise.differing);
+        qInfo("%s: page %d ink pixels, the face alone %d, %d differ; against %s %d differ", qPrintable(row), same.ink,
+              same.other, same.differing, qPrintable(QFileInfo(other).fileName()), otherwise.differing);
         // The measure tells faces apart: another face of the family differs in far more pixels.
         QVERIFY2(otherwise.differing > same.ink / 10, qPrintable(QString::number(otherwise.differing)));
         QVERIFY2(same.differing <= same.ink / 50,
@@ -207,13 +218,19 @@ private slots:
         QTest::addColumn<QString>("file");
         QTest::addColumn<bool>("has");
         QTest::newRow("IPAex明朝, an Adobe-Japan1 glyph of its own")
-            << "fonts-ipaexfont-mincho" << "IPAex明朝" << "/usr/share/fonts/opentype/ipaexfont-mincho/ipaexm.ttf" << true;
+            << "fonts-ipaexfont-mincho"
+            << "IPAex明朝"
+            << "/usr/share/fonts/opentype/ipaexfont-mincho/ipaexm.ttf" << true;
         QTest::newRow("Noto Serif CJK JP, a glyph of its own")
-            << "fonts-noto-cjk" << "Noto Serif CJK JP" << FontFile(kNoto, "NotoSerifCJK-Regular.ttc") << true;
-        QTest::newRow("IPA明朝, no sequences at all")
-            << "fonts-ipafont-mincho" << "IPA明朝" << "/usr/share/fonts/opentype/ipafont-mincho/ipam.ttf" << false;
+            << "fonts-noto-cjk"
+            << "Noto Serif CJK JP" << FontFile(kNoto, "NotoSerifCJK-Regular.ttc") << true;
+        QTest::newRow("IPA明朝, no sequences at all") << "fonts-ipafont-mincho"
+                                                      << "IPA明朝"
+                                                      << "/usr/share/fonts/opentype/ipafont-mincho/ipam.ttf" << false;
         QTest::newRow("VL ゴシック, sequences of 葛 but not this one")
-            << "fonts-vlgothic" << "VL ゴシック" << "/usr/share/fonts/truetype/vlgothic/VL-Gothic-Regular.ttf" << false;
+            << "fonts-vlgothic"
+            << "VL ゴシック"
+            << "/usr/share/fonts/truetype/vlgothic/VL-Gothic-Regular.ttf" << false;
     }
 
     void lackedSequenceIsBoxed()
@@ -243,7 +260,8 @@ private slots:
         const QString url = QUrl::fromLocalFile(file).toString();
         const QImage own = SampleLine(ShotOfPage(w, dir.path(), AlonePageOf(row, url, sequence, size)));
         const QImage plain = SampleLine(ShotOfPage(w, dir.path(), AlonePageOf(row, url, QStringLiteral("葛"), size)));
-        const QImage box = SampleLine(ShotOfPage(w, dir.path(), AlonePageOf(row, MissingBoxFontUrl(), QStringLiteral("葛"), size)));
+        const QImage box = SampleLine(
+            ShotOfPage(w, dir.path(), AlonePageOf(row, MissingBoxFontUrl(), QStringLiteral("葛"), size)));
         QVERIFY(!own.isNull() && !plain.isNull() && !box.isNull());
         const LineCompared asOwn = Compare(page, own);
         const LineCompared asPlain = Compare(page, plain);
@@ -269,28 +287,34 @@ private slots:
         QTest::addColumn<QStringList>("rows");
         QTest::newRow("M PLUS 1, Thin to Black, Code after")
             << "fonts-mplus" << FontFile(kMplus, "Mplus1-Thin.otf")
-            << QStringList{"M PLUS 1 Thin\tM PLUS 1\tThin\t100\t100\t0\t*\tinstalled\t" + FontFile(kMplus, "Mplus1-Thin.otf") + "\t0",
+            << QStringList{"M PLUS 1 Thin\tM PLUS 1\tThin\t100\t100\t0\t*\tinstalled\t"
+                               + FontFile(kMplus, "Mplus1-Thin.otf") + "\t0",
                            "M PLUS 1 ExtraLight\tM PLUS 1\tExtraLight\t200\t100\t0\t*\tinstalled\t*\t0",
                            "M PLUS 1 Light\tM PLUS 1\tLight\t300\t100\t0\t*\tinstalled\t*\t0",
-                           "M PLUS 1\tM PLUS 1\tRegular\t400\t100\t0\t*\tinstalled\t" + FontFile(kMplus, "Mplus1-Regular.otf") + "\t0",
+                           "M PLUS 1\tM PLUS 1\tRegular\t400\t100\t0\t*\tinstalled\t"
+                               + FontFile(kMplus, "Mplus1-Regular.otf") + "\t0",
                            "M PLUS 1 Medium\tM PLUS 1\tMedium\t500\t100\t0\t*\tinstalled\t*\t0",
                            "M PLUS 1 SemiBold\tM PLUS 1\tSemiBold\t600\t100\t0\t*\tinstalled\t*\t0",
-                           "M PLUS 1 Bold\tM PLUS 1\tBold\t700\t100\t0\t*\tinstalled\t" + FontFile(kMplus, "Mplus1-Bold.otf") + "\t0",
+                           "M PLUS 1 Bold\tM PLUS 1\tBold\t700\t100\t0\t*\tinstalled\t"
+                               + FontFile(kMplus, "Mplus1-Bold.otf") + "\t0",
                            "M PLUS 1 ExtraBold\tM PLUS 1\tExtraBold\t800\t100\t0\t*\tinstalled\t*\t0",
                            "M PLUS 1 Black\tM PLUS 1\tBlack\t900\t100\t0\t*\tinstalled\t*\t0",
                            "M PLUS 1 Code Thin\tM PLUS 1 Code\tThin\t100\t100\t0\t*\tinstalled\t*\t0"};
         QTest::newRow("Noto Serif CJK JP, its Bold a row")
             << "fonts-noto-cjk" << FontFile(kNoto, "NotoSerifCJK-Bold.ttc")
-            << QStringList{"Noto Serif CJK JP\tNoto Serif CJK JP\tRegular\t400\t100\t0\t1\tinstalled\t" + FontFile(kNoto, "NotoSerifCJK-Regular.ttc") + "\t0",
+            << QStringList{"Noto Serif CJK JP\tNoto Serif CJK JP\tRegular\t400\t100\t0\t1\tinstalled\t"
+                               + FontFile(kNoto, "NotoSerifCJK-Regular.ttc") + "\t0",
                            "Noto Serif CJK JP Medium\tNoto Serif CJK JP\tMedium\t500\t100\t0\t1\tinstalled\t*\t0",
                            "Noto Serif CJK JP SemiBold\tNoto Serif CJK JP\tSemiBold\t600\t100\t0\t1\tinstalled\t*\t0",
-                           "Noto Serif CJK JP Bold\tNoto Serif CJK JP\tBold\t700\t100\t0\t1\tinstalled\t" + FontFile(kNoto, "NotoSerifCJK-Bold.ttc") + "\t0",
+                           "Noto Serif CJK JP Bold\tNoto Serif CJK JP\tBold\t700\t100\t0\t1\tinstalled\t"
+                               + FontFile(kNoto, "NotoSerifCJK-Bold.ttc") + "\t0",
                            "Noto Serif CJK JP Black\tNoto Serif CJK JP\tBlack\t900\t100\t0\t1\tinstalled\t*\t0"};
         QTest::newRow("Noto Sans CJK JP Japanese, SC not")
             << "fonts-noto-cjk" << FontFile(kNoto, "NotoSansCJK-Regular.ttc")
             << QStringList{"Noto Sans CJK JP\tNoto Sans CJK JP\tRegular\t400\t100\t0\t1\tinstalled\t*\t0",
                            "Noto Sans CJK JP Medium\tNoto Sans CJK JP\tMedium\t500\t100\t0\t1\tinstalled\t*\t0",
-                           "Noto Sans CJK JP Bold\tNoto Sans CJK JP\tBold\t700\t100\t0\t1\tinstalled\t" + FontFile(kNoto, "NotoSansCJK-Bold.ttc") + "\t0"};
+                           "Noto Sans CJK JP Bold\tNoto Sans CJK JP\tBold\t700\t100\t0\t1\tinstalled\t"
+                               + FontFile(kNoto, "NotoSansCJK-Bold.ttc") + "\t0"};
         QTest::newRow("Noto Sans CJK SC")
             << "fonts-noto-cjk" << FontFile(kNoto, "NotoSansCJK-Regular.ttc")
             << QStringList{"Noto Sans CJK SC\tNoto Sans CJK SC\tRegular\t400\t100\t0\t0\tinstalled\t*\t2",
@@ -319,7 +343,8 @@ private slots:
                            "Inter Black Italic\tInter\tBlack Italic\t900\t100\t1\t*\tinstalled\t*\t*"};
         QTest::newRow("IPA明朝 once, though a link names its file too")
             << "fonts-ipafont-mincho" << QStringLiteral("/usr/share/fonts/opentype/ipafont-mincho/ipam.ttf")
-            << QStringList{"IPA明朝\tIPA明朝\tRegular\t400\t100\t0\t1\tinstalled\t/usr/share/fonts/opentype/ipafont-mincho/ipam.ttf\t0"};
+            << QStringList{
+                   "IPA明朝\tIPA明朝\tRegular\t400\t100\t0\t1\tinstalled\t/usr/share/fonts/opentype/ipafont-mincho/ipam.ttf\t0"};
     }
 
     void listedRows()
@@ -339,9 +364,9 @@ private slots:
         QVERIFY2(at != lines.end(), qPrintable(first + QStringLiteral(" is not listed")));
         QVERIFY(lines.end() - at >= rows.size());
         // Rows of the same name elsewhere would be a face listed twice.
-        QCOMPARE(std::count_if(lines.begin(), lines.end(), [&](const QString &line) {
-                     return line.section(QLatin1Char('\t'), 0, 0) == first;
-                 }), 1);
+        QCOMPARE(std::count_if(lines.begin(), lines.end(),
+                               [&](const QString &line) { return line.section(QLatin1Char('\t'), 0, 0) == first; }),
+                 1);
         for (qsizetype i = 0; i < rows.size(); ++i) {
             const QStringList fields = at[i].split(QLatin1Char('\t'));
             QStringList expected = rows[i].split(QLatin1Char('\t'));
@@ -396,7 +421,8 @@ private slots:
             const QStringList fields = line.split(QLatin1Char('\t'));
             QCOMPARE(fields.size(), 10);
             if (fields[1] != family) {
-                QVERIFY2(!done.contains(fields[1]), qPrintable(fields[1] + QStringLiteral(" comes back at ") + fields[0]));
+                QVERIFY2(!done.contains(fields[1]),
+                         qPrintable(fields[1] + QStringLiteral(" comes back at ") + fields[0]));
                 done.insert(family);
                 family = fields[1];
                 weight = 0;

@@ -43,7 +43,7 @@ QStringList Names(int from, int to, const QString &prefix = QStringLiteral("F"))
     return names;
 }
 
-} // namespace
+}  // namespace
 
 class SelectedFontsTest : public QObject
 {
@@ -91,18 +91,25 @@ private slots:
         QTest::addColumn<QStringList>("expected");
         QTest::addColumn<bool>("held");
 
-        QTest::newRow("ticks as ApplyFontCheck") << QStringList{"+A", "+B", "-A", "+C"} << QStringList{"B", "C"} << false;
+        QTest::newRow("ticks as ApplyFontCheck")
+            << QStringList{"+A", "+B", "-A", "+C"} << QStringList{"B", "C"} << false;
         QTest::newRow("clear holds the names") << QStringList{"+A", "+B", "!"} << QStringList{"A", "B"} << true;
-        QTest::newRow("a tick after clear starts anew") << QStringList{"+A", "+B", "!", "+C"} << QStringList{"C"} << false;
+        QTest::newRow("a tick after clear starts anew")
+            << QStringList{"+A", "+B", "!", "+C"} << QStringList{"C"} << false;
         QTest::newRow("a held name ticked again is there once")
             << QStringList{"+A", "+B", "!", "+A"} << QStringList{"A"} << false;
         QTest::newRow("redisplay after clear keeps them, a tick then adds")
             << QStringList{"+A", "+B", "!", "=", "+C"} << QStringList{"A", "B", "C"} << false;
-        QTest::newRow("a name ticked twice is stored once") << QStringList{"+A", "+B", "+A"} << QStringList{"A", "B"} << false;
-        QTest::newRow("and its untick leaves nothing of it") << QStringList{"+A", "+B", "+A", "-A"} << QStringList{"B"} << false;
-        QTest::newRow("an untick after clear starts anew too") << QStringList{"+A", "!", "-A"} << QStringList{} << false;
-        QTest::newRow("a second clear holds the new names") << QStringList{"+A", "!", "+B", "!"} << QStringList{"B"} << true;
-        QTest::newRow("201st tick after clear of 200 stores") << Ticks(200) + QStringList{"!", "+New"} << QStringList{"New"} << false;
+        QTest::newRow("a name ticked twice is stored once")
+            << QStringList{"+A", "+B", "+A"} << QStringList{"A", "B"} << false;
+        QTest::newRow("and its untick leaves nothing of it")
+            << QStringList{"+A", "+B", "+A", "-A"} << QStringList{"B"} << false;
+        QTest::newRow("an untick after clear starts anew too")
+            << QStringList{"+A", "!", "-A"} << QStringList{} << false;
+        QTest::newRow("a second clear holds the new names")
+            << QStringList{"+A", "!", "+B", "!"} << QStringList{"B"} << true;
+        QTest::newRow("201st tick after clear of 200 stores")
+            << Ticks(200) + QStringList{"!", "+New"} << QStringList{"New"} << false;
     }
 
     void applyListTick()

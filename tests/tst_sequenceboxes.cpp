@@ -98,7 +98,7 @@ QStringList SampleLines(const QImage &shot, bool vertical)
     return samples;
 }
 
-} // namespace
+}  // namespace
 
 class SequenceBoxesTest : public QObject
 {
@@ -122,33 +122,36 @@ private slots:
         QTest::addColumn<QStringList>("fonts");
         QTest::addColumn<QString>("sample");
         QTest::addColumn<QStringList>("lines");  // the glyphs of each font's sample line
-        QTest::addColumn<QStringList>("off");    // the same without the box; none: the boxes drawn as the base
+        QTest::addColumn<QStringList>("off");  // the same without the box; none: the boxes drawn as the base
         const QStringList kuzu{QStringLiteral("Fixture Kuzu")};
         const QStringList other{QStringLiteral("Fixture Kuzu Other")};
         const QStringList none{QStringLiteral("Fixture Kuzu None")};
         for (const bool vertical : {false, true}) {
             const auto row = [&](const char *name) -> QTestData & {
-                const QString label = QStringLiteral("%1, %2").arg(vertical ? QStringLiteral("縦書き") : QStringLiteral("横書き"),
-                                                                   QString::fromUtf8(name));
+                const QString label = QStringLiteral("%1, %2").arg(
+                    vertical ? QStringLiteral("縦書き") : QStringLiteral("横書き"), QString::fromUtf8(name));
                 return QTest::newRow(qPrintable(label)) << vertical;
             };
-            row("had: its own glyph") << kuzu << QStringLiteral("葛葛\U000E0100") << QStringList{"base own"} << QStringList();
-            row("a default sequence is the base character's") << kuzu << QStringLiteral("葛葛\U000E0101")
-                                                                 << QStringList{"base base"} << QStringList();
-            row("lacked where the face has other sequences") << other << QStringLiteral("葛葛\U000E0100")
-                                                                << QStringList{"base box"} << QStringList();
-            row("lacked by a face without sequences") << none << QStringLiteral("葛葛\U000E0100") << QStringList{"base box"} << QStringList();
+            row("had: its own glyph") << kuzu << QStringLiteral("葛葛\U000E0100") << QStringList{"base own"}
+                                      << QStringList();
+            row("a default sequence is the base character's")
+                << kuzu << QStringLiteral("葛葛\U000E0101") << QStringList{"base base"} << QStringList();
+            row("lacked where the face has other sequences")
+                << other << QStringLiteral("葛葛\U000E0100") << QStringList{"base box"} << QStringList();
+            row("lacked by a face without sequences")
+                << none << QStringLiteral("葛葛\U000E0100") << QStringList{"base box"} << QStringList();
             row("VS1: had") << kuzu << QStringLiteral("葛邊\uFE00") << QStringList{"base own"} << QStringList();
             row("VS1: lacked") << other << QStringLiteral("葛邊\uFE00") << QStringList{"base box"} << QStringList();
             row("several, the last at the end") << kuzu << QStringLiteral("葛\U000E0100葛\U000E0102あ邊\uFE00邊\uFE01")
-                                                 << QStringList{"own box base own box"} << QStringList();
-            row("the same sequence twice") << none << QStringLiteral("葛\U000E0100あ葛\U000E0100")
-                                            << QStringList{"box base box"} << QStringList();
+                                                << QStringList{"own box base own box"} << QStringList();
+            row("the same sequence twice")
+                << none << QStringLiteral("葛\U000E0100あ葛\U000E0100") << QStringList{"box base box"} << QStringList();
             // Without the box, the base is drawn as the font's .notdef, a filled rectangle taller than 葛.
             row("the base lacked too") << kuzu << QStringLiteral("葛𠮷\U000E0100") << QStringList{"base box"}
-                                        << QStringList{"own base"};
-            row("each row for its own face") << QStringList{"Fixture Kuzu", "Fixture Kuzu Other", "Fixture Kuzu None"}
-                                             << QStringLiteral("葛葛\U000E0100") << QStringList{"base own", "base box", "base box"} << QStringList();
+                                       << QStringList{"own base"};
+            row("each row for its own face")
+                << QStringList{"Fixture Kuzu", "Fixture Kuzu Other", "Fixture Kuzu None"}
+                << QStringLiteral("葛葛\U000E0100") << QStringList{"base own", "base box", "base box"} << QStringList();
         }
     }
 

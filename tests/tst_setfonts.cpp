@@ -12,8 +12,8 @@ Q_DECLARE_METATYPE(SetFontFound)
 
 namespace {
 
-FaceFacts Face(const QString &family, const QString &style, const QString &postscript, const QString &file,
-               int index, int weight, bool italic = false)
+FaceFacts Face(const QString &family, const QString &style, const QString &postscript, const QString &file, int index,
+               int weight, bool italic = false)
 {
     FaceFacts face;
     face.family = family;
@@ -44,23 +44,29 @@ ListFontSource Library()
     const QString noto = QStringLiteral("/f/NotoSerifCJK.ttc");
     return ListFontSource(QList<ListedFamily>{
         Row(QStringLiteral("Noto Serif CJK JP Black"),
-            {Face(QStringLiteral("Noto Serif CJK JP"), QStringLiteral("Black"), QStringLiteral("NotoSerifCJKjp-Black"), noto, 8, 900)}),
+            {Face(QStringLiteral("Noto Serif CJK JP"), QStringLiteral("Black"), QStringLiteral("NotoSerifCJKjp-Black"),
+                  noto, 8, 900)}),
         Row(QStringLiteral("Noto Serif CJK JP"),
             {Face({}, QStringLiteral("Regular"), QStringLiteral("NotoSerifCJKjp-Regular"), noto, 0, 400),
              Face({}, QStringLiteral("Bold"), QStringLiteral("NotoSerifCJKjp-Bold"), noto, 1, 700)}),
         Row(QStringLiteral("Noto Serif CJK JP Light"),
-            {Face(QStringLiteral("Noto Serif CJK JP"), QStringLiteral("Light"), QStringLiteral("NotoSerifCJKjp-Light"), noto, 4, 300)}),
+            {Face(QStringLiteral("Noto Serif CJK JP"), QStringLiteral("Light"), QStringLiteral("NotoSerifCJKjp-Light"),
+                  noto, 4, 300)}),
         Row(QStringLiteral("Noto Serif CJK KR"),
             {Face({}, QStringLiteral("Regular"), QStringLiteral("NotoSerifCJKkr-Regular"), noto, 2, 400)}),
         Row(QStringLiteral("Noto Serif CJK JP ExtraLight"),
-            {Face(QStringLiteral("Noto Serif CJK JP"), QStringLiteral("ExtraLight"), QStringLiteral("NotoSerifCJKjp-ExtraLight"), noto, 6, 200)}),
+            {Face(QStringLiteral("Noto Serif CJK JP"), QStringLiteral("ExtraLight"),
+                  QStringLiteral("NotoSerifCJKjp-ExtraLight"), noto, 6, 200)}),
         Row(QStringLiteral("源ノ明朝"),
-            {Face({}, QStringLiteral("Regular"), QStringLiteral("SourceHanSerif-Regular"), QStringLiteral("/f/shs.otf"), 0, 400)},
+            {Face({}, QStringLiteral("Regular"), QStringLiteral("SourceHanSerif-Regular"), QStringLiteral("/f/shs.otf"),
+                  0, 400)},
             {QStringLiteral("Source Han Serif")}),
         Row(QStringLiteral("源ノ明朝 Heavy"),
-            {Face(QStringLiteral("Source Han Serif"), QStringLiteral("Heavy"), QStringLiteral("SourceHanSerif-Heavy"), QStringLiteral("/f/shs-h.otf"), 0, 900)}),
+            {Face(QStringLiteral("Source Han Serif"), QStringLiteral("Heavy"), QStringLiteral("SourceHanSerif-Heavy"),
+                  QStringLiteral("/f/shs-h.otf"), 0, 900)}),
         Row(QStringLiteral("Copy of Noto"),
-            {Face({}, QStringLiteral("Regular"), QStringLiteral("NotoSerifCJKjp-Regular"), QStringLiteral("/g/copy.otf"), 0, 400)}),
+            {Face({}, QStringLiteral("Regular"), QStringLiteral("NotoSerifCJKjp-Regular"),
+                  QStringLiteral("/g/copy.otf"), 0, 400)}),
     });
 }
 
@@ -70,7 +76,7 @@ SetFont Font(const QString &row, const QString &family, const QString &style, co
     return SetFont{row, family, style, postscript, file, index};
 }
 
-} // namespace
+}  // namespace
 
 class SetFontsTest : public QObject
 {
@@ -100,13 +106,14 @@ private slots:
                     QStringLiteral("/gone.otf"), 0)
             << QStringLiteral("源ノ明朝") << SetFontFound::ByFamilyStyle;
         QTest::newRow("a row's name alone") << Font(QStringLiteral("源ノ明朝 Heavy"), {}, {}, {}, {}, 0)
-                                             << QStringLiteral("源ノ明朝 Heavy") << SetFontFound::ByRow;
+                                            << QStringLiteral("源ノ明朝 Heavy") << SetFontFound::ByRow;
         QTest::newRow("a row's name with facts that are gone")
             << Font(QStringLiteral("源ノ明朝 Heavy"), QStringLiteral("Gone"), QStringLiteral("Regular"),
                     QStringLiteral("Gone-PS"), {}, 0)
             << QString() << SetFontFound::Missing;
-        QTest::newRow("nothing of it") << Font(QStringLiteral("Gone"), QStringLiteral("Gone"), QStringLiteral("Regular"),
-                                               QStringLiteral("Gone-Regular"), QStringLiteral("/nowhere.ttf"), 0)
+        QTest::newRow("nothing of it") << Font(QStringLiteral("Gone"), QStringLiteral("Gone"),
+                                               QStringLiteral("Regular"), QStringLiteral("Gone-Regular"),
+                                               QStringLiteral("/nowhere.ttf"), 0)
                                        << QString() << SetFontFound::Missing;
     }
 
@@ -129,7 +136,8 @@ private slots:
         const QString file = dir.filePath(QStringLiteral("new.ttf"));
         QVERIFY(WriteAll(file, "font"));
         const ListFontSource fonts = Library();
-        const SetFont font = Font({}, QStringLiteral("Noto Serif CJK JP"), QStringLiteral("Light"), QStringLiteral("New-PS"), file, 0);
+        const SetFont font = Font({}, QStringLiteral("Noto Serif CJK JP"), QStringLiteral("Light"),
+                                  QStringLiteral("New-PS"), file, 0);
         QCOMPARE(FindSetFonts({font}, fonts, true).at(0).how, SetFontFound::FileToOpen);
         QCOMPARE(FindSetFonts({font}, fonts, false).at(0).row, QStringLiteral("Noto Serif CJK JP Light"));
         const QString fifo = dir.filePath(QStringLiteral("fifo.ttf"));
@@ -160,13 +168,16 @@ private slots:
     {
         QTest::addColumn<QString>("row");
         QTest::addColumn<QStringList>("rows");
-        const QStringList noto{QStringLiteral("Noto Serif CJK JP ExtraLight"), QStringLiteral("Noto Serif CJK JP Light"),
-                               QStringLiteral("Noto Serif CJK JP"), QStringLiteral("Noto Serif CJK JP Black")};
+        const QStringList noto{QStringLiteral("Noto Serif CJK JP ExtraLight"),
+                               QStringLiteral("Noto Serif CJK JP Light"), QStringLiteral("Noto Serif CJK JP"),
+                               QStringLiteral("Noto Serif CJK JP Black")};
         QTest::newRow("from the regular row") << QStringLiteral("Noto Serif CJK JP") << noto;
         QTest::newRow("from the heaviest") << QStringLiteral("Noto Serif CJK JP Black") << noto;
         QTest::newRow("by the family's other name")
-            << QStringLiteral("源ノ明朝 Heavy") << QStringList{QStringLiteral("源ノ明朝"), QStringLiteral("源ノ明朝 Heavy")};
-        QTest::newRow("a family of one") << QStringLiteral("Noto Serif CJK KR") << QStringList{QStringLiteral("Noto Serif CJK KR")};
+            << QStringLiteral("源ノ明朝 Heavy")
+            << QStringList{QStringLiteral("源ノ明朝"), QStringLiteral("源ノ明朝 Heavy")};
+        QTest::newRow("a family of one") << QStringLiteral("Noto Serif CJK KR")
+                                         << QStringList{QStringLiteral("Noto Serif CJK KR")};
         QTest::newRow("not a row") << QStringLiteral("Gone") << QStringList();
     }
 

@@ -25,12 +25,13 @@ Q_DECLARE_METATYPE(NarrowEncoding)
 
 namespace {
 
-template <std::size_t N> QByteArray Bytes(const char (&literal)[N])
+template <std::size_t N>
+QByteArray Bytes(const char (&literal)[N])
 {
     return QByteArray(literal, N - 1);
 }
 
-} // namespace
+}  // namespace
 
 class SettingsFileTest : public QObject
 {
@@ -107,8 +108,14 @@ private slots:
         QTest::addColumn<QByteArray>("after");
         const QByteArray head("[TEXT]\r\nkey1=");
         const QByteArray tail("\r\n[\x93\xfa]\r\nx=\x96\x7b\r\n");
-        QTest::newRow("CP932, unchanged") << head + "\x82\xa0\x82\xa2" "ABC" + tail << "あいABC"
-                                          << head + "\x82\xa0\x82\xa2" "ABC" + tail;
+        QTest::newRow("CP932, unchanged") << head
+                + "\x82\xa0\x82\xa2"
+                  "ABC"
+                + tail << "あいABC"
+                                          << head
+                + "\x82\xa0\x82\xa2"
+                  "ABC"
+                + tail;
         // CP932 has two codes for 纊; the one read stays.
         QTest::newRow("CP932 with an NEC-selected IBM character, unchanged")
             << head + "\xed\x40\x81\x60" + tail << "\u7E8A\uFF5E" << head + "\xed\x40\x81\x60" + tail;
@@ -123,7 +130,8 @@ private slots:
         QTest::newRow("a new entry in a CP932 file is UTF-8")
             << QByteArray("[\x93\xfa]\r\nx=\x96\x7b\r\n") << "か"
             << QByteArray("[\x93\xfa]\r\nx=\x96\x7b\r\n[TEXT]\r\nkey1=\xe3\x81\x8b\r\n");
-        QTest::newRow("EUC-JP, unchanged") << head + "\xa4\xa2\xb4\xc1" + tail << "あ漢" << head + "\xa4\xa2\xb4\xc1" + tail;
+        QTest::newRow("EUC-JP, unchanged")
+            << head + "\xa4\xa2\xb4\xc1" + tail << "あ漢" << head + "\xa4\xa2\xb4\xc1" + tail;
         QTest::newRow("EUC-JP, changed") << head + "\xa4\xa2" + tail << "かな～鷗"
                                          << head + "\xa4\xab\xa4\xca\xa1\xc1\x8f\xec\xbf" + tail;
         QTest::newRow("EUC-JP, changed to what EUC-JP cannot hold")
@@ -131,8 +139,8 @@ private slots:
         // 永 alone in EUC-JP reads as CP932 "ｱﾊ".
         QTest::newRow("EUC-JP, changed to what would read back as CP932")
             << head + "\xa4\xa2" + tail << "永" << head + "\xe6\xb0\xb8" + tail;
-        QTest::newRow("undecodable, unchanged") << head + "\x82\xa0\xff" + tail << "\uFFFD\uFFFD\uFFFD"
-                                                << head + "\x82\xa0\xff" + tail;
+        QTest::newRow("undecodable, unchanged")
+            << head + "\x82\xa0\xff" + tail << "\uFFFD\uFFFD\uFFFD" << head + "\x82\xa0\xff" + tail;
         QTest::newRow("undecodable, changed") << head + "\x82\xa0\xff" + tail << "か" << head + "\xe3\x81\x8b" + tail;
     }
 
@@ -164,18 +172,20 @@ private slots:
         QTest::addColumn<NarrowEncoding>("encoding");
         const NarrowEncoding cp932 = NarrowEncoding::Japanese;
         const NarrowEncoding euc = NarrowEncoding::EucJp;
-        QTest::newRow("EUC-JP hiragana (CP932: ､｢､､､ｦ､ｨ､ｪ)") << Bytes("\xa4\xa2\xa4\xa4\xa4\xa6\xa4\xa8\xa4\xaa")
-                                                       << "あいうえお" << euc;
-        QTest::newRow("EUC-JP katakana (CP932: ･ｫ･ｿ･ｫ･ﾊ)") << Bytes("\xa5\xab\xa5\xbf\xa5\xab\xa5\xca")
-                                                       << "カタカナ" << euc;
-        QTest::newRow("EUC-JP kanji in brackets (CP932: ｡ﾖｱﾊ｡ﾗ)") << Bytes("\xa1\xd6\xb1\xca\xa1\xd7")
-                                                              << "「永」" << euc;
+        QTest::newRow("EUC-JP hiragana (CP932: ､｢､､､ｦ､ｨ､ｪ)")
+            << Bytes("\xa4\xa2\xa4\xa4\xa4\xa6\xa4\xa8\xa4\xaa") << "あいうえお" << euc;
+        QTest::newRow("EUC-JP katakana (CP932: ･ｫ･ｿ･ｫ･ﾊ)")
+            << Bytes("\xa5\xab\xa5\xbf\xa5\xab\xa5\xca") << "カタカナ" << euc;
+        QTest::newRow("EUC-JP kanji in brackets (CP932: ｡ﾖｱﾊ｡ﾗ)")
+            << Bytes("\xa1\xd6\xb1\xca\xa1\xd7") << "「永」" << euc;
         QTest::newRow("EUC-JP sentence, not CP932")
             << Bytes("\xc6\xfc\xcb\xdc\xb8\xec\xa4\xce\xa5\xc6\xa5\xad\xa5\xb9\xa5\xc8") << "日本語のテキスト" << euc;
         QTest::newRow("EUC-JP kanji and kana")
             << Bytes("\xb4\xc1\xbb\xfa\xa4\xab\xa4\xca\xb8\xf2\xa4\xb8\xa4\xea\xca\xb8") << "漢字かな交じり文" << euc;
         QTest::newRow("EUC-JP kanji, not CP932") << Bytes("\xc5\xec\xb5\xfe\xc5\xd4") << "東京都" << euc;
-        QTest::newRow("EUC-JP full-width tilde and ASCII (CP932: 1｡ﾁ2)") << Bytes("1\xa1\xc1" "2") << "1～2" << euc;
+        QTest::newRow("EUC-JP full-width tilde and ASCII (CP932: 1｡ﾁ2)") << Bytes("1\xa1\xc1"
+                                                                                  "2")
+                                                                         << "1～2" << euc;
         QTest::newRow("EUC-JP JIS X 0212 kanji") << Bytes("\xa4\xa2\x8f\xec\xbf") << "あ鷗" << euc;
         QTest::newRow("CP932 hiragana") << Bytes("\x82\xa0\x82\xa2\x82\xa4\x82\xa6\x82\xa8") << "あいうえお" << cp932;
         QTest::newRow("CP932 kanji") << Bytes("\x93\xfa\x96\x7b\x8c\xea") << "日本語" << cp932;
@@ -185,8 +195,8 @@ private slots:
         QTest::newRow("CP932 NEC circled digit") << Bytes("\x87\x40") << "①" << cp932;
         // Left open by the bytes alone: read as CP932.
         QTest::newRow("EUC-JP 永 alone reads as CP932 ｱﾊ") << Bytes("\xb1\xca") << "ｱﾊ" << cp932;
-        QTest::newRow("EUC-JP half-width katakana read as CP932 kanji") << Bytes("\x8e\xb1\x8e\xb2\x8e\xb3")
-                                                                         << "竺軸宍" << cp932;
+        QTest::newRow("EUC-JP half-width katakana read as CP932 kanji")
+            << Bytes("\x8e\xb1\x8e\xb2\x8e\xb3") << "竺軸宍" << cp932;
         QTest::newRow("UTF-8 first") << Bytes("\xe3\x81\x82") << "あ" << NarrowEncoding::System;
     }
 
@@ -233,7 +243,8 @@ private slots:
         QTest::addColumn<QByteArray>("file");
         QTest::newRow("UTF-16 LE") << Bytes("\xff\xfe[\0T\0E\0X\0T\0]\0\r\0\n\0k\0e\0y\0001\0=\0x\0");
         QTest::newRow("UTF-16 BE") << Bytes("\xfe\xff\0[\0T\0E\0X\0T\0]\0\r\0\n\0k\0e\0y\0001\0=\0x");
-        QTest::newRow("UTF-16 LE, the entry in ASCII after it") << Bytes("\xff\xfe[\0T\0]\0\r\0\n\0[TEXT]\r\nkey1=x\r\n");
+        QTest::newRow("UTF-16 LE, the entry in ASCII after it")
+            << Bytes("\xff\xfe[\0T\0]\0\r\0\n\0[TEXT]\r\nkey1=x\r\n");
         QTest::newRow("UTF-32 BE") << Bytes("\0\0\xfe\xff\0\0\0[");
     }
 
@@ -293,14 +304,16 @@ private slots:
         QTest::newRow("LF line ends") << QByteArray("[TEXT]\nkey1=lf\n") << "lf";
         QTest::newRow("no final line end") << QByteArray("[TEXT]\r\nkey1=end") << "end";
         QTest::newRow("long value comes back whole")
-            << (QByteArray("[TEXT]\r\nkey1=") + QStringLiteral("漢").repeated(256).toUtf8()) << QStringLiteral("漢").repeated(256);
+            << (QByteArray("[TEXT]\r\nkey1=") + QStringLiteral("漢").repeated(256).toUtf8())
+            << QStringLiteral("漢").repeated(256);
         QTest::newRow("binary garbage") << Bytes("\x00\xff\x01[\x80\x00=\n\n\r\r") << fallback;
         QTest::newRow("UTF-16 from another system")
             << Bytes("\xff\xfe[\0T\0E\0X\0T\0]\0\r\0\n\0k\0e\0y\0001\0=\0x\0") << fallback;
         QTest::newRow("bytes neither UTF-8 nor CP932 become replacement characters")
             << QByteArray("[TEXT]\r\nkey1=\x82\xa0\xff!\r\n") << QStringLiteral("\uFFFD\uFFFD\uFFFD!");
-        QTest::newRow("Shift_JIS from a Japanese system")
-            << QByteArray("[TEXT]\r\nkey1=\x82\xa0\x82\xa2" "ABC\r\n") << QStringLiteral("あいABC");
+        QTest::newRow("Shift_JIS from a Japanese system") << QByteArray("[TEXT]\r\nkey1=\x82\xa0\x82\xa2"
+                                                                        "ABC\r\n")
+                                                          << QStringLiteral("あいABC");
         QTest::newRow("CP932's own characters")
             << QByteArray("[TEXT]\r\nkey1=\x81\x60\x87\x40\xfa\x40\xed\x40\x81\x5f\r\n")
             << QStringLiteral("\uFF5E\u2460\u2170\u7E8A\uFF3C");
@@ -395,11 +408,15 @@ private slots:
         QTest::newRow("whole") << "ab𠮷" << QByteArray("ab\xf0\xa0\xae\xb7") << "ab𠮷";
         QTest::newRow("a lone surrogate at the end")
             << QStringLiteral("ab") + high << QByteArray("ab\xef\xbf\xbd") << "ab\uFFFD";
-        QTest::newRow("a lone surrogate inside")
-            << QStringLiteral("a") + high + QStringLiteral("b") << QByteArray("a\xef\xbf\xbd" "b") << "a\uFFFDb";
+        QTest::newRow("a lone surrogate inside") << QStringLiteral("a") + high + QStringLiteral("b")
+                                                 << QByteArray("a\xef\xbf\xbd"
+                                                               "b")
+                                                 << "a\uFFFDb";
         // Inside a value it is the user's character, not a mark to skip.
-        QTest::newRow("a zero-width no-break space first")
-            << QStringLiteral("\uFEFFab") << QByteArray("\xef\xbb\xbf" "ab") << QStringLiteral("\uFEFFab");
+        QTest::newRow("a zero-width no-break space first") << QStringLiteral("\uFEFFab")
+                                                           << QByteArray("\xef\xbb\xbf"
+                                                                         "ab")
+                                                           << QStringLiteral("\uFEFFab");
     }
 
     void narrowText()
@@ -479,7 +496,8 @@ private slots:
         QStringList expected{QStringLiteral("set.ini")};
         if (kind == QLatin1String("device link") || kind == QLatin1String("directory link"))
             expected.prepend(QStringLiteral("elsewhere"));
-        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden), expected);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden),
+                 expected);
     }
 
     void linkToAFileIsFollowed()
@@ -621,8 +639,8 @@ private slots:
             QCOMPARE(::chown(QFile::encodeName(leftover).constData(), 4321, 4321), 0);
         QFile file(leftover);
         QVERIFY(file.open(QIODevice::ReadWrite));
-        QVERIFY(file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-ageSeconds),
-                                 QFileDevice::FileModificationTime));
+        QVERIFY(
+            file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-ageSeconds), QFileDevice::FileModificationTime));
         file.close();
         EnsureComparisonPage(dir.path());
         EnsureSettingsFile(dir.path());
@@ -647,7 +665,8 @@ private slots:
                 QVERIFY(WriteAll(temporary, "[TEXT]\r\nkey1=half"));
                 QFile file(temporary);
                 QVERIFY(file.open(QIODevice::ReadWrite));
-                QVERIFY(file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-120), QFileDevice::FileModificationTime));
+                QVERIFY(
+                    file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-120), QFileDevice::FileModificationTime));
             }
         }
         QVERIFY(names.size() > 30);  // random, not one name
@@ -665,9 +684,10 @@ private slots:
         QTest::newRow("257 cut to 256") << QStringLiteral("あ").repeated(257) << QStringLiteral("あ").repeated(256);
         QTest::newRow("a surrogate pair counts once")
             << QStringLiteral("𠮷").repeated(257) << QStringLiteral("𠮷").repeated(256);
-        QTest::newRow("pair at the boundary is not split")
-            << QStringLiteral("a").repeated(255) + QStringLiteral("𠮷b") << QStringLiteral("a").repeated(255) + QStringLiteral("𠮷");
-        QTest::newRow("short text untouched") << "abc" << "abc";
+        QTest::newRow("pair at the boundary is not split") << QStringLiteral("a").repeated(255) + QStringLiteral("𠮷b")
+                                                           << QStringLiteral("a").repeated(255) + QStringLiteral("𠮷");
+        QTest::newRow("short text untouched") << "abc"
+                                              << "abc";
     }
 
     void cutSampleText()

@@ -99,15 +99,19 @@ QList<FixtureFamily> Fonts()
 {
     QList<FixtureFamily> families = StandardFixtureFonts();
     for (int i = 0; i < 300; ++i)  // a list large enough to be destroyed on the other thread
-        families << FixtureFamily{QStringLiteral("Plenty %1").arg(QChar(u'A' + i % 26)) + QString::number(i / 26), {},
-                                  {QStringLiteral("latin")}, {QStringLiteral("Regular")}, {}};
-    FixtureFamily later{QStringLiteral("Fixture Added Later"), {}, {QStringLiteral("latin")}, {QStringLiteral("Regular")}, {}};
+        families << FixtureFamily{QStringLiteral("Plenty %1").arg(QChar(u'A' + i % 26)) + QString::number(i / 26),
+                                  {},
+                                  {QStringLiteral("latin")},
+                                  {QStringLiteral("Regular")},
+                                  {}};
+    FixtureFamily later{
+        QStringLiteral("Fixture Added Later"), {}, {QStringLiteral("latin")}, {QStringLiteral("Regular")}, {}};
     later.installed = false;
     families << later;
     return families;
 }
 
-} // namespace
+}  // namespace
 
 class StartAnswersTest : public QObject
 {
@@ -245,7 +249,8 @@ private slots:
         const QStringList files = QDir(FixtureFilesDirectory()).entryList(QDir::Files);
         QCOMPARE(files.size(), 1);  // "Fixture Added Later"
         const QString file = QDir(FixtureFilesDirectory()).filePath(files.front());
-        QVERIFY(FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8 *>(QFile::encodeName(file).constData())));
+        QVERIFY(
+            FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8 *>(QFile::encodeName(file).constData())));
         const char *last = EngineDefaultGenerics().back();
         const Pattern question(QtDefaultFamilyQuestion(last));
         FcResult result = FcResultNoMatch;
@@ -256,8 +261,9 @@ private slots:
 
         // What no question took is let go of, and said.
         const QString said = StandardError([] { EndEarlyAnswers(); });
-        QCOMPARE(said, QStringLiteral("glyvanta: Qt did not ask fontconfig what was asked ahead for it (%1)\n")
-                           .arg(QString::fromLatin1(last)));
+        QCOMPARE(said,
+                 QStringLiteral("glyvanta: Qt did not ask fontconfig what was asked ahead for it (%1)\n")
+                     .arg(QString::fromLatin1(last)));
         FcConfigAppFontClear(nullptr);
     }
 
@@ -283,7 +289,8 @@ private slots:
     void programExportsTheListedSymbols()
     {
         QProcess nm;
-        nm.start(QStringLiteral("nm"), {QStringLiteral("-D"), QStringLiteral("--defined-only"), QStringLiteral(GLYVANTA_PROGRAM)});
+        nm.start(QStringLiteral("nm"),
+                 {QStringLiteral("-D"), QStringLiteral("--defined-only"), QStringLiteral(GLYVANTA_PROGRAM)});
         QVERIFY(nm.waitForFinished(60000));
         QCOMPARE(nm.exitCode(), 0);
         QStringList exported;

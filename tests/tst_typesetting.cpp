@@ -118,8 +118,9 @@ double DarkShareOfPdf(const QString &pdf)
 {
     const QString stem = pdf + QStringLiteral(".page");
     QProcess process;
-    process.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("20"), QStringLiteral("-gray"),
-                                               QStringLiteral("-singlefile"), QStringLiteral("-png"), pdf, stem});
+    process.start(QStringLiteral("pdftoppm"),
+                  {QStringLiteral("-r"), QStringLiteral("20"), QStringLiteral("-gray"), QStringLiteral("-singlefile"),
+                   QStringLiteral("-png"), pdf, stem});
     if (!process.waitForFinished(30000) || process.exitCode() != 0)
         return -1;
     const QImage image(stem + QStringLiteral(".png"));
@@ -135,7 +136,7 @@ double DarkShareOfPdf(const QString &pdf)
 class TypesettingWindow : public Window
 {
 public:
-    explicit TypesettingWindow(const QString &directory) : Window(directory, std::make_unique<FontconfigSource>()) {}
+    explicit TypesettingWindow(const QString &directory) : Window(directory, std::make_unique<FontconfigSource>()) { }
 
     void Tick(const QString &name)
     {
@@ -163,7 +164,7 @@ public:
     }
 };
 
-} // namespace
+}  // namespace
 
 class TypesettingTest : public QObject
 {
@@ -198,10 +199,27 @@ private slots:
         QStringList texts;
         for (const QAction *action : w.view->actions())
             texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
-        QCOMPARE(texts, (QStringList{"PDFとして保存…", "印刷…", "-", "縦書き(&T)", "OpenType機能(&O)", "行間(&L)",
-                                     "字間(&S)", "白地に黒(&W)", "黒地に白(&B)", "欠けた字を□で示す(&M)",
-                                     "ウォーターフォール(&A)", "縦中横(&Y)", "字詰め(&J)", "既定に戻す(&D)", "文字を比べる…",
-                                     "-", "比較を保存…", "比較を開く…", "最近の比較", "見本帳PDF…"}));
+        QCOMPARE(texts,
+                 (QStringList{"PDFとして保存…",
+                              "印刷…",
+                              "-",
+                              "縦書き(&T)",
+                              "OpenType機能(&O)",
+                              "行間(&L)",
+                              "字間(&S)",
+                              "白地に黒(&W)",
+                              "黒地に白(&B)",
+                              "欠けた字を□で示す(&M)",
+                              "ウォーターフォール(&A)",
+                              "縦中横(&Y)",
+                              "字詰め(&J)",
+                              "既定に戻す(&D)",
+                              "文字を比べる…",
+                              "-",
+                              "比較を保存…",
+                              "比較を開く…",
+                              "最近の比較",
+                              "見本帳PDF…"}));
         QCOMPARE(w.Action(QStringLiteral("Vertical"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_T));
         QStringList features;
         for (const QAction *action : w.view->findChild<QMenu *>(QStringLiteral("FeaturesMenu"))->actions())
@@ -296,8 +314,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT((ink = w.SettledInk()).height() > ink.width(), kViewTimeout);
         QVERIFY(!ViewText(w.view).contains(QStringLiteral("SCRIPT RAN")));
         w.Action(QStringLiteral("Feature_palt"))->trigger();
-        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<ComparisonPageView *>(w.view)->UserStyleSheet().contains(QLatin1String("vpal")),
-                                 kViewTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            qobject_cast<ComparisonPageView *>(w.view)->UserStyleSheet().contains(QLatin1String("vpal")), kViewTimeout);
         QVERIFY(!ViewText(w.view).contains(QStringLiteral("SCRIPT RAN")));
     }
 
@@ -377,9 +395,13 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("link to another program's file") << "link" << "Glyvanta のページ設定のファイルではないため、書き換えません";
-        QTest::newRow("folder") << "folder" << "通常のファイルではなく、ディレクトリです";
-        QTest::newRow("fifo") << "fifo" << "通常のファイルではなく、名前付きパイプです";
+        QTest::newRow("link to another program's file")
+            << "link"
+            << "Glyvanta のページ設定のファイルではないため、書き換えません";
+        QTest::newRow("folder") << "folder"
+                                << "通常のファイルではなく、ディレクトリです";
+        QTest::newRow("fifo") << "fifo"
+                              << "通常のファイルではなく、名前付きパイプです";
     }
 
     void optionsThatCannotBeKeptAreSaidOnce()
@@ -408,14 +430,17 @@ private slots:
             QVERIFY(boxes().isEmpty());
             w.Action(QStringLiteral("Vertical"))->trigger();
             QCOMPARE(boxes().size(), 1);
-            QCOMPARE(boxes().first()->text(),
-                     QStringLiteral("ページの設定を保存できません。変更した設定は、このプログラムを終えるまでのあいだだけ"
-                                    "使われます。\n\n%1: %2").arg(path, reason));
+            QCOMPARE(
+                boxes().first()->text(),
+                QStringLiteral("ページの設定を保存できません。変更した設定は、このプログラムを終えるまでのあいだだけ"
+                               "使われます。\n\n%1: %2")
+                    .arg(path, reason));
             QTRY_VERIFY(boxes().first()->isVisible());
             w.Action(QStringLiteral("WhiteOnBlack"))->trigger();
             QCOMPARE(boxes().size(), 1);
             QVERIFY(w.Action(QStringLiteral("Vertical"))->isChecked());
-            QVERIFY(qobject_cast<ComparisonPageView *>(w.view)->UserStyleSheet().contains(QLatin1String("vertical-rl")));
+            QVERIFY(
+                qobject_cast<ComparisonPageView *>(w.view)->UserStyleSheet().contains(QLatin1String("vertical-rl")));
             boxes().first()->accept();
         }
         if (kind == QLatin1String("link")) {
@@ -474,7 +499,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(ViewText(w.view).contains(QStringLiteral("72 pt・101.6 級")), kViewTimeout);
         const QString text = ViewText(w.view);
         for (const int size : kWaterfallSizes)
-            QVERIFY2(text.contains(WaterfallLabel(size) + QChar(0x3000) + QStringLiteral("あい")), qPrintable(WaterfallLabel(size)));
+            QVERIFY2(text.contains(WaterfallLabel(size) + QChar(0x3000) + QStringLiteral("あい")),
+                     qPrintable(WaterfallLabel(size)));
         QRect ink;
         QTRY_VERIFY_WITH_TIMEOUT((ink = w.SettledInk()).height() > 3 * before.height(), kViewTimeout);
         QCOMPARE(ReadAll(ComparisonPagePath(dir.path())), page);
@@ -504,11 +530,14 @@ private slots:
                 ink |= columns.at(i);
             return ink;
         };
-        QTRY_VERIFY_WITH_TIMEOUT((sample = sampleInk()).isValid() && sample.height() * 10 > sample.width() * 13, kViewTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT((sample = sampleInk()).isValid() && sample.height() * 10 > sample.width() * 13,
+                                 kViewTimeout);
         w.Action(QStringLiteral("TateChuYoko_2"))->trigger();
-        QTRY_VERIFY_WITH_TIMEOUT((sample = sampleInk()).isValid() && sample.width() * 10 > sample.height() * 13, kViewTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT((sample = sampleInk()).isValid() && sample.width() * 10 > sample.height() * 13,
+                                 kViewTimeout);
         w.Action(QStringLiteral("TateChuYoko_0"))->trigger();
-        QTRY_VERIFY_WITH_TIMEOUT((sample = sampleInk()).isValid() && sample.height() * 10 > sample.width() * 13, kViewTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT((sample = sampleInk()).isValid() && sample.height() * 10 > sample.width() * 13,
+                                 kViewTimeout);
     }
 
     // Thirty characters at 10 pt fit one column of the view; at 20 a column they take two, the
@@ -555,7 +584,8 @@ private slots:
         const GlyphOutline &palt = glyphs->Rows().at(0).glyphs->at(0);
         const GlyphOutline &plain = glyphs->Rows().at(1).glyphs->at(0);
         QCOMPARE(palt.state, GlyphOutline::State::Drawn);
-        QVERIFY2(palt.advance * 10 < plain.advance * 7, qPrintable(QStringLiteral("%1 %2").arg(palt.advance).arg(plain.advance)));
+        QVERIFY2(palt.advance * 10 < plain.advance * 7,
+                 qPrintable(QStringLiteral("%1 %2").arg(palt.advance).arg(plain.advance)));
         glyphs->close();
         QTRY_VERIFY(!w.window->findChild<GlyphWindow *>());
 

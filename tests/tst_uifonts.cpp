@@ -26,8 +26,11 @@ QList<FixtureFamily> Families()
 {
     return {
         {kRare + QStringLiteral(" Fixture"), {}, {QStringLiteral("latin")}, {QStringLiteral("Regular")}, kRare},
-        {QStringLiteral("Fixture Gothic"), QStringLiteral("フィクスチャゴシック"),
-         {QStringLiteral("latin"), QStringLiteral("kana"), QStringLiteral("kanji")}, {QStringLiteral("Regular")}, {}},
+        {QStringLiteral("Fixture Gothic"),
+         QStringLiteral("フィクスチャゴシック"),
+         {QStringLiteral("latin"), QStringLiteral("kana"), QStringLiteral("kanji")},
+         {QStringLiteral("Regular")},
+         {}},
     };
 }
 
@@ -76,7 +79,7 @@ QLabel *ShownToolTip()
     return nullptr;
 }
 
-} // namespace
+}  // namespace
 
 class UiFontsTest : public QObject
 {
@@ -116,8 +119,10 @@ private slots:
         const double drawn = InkOf(rare, kRare);
         const double missing = InkOf(box, kRare);
         QVERIFY2(missing > 2 * drawn, qPrintable(QStringLiteral("%1 %2").arg(drawn).arg(missing)));
-        QVERIFY2(qAbs(shown - drawn) < 0.3 * drawn,
-                 qPrintable(QStringLiteral("shown %1, drawn by %2 %3, a box %4").arg(shown).arg(family).arg(drawn).arg(missing)));
+        QVERIFY2(
+            qAbs(shown - drawn) < 0.3 * drawn,
+            qPrintable(
+                QStringLiteral("shown %1, drawn by %2 %3, a box %4").arg(shown).arg(family).arg(drawn).arg(missing)));
         QToolTip::hideText();
     }
 };

@@ -29,7 +29,7 @@ public:
     ~OutsideTestMode() { QStandardPaths::setTestModeEnabled(true); }
 };
 
-} // namespace
+}  // namespace
 
 class UserFoldersTest : public QObject
 {
@@ -41,21 +41,74 @@ private slots:
         QTest::addColumn<QString>("xdgConfigHome");
         QTest::addColumn<QString>("home");
         QTest::addColumn<QString>("userDatabaseHome");
-        QTest::addColumn<QString>("data");    // empty: none
+        QTest::addColumn<QString>("data");  // empty: none
         QTest::addColumn<QString>("config");
-        QTest::newRow("XDG homes") << "/data/u" << "/conf/u" << "/home/u" << "/home/db" << "/data/u" << "/conf/u";
-        QTest::newRow("XDG homes without HOME") << "/data/u/" << "/conf/u/" << "" << "" << "/data/u" << "/conf/u";
-        QTest::newRow("relative XDG homes") << "data" << "conf" << "/home/u" << "/home/db"
-                                            << "/home/u/.local/share" << "/home/u/.config";
-        QTest::newRow("dotted XDG homes") << "./data" << "./conf" << "/home/u" << "/home/db"
-                                          << "/home/u/.local/share" << "/home/u/.config";
-        QTest::newRow("empty XDG homes") << "" << "" << "/home/u" << "/home/db" << "/home/u/.local/share" << "/home/u/.config";
-        QTest::newRow("one XDG home") << "" << "/conf/u" << "/home/u/" << "/home/db" << "/home/u/.local/share" << "/conf/u";
-        QTest::newRow("no HOME") << "" << "" << "" << "/home/db" << "/home/db/.local/share" << "/home/db/.config";
-        QTest::newRow("relative HOME") << "" << "" << "home/u" << "/home/db" << "/home/db/.local/share" << "/home/db/.config";
-        QTest::newRow("HOME of the root") << "" << "" << "/" << "/home/db" << "/.local/share" << "/.config";
-        QTest::newRow("no home at all") << "" << "" << "" << "" << "" << "";
-        QTest::newRow("relative home in the database") << "data" << "conf" << "" << "home/db" << "" << "";
+        QTest::newRow("XDG homes") << "/data/u"
+                                   << "/conf/u"
+                                   << "/home/u"
+                                   << "/home/db"
+                                   << "/data/u"
+                                   << "/conf/u";
+        QTest::newRow("XDG homes without HOME") << "/data/u/"
+                                                << "/conf/u/"
+                                                << ""
+                                                << ""
+                                                << "/data/u"
+                                                << "/conf/u";
+        QTest::newRow("relative XDG homes") << "data"
+                                            << "conf"
+                                            << "/home/u"
+                                            << "/home/db"
+                                            << "/home/u/.local/share"
+                                            << "/home/u/.config";
+        QTest::newRow("dotted XDG homes") << "./data"
+                                          << "./conf"
+                                          << "/home/u"
+                                          << "/home/db"
+                                          << "/home/u/.local/share"
+                                          << "/home/u/.config";
+        QTest::newRow("empty XDG homes") << ""
+                                         << ""
+                                         << "/home/u"
+                                         << "/home/db"
+                                         << "/home/u/.local/share"
+                                         << "/home/u/.config";
+        QTest::newRow("one XDG home") << ""
+                                      << "/conf/u"
+                                      << "/home/u/"
+                                      << "/home/db"
+                                      << "/home/u/.local/share"
+                                      << "/conf/u";
+        QTest::newRow("no HOME") << ""
+                                 << ""
+                                 << ""
+                                 << "/home/db"
+                                 << "/home/db/.local/share"
+                                 << "/home/db/.config";
+        QTest::newRow("relative HOME") << ""
+                                       << ""
+                                       << "home/u"
+                                       << "/home/db"
+                                       << "/home/db/.local/share"
+                                       << "/home/db/.config";
+        QTest::newRow("HOME of the root") << ""
+                                          << ""
+                                          << "/"
+                                          << "/home/db"
+                                          << "/.local/share"
+                                          << "/.config";
+        QTest::newRow("no home at all") << ""
+                                        << ""
+                                        << ""
+                                        << ""
+                                        << ""
+                                        << "";
+        QTest::newRow("relative home in the database") << "data"
+                                                       << "conf"
+                                                       << ""
+                                                       << "home/db"
+                                                       << ""
+                                                       << "";
     }
 
     void fromValues()
@@ -72,25 +125,28 @@ private slots:
     // The same rules over the process's own environment, and every path made of them.
     void fromEnvironment_data()
     {
-        QTest::addColumn<QByteArray>("xdgDataHome");    // null: unset
+        QTest::addColumn<QByteArray>("xdgDataHome");  // null: unset
         QTest::addColumn<QByteArray>("xdgConfigHome");
         QTest::addColumn<QByteArray>("home");
-        QTest::addColumn<QString>("data");    // %1: the user database's home
+        QTest::addColumn<QString>("data");  // %1: the user database's home
         QTest::addColumn<QString>("config");
-        QTest::newRow("unset") << QByteArray() << QByteArray() << QByteArray("/home/u")
-                               << "/home/u/.local/share" << "/home/u/.config";
-        QTest::newRow("empty") << QByteArray("") << QByteArray("") << QByteArray("/home/u")
-                               << "/home/u/.local/share" << "/home/u/.config";
-        QTest::newRow("relative: ignored") << QByteArray("data") << QByteArray("conf") << QByteArray("/home/u")
-                                           << "/home/u/.local/share" << "/home/u/.config";
-        QTest::newRow("absolute") << QByteArray("/d/") << QByteArray("/c") << QByteArray("/home/u") << "/d" << "/c";
-        QTest::newRow("HOME unset") << QByteArray() << QByteArray() << QByteArray()
-                                    << "%1/.local/share" << "%1/.config";
-        QTest::newRow("HOME relative") << QByteArray() << QByteArray() << QByteArray("u")
-                                       << "%1/.local/share" << "%1/.config";
+        QTest::newRow("unset") << QByteArray() << QByteArray() << QByteArray("/home/u") << "/home/u/.local/share"
+                               << "/home/u/.config";
+        QTest::newRow("empty") << QByteArray("") << QByteArray("") << QByteArray("/home/u") << "/home/u/.local/share"
+                               << "/home/u/.config";
+        QTest::newRow("relative: ignored")
+            << QByteArray("data") << QByteArray("conf") << QByteArray("/home/u") << "/home/u/.local/share"
+            << "/home/u/.config";
+        QTest::newRow("absolute") << QByteArray("/d/") << QByteArray("/c") << QByteArray("/home/u") << "/d"
+                                  << "/c";
+        QTest::newRow("HOME unset") << QByteArray() << QByteArray() << QByteArray() << "%1/.local/share"
+                                    << "%1/.config";
+        QTest::newRow("HOME relative") << QByteArray() << QByteArray() << QByteArray("u") << "%1/.local/share"
+                                       << "%1/.config";
         // Not valid in the system's encoding (UTF-8 here): unset, not a guess at another folder.
-        QTest::newRow("undecodable XDG homes") << QByteArray("/d/\x83\x74") << QByteArray("/c/\x83\x74")
-                                               << QByteArray("/home/u") << "/home/u/.local/share" << "/home/u/.config";
+        QTest::newRow("undecodable XDG homes")
+            << QByteArray("/d/\x83\x74") << QByteArray("/c/\x83\x74") << QByteArray("/home/u") << "/home/u/.local/share"
+            << "/home/u/.config";
     }
 
     void fromEnvironment()
@@ -121,8 +177,10 @@ private slots:
     void testMode()
     {
         const ScopedEnvironment data("XDG_DATA_HOME", "/d");
-        QCOMPARE(UserFolder(UserFolderKind::Data), QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
-        QCOMPARE(UserFolder(UserFolderKind::Config), QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+        QCOMPARE(UserFolder(UserFolderKind::Data),
+                 QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+        QCOMPARE(UserFolder(UserFolderKind::Config),
+                 QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
         QVERIFY(UserFolder(UserFolderKind::Data).startsWith(QDir::homePath() + QStringLiteral("/.qttest/")));
         QCOMPARE(UserFontFolder(), QStringLiteral("/d/fonts"));
     }

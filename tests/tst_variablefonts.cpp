@@ -44,36 +44,52 @@ QJsonObject Axes(const QJsonArray &axes, const QJsonArray &instances)
 // is, and one of 64 axes.
 QList<FixtureFamily> Families()
 {
-    const QJsonArray weightAndGrade{QJsonArray{"wght", 100, 400, 900, "Weight"}, QJsonArray{"GRAD", 0, 0, 100, "Grade"}};
-    FixtureFamily variable{QStringLiteral("Fixture Variable"), {}, {QStringLiteral("latin")}, {QStringLiteral("Regular")}, {}};
-    variable.variable = Axes(weightAndGrade, {QJsonArray{"Black", QJsonObject{{"wght", 900}, {"GRAD", 0}}},
-                                              QJsonArray{"Thin", QJsonObject{{"wght", 100}, {"GRAD", 0}}},
-                                              QJsonArray{"Regular", QJsonObject{{"wght", 400}, {"GRAD", 0}}}});
+    const QJsonArray weightAndGrade{QJsonArray{"wght", 100, 400, 900, "Weight"},
+                                    QJsonArray{"GRAD", 0, 0, 100, "Grade"}};
+    FixtureFamily variable{
+        QStringLiteral("Fixture Variable"), {}, {QStringLiteral("latin")}, {QStringLiteral("Regular")}, {}};
+    variable.variable = Axes(weightAndGrade,
+                             {QJsonArray{"Black", QJsonObject{{"wght", 900}, {"GRAD", 0}}},
+                              QJsonArray{"Thin", QJsonObject{{"wght", 100}, {"GRAD", 0}}},
+                              QJsonArray{"Regular", QJsonObject{{"wght", 400}, {"GRAD", 0}}}});
     FixtureFamily bare{QStringLiteral("Fixture Bare"), {}, {QStringLiteral("latin")}, {QStringLiteral("Regular")}, {}};
     QJsonArray weight;
     weight.append(QJsonArray{"wght", 100, 400, 900, "Weight"});
     bare.variable = Axes(weight, {});
     QJsonArray many;
     for (int i = 0; i < 64; ++i)
-        many.append(QJsonArray{QStringLiteral("X%1").arg(i, 3, 10, QLatin1Char('0')), 0, 0, 10, QStringLiteral("Axis %1").arg(i)});
-    FixtureFamily crowded{QStringLiteral("Fixture Crowded"), {}, {QStringLiteral("latin")}, {QStringLiteral("Regular")}, {}};
+        many.append(QJsonArray{QStringLiteral("X%1").arg(i, 3, 10, QLatin1Char('0')), 0, 0, 10,
+                               QStringLiteral("Axis %1").arg(i)});
+    FixtureFamily crowded{
+        QStringLiteral("Fixture Crowded"), {}, {QStringLiteral("latin")}, {QStringLiteral("Regular")}, {}};
     QJsonArray wide;
     wide.append(QJsonArray{"Wide", QJsonObject{{"X000", 10}}});
     crowded.variable = Axes(many, wide);
     // Faults of fonts being made: the instances Regular and Bold named as the static faces of
     // the family are, avar and HVAR of garbage, axes whose limits are reversed or whose default
     // is outside them.
-    FixtureFamily clash{QStringLiteral("Fixture Clash"), {}, {QStringLiteral("latin")}, {QStringLiteral("Regular"), QStringLiteral("Bold")}, {}};
-    FixtureFamily clashing{QStringLiteral("Fixture Clash"), {}, {QStringLiteral("latin")}, {QStringLiteral("Regular")}, {}};
-    clashing.variable = Axes(weight, {QJsonArray{"Regular", QJsonObject{{"wght", 400}}}, QJsonArray{"Bold", QJsonObject{{"wght", 700}}},
-                                      QJsonArray{"Light", QJsonObject{{"wght", 300}}}});
-    FixtureFamily broken{QStringLiteral("Fixture Broken"), {}, {QStringLiteral("latin")}, {QStringLiteral("Regular")}, {}};
-    broken.variable = Axes(weight, {QJsonArray{"Thin", QJsonObject{{"wght", 100}}}, QJsonArray{"Black", QJsonObject{{"wght", 900}}}});
+    FixtureFamily clash{QStringLiteral("Fixture Clash"),
+                        {},
+                        {QStringLiteral("latin")},
+                        {QStringLiteral("Regular"), QStringLiteral("Bold")},
+                        {}};
+    FixtureFamily clashing{
+        QStringLiteral("Fixture Clash"), {}, {QStringLiteral("latin")}, {QStringLiteral("Regular")}, {}};
+    clashing.variable = Axes(weight,
+                             {QJsonArray{"Regular", QJsonObject{{"wght", 400}}},
+                              QJsonArray{"Bold", QJsonObject{{"wght", 700}}},
+                              QJsonArray{"Light", QJsonObject{{"wght", 300}}}});
+    FixtureFamily broken{
+        QStringLiteral("Fixture Broken"), {}, {QStringLiteral("latin")}, {QStringLiteral("Regular")}, {}};
+    broken.variable = Axes(
+        weight, {QJsonArray{"Thin", QJsonObject{{"wght", 100}}}, QJsonArray{"Black", QJsonObject{{"wght", 900}}}});
     broken.variable.insert(QStringLiteral("broken"), QJsonArray{"avar", "HVAR"});
-    FixtureFamily reversed{QStringLiteral("Fixture Reversed"), {}, {QStringLiteral("latin")}, {QStringLiteral("Regular")}, {}};
+    FixtureFamily reversed{
+        QStringLiteral("Fixture Reversed"), {}, {QStringLiteral("latin")}, {QStringLiteral("Regular")}, {}};
     QJsonArray thin;
     thin.append(QJsonArray{"Thin", QJsonObject{{"wght", 100}, {"opsz", 10}}});
-    reversed.variable = Axes({QJsonArray{"wght", 900, 400, 100, "Weight"}, QJsonArray{"opsz", 10, 5, 20, "Optical size"}}, thin);
+    reversed.variable = Axes(
+        {QJsonArray{"wght", 900, 400, 100, "Weight"}, QJsonArray{"opsz", 10, 5, 20, "Optical size"}}, thin);
     return {variable, bare, crowded, clash, clashing, broken, reversed};
 }
 
@@ -88,10 +104,12 @@ void InstancesAndCoordinates()
     QTest::newRow("thin") << "Fixture Variable Thin" << QStringList() << QList<double>() << 50;
     QTest::newRow("regular") << "Fixture Variable" << QStringList() << QList<double>() << 200;
     QTest::newRow("black") << "Fixture Variable Black" << QStringList() << QList<double>() << 450;
-    QTest::newRow("thin at 650 and a grade of 40") << "Fixture Variable Thin" << QStringList{"GRAD", "wght"}
-                                                  << QList<double>{40, 650} << 345;
-    QTest::newRow("black at a grade of 100 only") << "Fixture Variable Black" << QStringList{"GRAD"} << QList<double>{100} << 500;
-    QTest::newRow("beyond the axis: its end") << "Fixture Variable" << QStringList{"wght"} << QList<double>{5000} << 450;
+    QTest::newRow("thin at 650 and a grade of 40")
+        << "Fixture Variable Thin" << QStringList{"GRAD", "wght"} << QList<double>{40, 650} << 345;
+    QTest::newRow("black at a grade of 100 only")
+        << "Fixture Variable Black" << QStringList{"GRAD"} << QList<double>{100} << 500;
+    QTest::newRow("beyond the axis: its end")
+        << "Fixture Variable" << QStringList{"wght"} << QList<double>{5000} << 450;
 }
 
 QMap<QString, double> AxesOf(const QStringList &tags, const QList<double> &values)
@@ -109,7 +127,7 @@ FaceFile FaceOfRow(const QString &row)
     return faces.isEmpty() ? FaceFile{} : FaceFile{faces.front().file, faces.front().index};
 }
 
-} // namespace
+}  // namespace
 
 class VariableFontsTest : public QObject
 {
@@ -121,12 +139,14 @@ private slots:
         QStringList rows;
         for (int i = 0; i < source.FontCount(); ++i)
             rows << source.FontName(i);
-        QCOMPARE(rows.mid(rows.size() - 3), (QStringList{"Fixture Variable Thin", "Fixture Variable", "Fixture Variable Black"}));
+        QCOMPARE(rows.mid(rows.size() - 3),
+                 (QStringList{"Fixture Variable Thin", "Fixture Variable", "Fixture Variable Black"}));
         // Without instances the font is a row of its own; 64 axes are no hindrance.
         QCOMPARE(rows.front(), QStringLiteral("Fixture Bare"));
         // An instance alike in weight to the font's defaults is a row of its own name, however
         // fontconfig orders the two.
-        QCOMPARE(rows.filter(QStringLiteral("Fixture Crowded")), (QStringList{"Fixture Crowded", "Fixture Crowded Wide"}));
+        QCOMPARE(rows.filter(QStringLiteral("Fixture Crowded")),
+                 (QStringList{"Fixture Crowded", "Fixture Crowded Wide"}));
     }
 
     void aVariableRowsRuleAsksForItsFamilyAtItsCoordinates()
@@ -136,9 +156,11 @@ private slots:
         thin.weight = 100;
         thin.variable = true;
         thin.variationSettings = QStringLiteral("\"wght\" 100");
-        QCOMPARE(FaceRules(QStringLiteral("Fixture Variable Thin"), {thin}),
-                 QStringLiteral("font[face=\"Fixture Variable Thin\"][face] { font-family: \"Fixture Variable\"; font-weight: 100; "
-                                "font-style: normal; font-stretch: 100%; font-variation-settings: \"wght\" 100; }\n"));
+        QCOMPARE(
+            FaceRules(QStringLiteral("Fixture Variable Thin"), {thin}),
+            QStringLiteral(
+                "font[face=\"Fixture Variable Thin\"][face] { font-family: \"Fixture Variable\"; font-weight: 100; "
+                "font-style: normal; font-stretch: 100%; font-variation-settings: \"wght\" 100; }\n"));
         // Coordinates given (the axes window's) take the instance's place.
         QVERIFY(FaceRules(QStringLiteral("Fixture Variable Thin"), {thin}, QStringLiteral("\"wght\" 650"))
                     .contains(QStringLiteral("font-variation-settings: \"wght\" 650;")));
@@ -170,7 +192,11 @@ private slots:
         // Never over the list the row was chosen in.
         const QRect list(w.list->mapToGlobal(QPoint(0, 0)), w.list->size());
         QVERIFY2(!window->frameGeometry().intersects(list),
-                 qPrintable(QStringLiteral("%1,%2 over the list at %3,%4").arg(window->x()).arg(window->y()).arg(list.x()).arg(list.y())));
+                 qPrintable(QStringLiteral("%1,%2 over the list at %3,%4")
+                                .arg(window->x())
+                                .arg(window->y())
+                                .arg(list.x())
+                                .arg(list.y())));
         auto *weight = window->findChild<QSlider *>(QStringLiteral("Axis_wght"));
         auto *grade = window->findChild<QDoubleSpinBox *>(QStringLiteral("AxisValue_GRAD"));
         QVERIFY(weight && grade);
@@ -213,7 +239,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(qAbs(FirstGlyph(w.Shot(w.view), 1).width() - custom) <= 2, kViewTimeout);
         const QString path = dir.filePath(QStringLiteral("axes.glyvanta"));
         QVERIFY(w.window->Sets()->SaveTo(path));
-        const QJsonObject font = QJsonDocument::fromJson(ReadAll(path)).object().value(QStringLiteral("fonts")).toArray().at(0).toObject();
+        const QJsonObject font =
+            QJsonDocument::fromJson(ReadAll(path)).object().value(QStringLiteral("fonts")).toArray().at(0).toObject();
         QCOMPARE(font.value(QStringLiteral("axes")).toObject(), (QJsonObject{{"wght", 650}, {"GRAD", 40}}));
 
         window->findChild<QPushButton *>(QStringLiteral("ResetAxes"))->click();
@@ -275,8 +302,9 @@ private slots:
         QVERIFY(result.notSet.isEmpty());
         QTemporaryDir dir;
         QVERIFY(WriteAll(dir.filePath(QStringLiteral("sheet.pdf")), result.pdf));
-        QCOMPARE(Run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"), QStringLiteral("-singlefile"),
-                                                  dir.filePath(QStringLiteral("sheet.pdf")), dir.filePath(QStringLiteral("sheet"))})
+        QCOMPARE(Run(QStringLiteral("pdftoppm"),
+                     {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"), QStringLiteral("-singlefile"),
+                      dir.filePath(QStringLiteral("sheet.pdf")), dir.filePath(QStringLiteral("sheet"))})
                      .code,
                  0);
         // The sheet's rules are bands of ink a pixel or two high; the sample is the tall one.
@@ -303,9 +331,11 @@ private slots:
                "軸 opsz の既定値が範囲の外です（既定値から動かせません）。";
         // Which of the two a row shows is fontconfig's order; the tip names the one it is.
         QTest::newRow("an instance named as a static face")
-            << "Fixture Clash" << "\nこの名前には静的なフォントと可変フォントのインスタンスがあります。表示しているのは%1です。";
+            << "Fixture Clash"
+            << "\nこの名前には静的なフォントと可変フォントのインスタンスがあります。表示しているのは%1です。";
         QTest::newRow("a static face named as an instance")
-            << "Fixture Clash Bold" << "\nこの名前には静的なフォントと可変フォントのインスタンスがあります。表示しているのは%1です。";
+            << "Fixture Clash Bold"
+            << "\nこの名前には静的なフォントと可変フォントのインスタンスがあります。表示しているのは%1です。";
     }
 
     // A fault of a font being made is said in its row's tooltip; the font is still drawn.
@@ -320,8 +350,9 @@ private slots:
             QVERIFY(std::any_of(faces.cbegin(), faces.cend(), [](const FaceFacts &face) { return face.variable; }));
             QVERIFY(std::any_of(faces.cbegin(), faces.cend(), [](const FaceFacts &face) { return !face.variable; }));
             const QString file = QFileInfo(faces.front().file).fileName();
-            tip = tip.arg(file == QLatin1String("fixture004-0.ttf") ? QStringLiteral("可変フォントのインスタンス（%1）").arg(file)
-                                                                  : QStringLiteral("静的なフォント（%1）").arg(file));
+            tip = tip.arg(file == QLatin1String("fixture004-0.ttf")
+                              ? QStringLiteral("可変フォントのインスタンス（%1）").arg(file)
+                              : QStringLiteral("静的なフォント（%1）").arg(file));
         }
         const QString actual = VariableRowToolTip(faces, nullptr);
         QVERIFY2(actual == tip, qPrintable(actual));
@@ -348,17 +379,20 @@ private slots:
         QTRY_VERIFY(window->isVisible());
         auto *note = window->findChild<QLabel *>(QStringLiteral("AxesNote"));
         QVERIFY(note);
-        QCOMPARE(note->text(), QStringLiteral("avar 表が壊れています（使わずに表示しています）。\nHVAR 表が壊れています（使わずに表示しています）。"));
+        QCOMPARE(
+            note->text(),
+            QStringLiteral(
+                "avar 表が壊れています（使わずに表示しています）。\nHVAR 表が壊れています（使わずに表示しています）。"));
         window->findChild<QSlider *>(QStringLiteral("Axis_wght"))->setValue(40000);
         QTRY_VERIFY2_WITH_TIMEOUT(qAbs(FirstGlyph(w.Shot(w.view), 1).width() - 80 * 200 / 1000) <= 2,
                                   qPrintable(QString::number(FirstGlyph(w.Shot(w.view), 1).width())), kViewTimeout);
         // The preview shows the instance, and says so.
-        QVERIFY2(w.text2->toolTip().endsWith(QStringLiteral("\n軸の位置 (wght 400): この欄 (Qt 6.4) には反映されず、インスタンスの位置で表示しています")),
+        QVERIFY2(w.text2->toolTip().endsWith(QStringLiteral(
+                     "\n軸の位置 (wght 400): この欄 (Qt 6.4) には反映されず、インスタンスの位置で表示しています")),
                  qPrintable(w.text2->toolTip()));
         w.text2->setText(QStringLiteral("AAAA"));
         QTRY_VERIFY2(qAbs(FirstGlyph(w.Shot(w.text2), 0).width() - 29 * 450 / 1000) <= 2,
                      qPrintable(QString::number(FirstGlyph(w.Shot(w.text2), 0).width())));
-
     }
 
     // Ctrl+Shift+A in the list opens the axes of the current row, its first slider taking the
@@ -385,10 +419,14 @@ private slots:
     {
         QTest::addColumn<QString>("row");
         QTest::addColumn<QString>("settings");
-        QTest::newRow("thin") << "Fixture Variable Thin" << "\"wght\" 100, \"GRAD\" 0";
-        QTest::newRow("regular") << "Fixture Variable" << "\"wght\" 400, \"GRAD\" 0";
-        QTest::newRow("black") << "Fixture Variable Black" << "\"wght\" 900, \"GRAD\" 0";
-        QTest::newRow("no instances: the defaults") << "Fixture Bare" << "\"wght\" 400";
+        QTest::newRow("thin") << "Fixture Variable Thin"
+                              << "\"wght\" 100, \"GRAD\" 0";
+        QTest::newRow("regular") << "Fixture Variable"
+                                 << "\"wght\" 400, \"GRAD\" 0";
+        QTest::newRow("black") << "Fixture Variable Black"
+                               << "\"wght\" 900, \"GRAD\" 0";
+        QTest::newRow("no instances: the defaults") << "Fixture Bare"
+                                                    << "\"wght\" 400";
     }
 
     void aRowKnowsItsInstancesCoordinates()
@@ -469,9 +507,10 @@ private slots:
 
         // 60 points are 80 pixels; the sample line is the page's second line of ink.
         const int expected = 80 * perThousand / 1000;
-        QTRY_VERIFY2_WITH_TIMEOUT(qAbs(FirstGlyph(w.Shot(w.view), 1).width() - expected) <= 2,
-                                  qPrintable(QStringLiteral("%1 for %2").arg(FirstGlyph(w.Shot(w.view), 1).width()).arg(expected)),
-                                  kViewTimeout);
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            qAbs(FirstGlyph(w.Shot(w.view), 1).width() - expected) <= 2,
+            qPrintable(QStringLiteral("%1 for %2").arg(FirstGlyph(w.Shot(w.view), 1).width()).arg(expected)),
+            kViewTimeout);
 
         // The preview: 21.75 points are 29 pixels.
         w.text2->setText(QStringLiteral("AAAA"));

@@ -51,7 +51,8 @@ std::unique_ptr<FontSource> ManyFamilies(int count)
         family.details.japanese = i % 3 == 0;
         family.characters = QStringLiteral("あいうえおABC");
         // Every fifth one has all of the 常用漢字.
-        family.coverage = FaceCoverage{family.details.name, {SetCoverage{QStringLiteral("joyo"), i % 5 == 0 ? 2136 : 2000, 2136}}};
+        family.coverage = FaceCoverage{family.details.name,
+                                       {SetCoverage{QStringLiteral("joyo"), i % 5 == 0 ? 2136 : 2000, 2136}}};
         families << family;
     }
     return std::make_unique<ListFontSource>(families);
@@ -61,7 +62,7 @@ std::unique_ptr<FontSource> ManyFamilies(int count)
 class WithOpenedFonts : public ListFontSource
 {
 public:
-    WithOpenedFonts(const QStringList &names, int opened) : ListFontSource(names), m_opened(names.mid(0, opened)) {}
+    WithOpenedFonts(const QStringList &names, int opened) : ListFontSource(names), m_opened(names.mid(0, opened)) { }
     QStringList FilesNotInstalled(const QString &family) const override
     {
         return m_opened.contains(family) ? QStringList{QStringLiteral("/fonts/%1.ttf").arg(family)} : QStringList{};
@@ -95,7 +96,7 @@ QSize WholeTextInk(const QLabel *label)
     return InkBounds(image).size();
 }
 
-} // namespace
+}  // namespace
 
 class WindowUseTest : public QObject
 {
@@ -105,10 +106,14 @@ private slots:
     {
         QTest::addColumn<QString>("how");
         QTest::addColumn<QString>("size");
-        QTest::newRow("Return after a size typed") << "Return" << "44";
-        QTest::newRow("Enter after a size typed") << "Enter" << "44";
-        QTest::newRow("Return after a listed size typed") << "Return" << "50";
-        QTest::newRow("a size chosen from the list") << "list" << "70";
+        QTest::newRow("Return after a size typed") << "Return"
+                                                   << "44";
+        QTest::newRow("Enter after a size typed") << "Enter"
+                                                  << "44";
+        QTest::newRow("Return after a listed size typed") << "Return"
+                                                          << "50";
+        QTest::newRow("a size chosen from the list") << "list"
+                                                     << "70";
     }
 
     void sizeBoxAppliesTheSize()
@@ -133,7 +138,8 @@ private slots:
             QTRY_COMPARE(QApplication::focusWidget(), w.combo);
             w.combo->lineEdit()->selectAll();
             QTest::keyClicks(w.combo, size);
-            QCOMPARE(ReadAll(ComparisonPagePath(dir.path())), PageFile({"IPAゴシック"}, "30", "あいうえおABC").toUtf8());
+            QCOMPARE(ReadAll(ComparisonPagePath(dir.path())),
+                     PageFile({"IPAゴシック"}, "30", "あいうえおABC").toUtf8());
             if (how == QLatin1String("Return"))
                 QTest::keyClick(w.combo, Qt::Key_Return);
             else
@@ -159,7 +165,8 @@ private slots:
         QTest::newRow("typed, a row near the top") << "family 0" << false << 12 << 12 << "";
         QTest::newRow("常用漢字, a row in the middle") << "" << false << 150 << 150 << "CoverageFilterJoyo";
         QTest::newRow("常用漢字 and Japanese only") << "" << true << 45 << 45 << "CoverageFilterJoyo";
-        QTest::newRow("常用漢字 and typed, among thousands") << "family 07" << false << 7005 << 7005 << "CoverageFilterJoyo";
+        QTest::newRow("常用漢字 and typed, among thousands")
+            << "family 07" << false << 7005 << 7005 << "CoverageFilterJoyo";
         QTest::newRow("typed, among thousands") << "family 099" << false << 9950 << 9950 << "";
         QTest::newRow("Japanese only, among thousands") << "" << true << 7002 << 7002 << "";
         QTest::newRow("typed, a row in the middle") << "family 1" << false << 150 << 150 << "";
@@ -226,11 +233,12 @@ private slots:
         auto *count = w.window->findChild<QLabel *>(QStringLiteral("Label1_0"));
         auto *note = w.window->findChild<QLabel *>(QStringLiteral("Label2"));
         QCOMPARE(count->text(), caption);
-        QCOMPARE(count->toolTip(), opened == 0 ? QStringLiteral("インストールされているフォント %1 個").arg(fonts)
-                                               : QStringLiteral("インストールされているフォント %1 個\n"
-                                                                "ファイルから開いたフォント %2 個（インストールされていません）")
-                                                     .arg(fonts - opened)
-                                                     .arg(opened));
+        QCOMPARE(count->toolTip(),
+                 opened == 0 ? QStringLiteral("インストールされているフォント %1 個").arg(fonts)
+                             : QStringLiteral("インストールされているフォント %1 個\n"
+                                              "ファイルから開いたフォント %2 個（インストールされていません）")
+                                   .arg(fonts - opened)
+                                   .arg(opened));
         QCOMPARE(count->pos(), ToPixels(design::kLabel1_0).topLeft());
         QCOMPARE(note->geometry(), ToPixels(design::kLabel2));
         QCOMPARE(w.Button("Command3")->geometry(), ToPixels(design::kCommand3));
@@ -241,10 +249,14 @@ private slots:
             QVERIFY(whole.isValid());
             // Within a pixel: the label sets its line at a whole pixel, which the drawing above may not.
             QSize shown;
-            QTRY_VERIFY2((shown = InkBounds(w.Shot(label)).size(), qAbs(shown.width() - whole.width()) <= 1
-                                                                       && qAbs(shown.height() - whole.height()) <= 1),
-                         qPrintable(QStringLiteral("%1: %2x%3 of %4x%5").arg(label->objectName()).arg(shown.width())
-                                        .arg(shown.height()).arg(whole.width()).arg(whole.height())));
+            QTRY_VERIFY2((shown = InkBounds(w.Shot(label)).size(),
+                          qAbs(shown.width() - whole.width()) <= 1 && qAbs(shown.height() - whole.height()) <= 1),
+                         qPrintable(QStringLiteral("%1: %2x%3 of %4x%5")
+                                        .arg(label->objectName())
+                                        .arg(shown.width())
+                                        .arg(shown.height())
+                                        .arg(whole.width())
+                                        .arg(whole.height())));
         }
         QVERIFY(QDir().mkpath(QStringLiteral(GLYVANTA_SCREENSHOT_DIR)));
         const QImage shot = w.window->screen()->grabWindow(w.window->winId(), 0, 0, 560, 140).toImage();

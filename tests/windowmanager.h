@@ -60,7 +60,7 @@ inline bool ManagerReady()
     ::pclose(xprop);
     return ready;
 }
-} // namespace windowmanager_detail
+}  // namespace windowmanager_detail
 
 inline bool UseDisplayWithWindowManager(const char *screen = "1920x1080x24")
 {

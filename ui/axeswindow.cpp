@@ -30,7 +30,7 @@ QString Number(double value)
     return QString::number(value, 'g', 10);
 }
 
-} // namespace
+}  // namespace
 
 QString VariationFaultsText(const FaceVariation &variation)
 {
@@ -62,7 +62,8 @@ QString VariableRowToolTip(const QList<FaceFacts> &faces, const FaceVariation *s
 {
     // fontconfig takes a font whose axes all stay at their defaults for a static one; its named
     // instances still tell it, and so does its fvar.
-    auto variable = std::find_if(faces.cbegin(), faces.cend(), [](const FaceFacts &face) { return face.variable || face.index >> 16; });
+    auto variable = std::find_if(faces.cbegin(), faces.cend(),
+                                 [](const FaceFacts &face) { return face.variable || face.index >> 16; });
     FaceVariation own;
     if (variable != faces.cend()) {
         own = VariationOf(variable->file, variable->index);
@@ -84,8 +85,10 @@ QString VariableRowToolTip(const QList<FaceFacts> &faces, const FaceVariation *s
         lines << faults;
     const auto fromVariable = [&](const FaceFacts &face) { return face.file == variable->file; };
     if (!std::all_of(faces.cbegin(), faces.cend(), fromVariable))
-        lines << QStringLiteral("この名前には静的なフォントと可変フォントのインスタンスがあります。表示しているのは%1（%2）です。")
-                     .arg(fromVariable(faces.front()) ? QStringLiteral("可変フォントのインスタンス") : QStringLiteral("静的なフォント"),
+        lines << QStringLiteral(
+                     "この名前には静的なフォントと可変フォントのインスタンスがあります。表示しているのは%1（%2）です。")
+                     .arg(fromVariable(faces.front()) ? QStringLiteral("可変フォントのインスタンス")
+                                                      : QStringLiteral("静的なフォント"),
                           QFileInfo(faces.front().file).fileName());
     return lines.isEmpty() ? QString() : QLatin1Char('\n') + lines.join(QLatin1Char('\n'));
 }
@@ -99,8 +102,7 @@ QString PreviewAxesNote(const QString &row, const QHash<QString, FaceVariation> 
         .arg(ChangedCoordinates(set->axes, {}, set->coordinates));
 }
 
-AxesWindow::AxesWindow(QWidget *parent)
-    : QWidget(parent, Qt::Tool)
+AxesWindow::AxesWindow(QWidget *parent) : QWidget(parent, Qt::Tool)
 {
     setObjectName(QStringLiteral("AxesWindow"));
     auto *layout = new QVBoxLayout(this);

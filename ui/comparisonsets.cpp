@@ -27,7 +27,9 @@ QString SetProblemText(const SetReading &reading, const QString &path)
         why = QStringLiteral("%1 がありません。").arg(file);
         break;
     case SetProblem::NotRegular:
-        why = QStringLiteral("%1 は普通のファイルではありません（フォルダー、名前付きパイプ、デバイス、リンク切れのリンクなど）。").arg(file);
+        why = QStringLiteral(
+                  "%1 は普通のファイルではありません（フォルダー、名前付きパイプ、デバイス、リンク切れのリンクなど）。")
+                  .arg(file);
         break;
     case SetProblem::TooLarge:
         why = QStringLiteral("%1 は比較のファイルとしては大きすぎます（%2 MiB まで）。")
@@ -70,9 +72,10 @@ QString MissingSetFontsText(const QList<SetFont> &missing)
             name = QStringLiteral("（名前のないフォント）");
         lines << (facts.isEmpty() ? name : QStringLiteral("%1（%2）").arg(name, facts.join(QStringLiteral("、"))));
     }
-    return QStringLiteral("比較のフォントのうち %1 個が見つかりませんでした。比較には残してあるので、保存し直しても消えません。\n\n")
+    return QStringLiteral(
+               "比較のフォントのうち %1 個が見つかりませんでした。比較には残してあるので、保存し直しても消えません。\n\n")
                .arg(missing.size())
-           + lines.join(QLatin1Char('\n'));
+        + lines.join(QLatin1Char('\n'));
 }
 
 QString TitleWithSet(const QString &title, const QString &setName)
@@ -217,7 +220,8 @@ void ComparisonSets::Finish(const QString &path, const ComparisonSet &set, int a
     if (!missing.isEmpty())
         Say(MissingSetFontsText(missing), QStringLiteral("MissingSetFontsBox"));
     if (!over.isEmpty())
-        Say(QStringLiteral("比較には %1 個のフォントがあります。表示できるのは %2 個までなので、残りの %3 個は比較に残したまま表示していません。")
+        Say(QStringLiteral(
+                "比較には %1 個のフォントがあります。表示できるのは %2 個までなので、残りの %3 個は比較に残したまま表示していません。")
                 .arg(rows.size() + over.size())
                 .arg(kSelectedFontSlots)
                 .arg(over.size()),

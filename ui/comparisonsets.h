@@ -79,7 +79,7 @@ private:
     QAction *m_open = nullptr;
     ComparisonSet m_set;  // as opened or saved
     QString m_path;
-    QList<SetFont> m_missing;             // fonts of the set not found, kept for its next save
-    QHash<QString, QJsonObject> m_kept;   // by row: the entries as read
+    QList<SetFont> m_missing;  // fonts of the set not found, kept for its next save
+    QHash<QString, QJsonObject> m_kept;  // by row: the entries as read
     int m_attempt = 0;  // the set being opened; an older one's fonts arriving late are left
 };

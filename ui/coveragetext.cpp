@@ -19,7 +19,7 @@ QString Grouped(int number)
     return digits;
 }
 
-} // namespace
+}  // namespace
 
 QString CoverageLine(const FaceCoverage &coverage)
 {
@@ -41,7 +41,8 @@ QString CoverageLine(const FaceCoverage &coverage)
     }
     if (whole < 4) {
         if (const SetCoverage *next = coverage.set(QString::fromLatin1(kLevels[whole])))
-            parts.append(QStringLiteral("第%1水準 %2/%3").arg(whole + 1).arg(Grouped(next->covered), Grouped(next->size)));
+            parts.append(
+                QStringLiteral("第%1水準 %2/%3").arg(whole + 1).arg(Grouped(next->covered), Grouped(next->size)));
     }
     if (coverage.ideographicSequences > 0)
         parts.append(QStringLiteral("IVS %1").arg(Grouped(coverage.ideographicSequences)));
@@ -55,9 +56,15 @@ QString CharacterSetName(const QString &id)
         const char *id;
         const char *name;
     } kNames[] = {
-        {"jisx0208-1", "JIS第1水準"}, {"jisx0208-2", "JIS第2水準"}, {"jisx0213-3", "JIS第3水準"},
-        {"jisx0213-4", "JIS第4水準"}, {"joyo", "常用漢字"}, {"jinmeiyo", "人名用漢字"},
-        {"kana", "かな"}, {"symbols", "記号"}, {"vendor", "機種依存文字 (NEC・IBM)"},
+        {"jisx0208-1", "JIS第1水準"},
+        {"jisx0208-2", "JIS第2水準"},
+        {"jisx0213-3", "JIS第3水準"},
+        {"jisx0213-4", "JIS第4水準"},
+        {"joyo", "常用漢字"},
+        {"jinmeiyo", "人名用漢字"},
+        {"kana", "かな"},
+        {"symbols", "記号"},
+        {"vendor", "機種依存文字 (NEC・IBM)"},
         {"ivs", "異体字シーケンス (IVS)"},
     };
     for (const auto &entry : kNames)

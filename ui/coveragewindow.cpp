@@ -46,7 +46,7 @@ QStringList RowIds()
     return ids;
 }
 
-} // namespace
+}  // namespace
 
 // The sets by the fonts: count and size, or the number of sequences, once counted.
 class CoverageTableModel : public QAbstractTableModel
@@ -55,8 +55,8 @@ public:
     enum class State { Counting, Unreadable, Counted };
 
     CoverageTableModel(const QList<CoverageColumn> &columns, QObject *parent)
-        : QAbstractTableModel(parent), m_ids(RowIds()), m_columns(columns),
-          m_coverage(columns.size()), m_states(columns.size(), State::Counting)
+        : QAbstractTableModel(parent), m_ids(RowIds()), m_columns(columns), m_coverage(columns.size()),
+          m_states(columns.size(), State::Counting)
     {
     }
 
@@ -100,7 +100,8 @@ public:
             if (role == Qt::DisplayRole)
                 return GroupedNumber(sequences);
             if (role == Qt::ToolTipRole)
-                return QStringLiteral("%1\n異体字シーケンス %2").arg(m_columns.at(column).name, GroupedNumber(sequences));
+                return QStringLiteral("%1\n異体字シーケンス %2")
+                    .arg(m_columns.at(column).name, GroupedNumber(sequences));
             return {};
         }
         const SetCoverage *set = Set(row, column);
@@ -115,7 +116,8 @@ public:
             return set->size > 0 ? static_cast<double>(set->covered) / set->size : 0.0;
         case Qt::ToolTipRole:
             return QStringLiteral("%1\n%2 %3 (%4)")
-                .arg(m_columns.at(column).name, CharacterSetName(m_ids.at(row)), CoverageCount(*set), CoveragePercent(*set));
+                .arg(m_columns.at(column).name, CharacterSetName(m_ids.at(row)), CoverageCount(*set),
+                     CoveragePercent(*set));
         default:
             return {};
         }
@@ -134,8 +136,9 @@ public:
         if (role == Qt::DisplayRole)
             return column.name;
         if (role == Qt::ToolTipRole)
-            return column.face.index > 0 ? QStringLiteral("%1 (%2 番目の書体)").arg(column.face.file).arg(column.face.index + 1)
-                                         : column.face.file;
+            return column.face.index > 0
+                ? QStringLiteral("%1 (%2 番目の書体)").arg(column.face.file).arg(column.face.index + 1)
+                : column.face.file;
         return {};
     }
 
@@ -208,7 +211,8 @@ public:
         const QVariant fraction = index.data(FractionRole);
         const QRect textRect = fraction.isValid() ? inner.adjusted(0, 0, 0, -(kBarHeight + 2)) : inner;
         painter->save();
-        painter->setPen(opt.palette.color(QPalette::Normal, (opt.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text));
+        painter->setPen(opt.palette.color(
+            QPalette::Normal, (opt.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text));
         painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, text);
         painter->drawText(textRect, Qt::AlignRight | Qt::AlignVCenter, index.data(PercentRole).toString());
         if (fraction.isValid()) {
@@ -256,7 +260,7 @@ public:
     }
 };
 
-} // namespace
+}  // namespace
 
 CoverageWindow::CoverageWindow(const QList<CoverageColumn> &columns, QWidget *parent)
     : QWidget(parent, Qt::Window), m_columns(columns)
@@ -343,8 +347,9 @@ CoverageWindow::CoverageWindow(const QList<CoverageColumn> &columns, QWidget *pa
     // Tall enough for every set without scrolling; the fonts' columns as wide as their names, and
     // the window wide enough for them all, up to the screen's size.
     m_tableView->resizeRowsToContents();
-    const int tableHeight = m_tableView->verticalHeader()->length() + m_tableView->horizontalHeader()->sizeHint().height()
-                            + 2 * m_tableView->frameWidth() + m_tableView->horizontalScrollBar()->sizeHint().height();
+    const int tableHeight = m_tableView->verticalHeader()->length()
+        + m_tableView->horizontalHeader()->sizeHint().height() + 2 * m_tableView->frameWidth()
+        + m_tableView->horizontalScrollBar()->sizeHint().height();
     m_tableView->setMinimumHeight(tableHeight);
     QHeaderView *header = m_tableView->horizontalHeader();
     // One width for all, for the bars to compare.
@@ -353,8 +358,8 @@ CoverageWindow::CoverageWindow(const QList<CoverageColumn> &columns, QWidget *pa
         sectionWidth = std::max(sectionWidth, header->sectionSizeHint(column));
     header->setDefaultSectionSize(sectionWidth);
     const int tableWidth = m_tableView->verticalHeader()->sizeHint().width() + header->length()
-                           + 2 * m_tableView->frameWidth() + m_tableView->verticalScrollBar()->sizeHint().width()
-                           + layout->contentsMargins().left() + layout->contentsMargins().right();
+        + 2 * m_tableView->frameWidth() + m_tableView->verticalScrollBar()->sizeHint().width()
+        + layout->contentsMargins().left() + layout->contentsMargins().right();
     m_wanted = QSize(std::max(tableWidth, 560), tableHeight + 8 * side + 80);
     resize(m_wanted);
 
@@ -375,9 +380,8 @@ CoverageWindow::CoverageWindow(const QList<CoverageColumn> &columns, QWidget *pa
             ShowMissing(m_tableView->currentIndex());
     });
     connect(m_counting, &QFutureWatcherBase::finished, this, &CoverageWindow::Counted);
-    m_counting->setFuture(QtConcurrent::mapped(m_columns, [](const CoverageColumn &column) {
-        return CoverageOfFace(column.face);
-    }));
+    m_counting->setFuture(
+        QtConcurrent::mapped(m_columns, [](const CoverageColumn &column) { return CoverageOfFace(column.face); }));
 
     if (!columns.isEmpty()) {
         m_choosingFirst = true;
@@ -429,7 +433,8 @@ void CoverageWindow::ShowMissing(const QModelIndex &cell)
             m_label->setText(QStringLiteral("%1 は%2をすべて含みます").arg(font, set));
         } else {
             codes = MissingFromSet(m_columns.at(cell.column()).face, id);
-            m_label->setText(QStringLiteral("%1 にない%2: %3字 (別のフォントで表示)").arg(font, set, GroupedNumber(static_cast<int>(codes.size()))));
+            m_label->setText(QStringLiteral("%1 にない%2: %3字 (別のフォントで表示)")
+                                 .arg(font, set, GroupedNumber(static_cast<int>(codes.size()))));
         }
     }
     m_missing->SetCharacters(codes);
@@ -459,7 +464,7 @@ QMargins FrameOf(const QWidget *window)
                     outer.bottom() - inner.bottom());
 }
 
-} // namespace
+}  // namespace
 
 CoverageWindow *ShowCoverageWindow(QWidget *parent, const QList<CoverageColumn> &columns)
 {
@@ -476,8 +481,10 @@ CoverageWindow *ShowCoverageWindow(QWidget *parent, const QList<CoverageColumn> 
         if (parent) {
             QRect placed(QPoint(0, 0), window->size().grownBy(frame));
             placed.moveCenter(parent->window()->frameGeometry().center());
-            placed.moveLeft(std::clamp(placed.left(), available.left(), std::max(available.left(), available.right() + 1 - placed.width())));
-            placed.moveTop(std::clamp(placed.top(), available.top(), std::max(available.top(), available.bottom() + 1 - placed.height())));
+            placed.moveLeft(std::clamp(placed.left(), available.left(),
+                                       std::max(available.left(), available.right() + 1 - placed.width())));
+            placed.moveTop(std::clamp(placed.top(), available.top(),
+                                      std::max(available.top(), available.bottom() + 1 - placed.height())));
             window->move(placed.topLeft());
         }
     }

@@ -17,7 +17,8 @@ class QLabel;
 class QListView;
 class QModelIndex;
 class QTableView;
-template <typename T> class QFutureWatcher;
+template <typename T>
+class QFutureWatcher;
 
 // A font of the coverage window: the name its column shows, and the face counted.
 struct CoverageColumn

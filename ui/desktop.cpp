@@ -14,7 +14,8 @@
 
 namespace {
 
-const char kNeedsDesktop[] = "Glyvanta にはグラフィカルなデスクトップが必要です。 / Glyvanta needs a graphical desktop.\n";
+const char kNeedsDesktop[] =
+    "Glyvanta にはグラフィカルなデスクトップが必要です。 / Glyvanta needs a graphical desktop.\n";
 
 struct Message
 {
@@ -57,7 +58,7 @@ void HoldWhileStarting(QtMsgType type, const QMessageLogContext &context, const 
     std::_Exit(1);
 }
 
-} // namespace
+}  // namespace
 
 std::unique_ptr<QApplication> StartApplication(int &argc, char **argv)
 {

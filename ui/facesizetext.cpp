@@ -12,7 +12,7 @@ QString Percent(double value)
     return QString::number(value, 'f', 1);
 }
 
-} // namespace
+}  // namespace
 
 QString FaceSizeLine(const FaceMeasures &m)
 {
@@ -23,8 +23,8 @@ QString FaceSizeLine(const FaceMeasures &m)
         QString kana = QStringLiteral("かな %1 × %2%").arg(Percent(*m.kanaFaceWidth), Percent(*m.kanaFaceHeight));
         if (m.kanaAdvance && m.kanaAdvancePalt) {
             kana += *m.kanaAdvancePalt != *m.kanaAdvance
-                        ? QStringLiteral("（送り %1%、palt %2%）").arg(Percent(*m.kanaAdvance), Percent(*m.kanaAdvancePalt))
-                        : QStringLiteral("（送り %1%）").arg(Percent(*m.kanaAdvance));
+                ? QStringLiteral("（送り %1%、palt %2%）").arg(Percent(*m.kanaAdvance), Percent(*m.kanaAdvancePalt))
+                : QStringLiteral("（送り %1%）").arg(Percent(*m.kanaAdvance));
         }
         parts << kana;
     }

@@ -16,10 +16,10 @@ bool Fits(const QFont &font, const QString &text, const QSize &room)
 {
     const QFontMetricsF metrics(font);
     return metrics.horizontalAdvance(text) <= room.width()
-           && std::ceil(metrics.ascent()) + std::ceil(metrics.descent()) <= room.height();
+        && std::ceil(metrics.ascent()) + std::ceil(metrics.descent()) <= room.height();
 }
 
-} // namespace
+}  // namespace
 
 QFont FontFitting(const QFont &font, const QString &text, const QSize &room)
 {
@@ -54,5 +54,7 @@ QString FontCountText(const QString &caption, int installed, int opened)
 QString FontCountToolTip(int installed, int opened)
 {
     const QString first = QStringLiteral("インストールされているフォント %1 個").arg(installed);
-    return opened > 0 ? first + QStringLiteral("\nファイルから開いたフォント %1 個（インストールされていません）").arg(opened) : first;
+    return opened > 0
+        ? first + QStringLiteral("\nファイルから開いたフォント %1 個（インストールされていません）").arg(opened)
+        : first;
 }

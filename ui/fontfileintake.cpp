@@ -110,12 +110,15 @@ void FontFileIntake::OpenDialog(bool folder)
 {
     if (m_hooks.ended())
         return;
-    QFileDialog dialog(m_window, folder ? QStringLiteral("フォルダーを開く") : QStringLiteral("フォントファイルを開く"));
+    QFileDialog dialog(m_window,
+                       folder ? QStringLiteral("フォルダーを開く") : QStringLiteral("フォントファイルを開く"));
     dialog.setObjectName(QStringLiteral("OpenFontsDialog"));
     dialog.setFileMode(folder ? QFileDialog::Directory : QFileDialog::ExistingFiles);
     if (!folder)
-        dialog.setNameFilters({QStringLiteral("フォントファイル (*.ttf *.otf *.ttc *.otc *.woff *.woff2 *.TTF *.OTF *.TTC *.OTC *.WOFF *.WOFF2)"),
-                               QStringLiteral("すべてのファイル (*)")});
+        dialog.setNameFilters(
+            {QStringLiteral(
+                 "フォントファイル (*.ttf *.otf *.ttc *.otc *.woff *.woff2 *.TTF *.OTF *.TTC *.OTC *.WOFF *.WOFF2)"),
+             QStringLiteral("すべてのファイル (*)")});
     if (dialog.exec() == QDialog::Accepted)
         OpenPaths(dialog.selectedFiles());
 }
@@ -163,7 +166,7 @@ void FontFileIntake::Join(QList<QList<FontFileFace>> parts, QList<UnopenedPath> 
             QString summary = UnopenedSummary(unopened);
             if (!m_overLimit.isEmpty())
                 summary += (summary.isEmpty() ? QString() : QStringLiteral("\n\n"))
-                           + RenamedOverLimitText(std::exchange(m_overLimit, {}), m_opened.Bounds());
+                    + RenamedOverLimitText(std::exchange(m_overLimit, {}), m_opened.Bounds());
             ShowUnopened(summary);
             if (m_openings.isEmpty())
                 for (const auto &joined : std::exchange(m_whenJoined, {}))
@@ -204,7 +207,8 @@ void FontFileIntake::TakeReread(const QStringList &rows, const OpenedFontSource:
     emit RowsReread(rows);
     QString summary = UnopenedSummary(unopened);
     if (!added.overLimit.isEmpty())
-        summary += (summary.isEmpty() ? QString() : QStringLiteral("\n\n")) + RereadOverLimitText(added.overLimit, m_opened.Bounds());
+        summary += (summary.isEmpty() ? QString() : QStringLiteral("\n\n"))
+            + RereadOverLimitText(added.overLimit, m_opened.Bounds());
     ShowUnopened(summary);
 }
 
@@ -261,7 +265,7 @@ void FontFileIntake::PrepareListMenu(const QPoint &at)
 {
     const int row = m_shown->mapToSource(m_list->indexAt(at)).row();
     const bool notInstalled = row >= 0 && m_rows->index(row).data(FontListModel::NotInstalledRole).toBool()
-                              && !m_opened.Lost(m_rows->Name(row));
+        && !m_opened.Lost(m_rows->Name(row));
     m_installActions->Prepare(row, row >= 0 ? m_rows->Name(row) : QString(), notInstalled,
                               int(TickedNotInstalled().size()));
 }
@@ -319,9 +323,11 @@ void FontFileIntake::Install(const QList<int> &chosen)
     }
     emit RowsChanged();  // an installed row counts among the installed now
     if (!problems.isEmpty())
-        SayItFailed(m_window, m_fitter, QStringLiteral("インストールできなかったフォントがあります。"), problems.join(QLatin1Char('\n')));
+        SayItFailed(m_window, m_fitter, QStringLiteral("インストールできなかったフォントがあります。"),
+                    problems.join(QLatin1Char('\n')));
     if (!already.isEmpty())
-        ShowNote(m_window, m_fitter, QMessageBox::Information, QStringLiteral("AlreadyInstalledBox"), AlreadyInstalledText(already));
+        ShowNote(m_window, m_fitter, QMessageBox::Information, QStringLiteral("AlreadyInstalledBox"),
+                 AlreadyInstalledText(already));
 }
 
 bool FontFileIntake::Drop(QEvent *event)

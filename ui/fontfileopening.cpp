@@ -16,7 +16,8 @@ FontFileOpening::FontFileOpening(const QStringList &paths, QObject *parent) : QO
         });
         if (m_stop.load())
             return;
-        QMetaObject::invokeMethod(this, [this, reading] { emit Finished(reading); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, reading] { emit Finished(reading); }, Qt::QueuedConnection);
     });
 }
 

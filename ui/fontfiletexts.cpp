@@ -27,25 +27,37 @@ QString Shown(const QString &path)
 QString Reason(const UnopenedPath &unopened)
 {
     switch (unopened.problem) {
-    case FontFileProblem::Missing: return QStringLiteral("ファイルがありません");
-    case FontFileProblem::LinkLoop: return QStringLiteral("リンクがたどり終わりません (循環しています)");
-    case FontFileProblem::Unreadable: return QStringLiteral("読めません (%1)").arg(unopened.reason);
-    case FontFileProblem::Fifo: return QStringLiteral("名前付きパイプです (フォントファイルではありません)");
-    case FontFileProblem::Device: return QStringLiteral("デバイスです (フォントファイルではありません)");
-    case FontFileProblem::Socket: return QStringLiteral("ソケットです (フォントファイルではありません)");
-    case FontFileProblem::Empty: return QStringLiteral("空のファイルです");
-    case FontFileProblem::TooLarge: return QStringLiteral("大きすぎます (1 GB を超えるファイルは開きません)");
-    case FontFileProblem::NotAFont: return QStringLiteral("フォントファイルではありません");
+    case FontFileProblem::Missing:
+        return QStringLiteral("ファイルがありません");
+    case FontFileProblem::LinkLoop:
+        return QStringLiteral("リンクがたどり終わりません (循環しています)");
+    case FontFileProblem::Unreadable:
+        return QStringLiteral("読めません (%1)").arg(unopened.reason);
+    case FontFileProblem::Fifo:
+        return QStringLiteral("名前付きパイプです (フォントファイルではありません)");
+    case FontFileProblem::Device:
+        return QStringLiteral("デバイスです (フォントファイルではありません)");
+    case FontFileProblem::Socket:
+        return QStringLiteral("ソケットです (フォントファイルではありません)");
+    case FontFileProblem::Empty:
+        return QStringLiteral("空のファイルです");
+    case FontFileProblem::TooLarge:
+        return QStringLiteral("大きすぎます (1 GB を超えるファイルは開きません)");
+    case FontFileProblem::NotAFont:
+        return QStringLiteral("フォントファイルではありません");
     case FontFileProblem::OtherFormat:
         return QStringLiteral("この形式のフォントは開けません (TrueType・OpenType・WOFF・WOFF2 のみ)");
-    case FontFileProblem::Truncated: return QStringLiteral("ファイルが途中で切れています");
-    case FontFileProblem::Damaged: return QStringLiteral("フォントが壊れていて読めません");
-    case FontFileProblem::NoFontsInFolder: return QStringLiteral("フォントファイルがありません (サブフォルダーを含む)");
+    case FontFileProblem::Truncated:
+        return QStringLiteral("ファイルが途中で切れています");
+    case FontFileProblem::Damaged:
+        return QStringLiteral("フォントが壊れていて読めません");
+    case FontFileProblem::NoFontsInFolder:
+        return QStringLiteral("フォントファイルがありません (サブフォルダーを含む)");
     }
     return {};
 }
 
-} // namespace
+}  // namespace
 
 QString UnopenedPathText(const UnopenedPath &unopened)
 {
@@ -86,7 +98,8 @@ QString InstallErrorText(const FontInstallError &error)
     case FontInstallError::Step::NotAFont:
         return QStringLiteral("%1 はフォントファイルではないため、インストールできませんでした").arg(path);
     case FontInstallError::Step::MakeFolder:
-        return QStringLiteral("フォントフォルダー %1 を作れないため、インストールできませんでした: %2").arg(path, error.reason);
+        return QStringLiteral("フォントフォルダー %1 を作れないため、インストールできませんでした: %2")
+            .arg(path, error.reason);
     case FontInstallError::Step::Write:
         return QStringLiteral("%1 に書き込めないため、インストールできませんでした: %2").arg(path, error.reason);
     }
@@ -114,18 +127,22 @@ QString AlreadyInstalledLine(const QString &row, const QString &installed)
 QString AlreadyInstalledText(const QStringList &lines)
 {
     return QStringLiteral("次のフォントは同じものがインストールされているため、コピーしませんでした。\n")
-           + lines.join(QLatin1Char('\n'));
+        + lines.join(QLatin1Char('\n'));
 }
 
 QString LostFileNote(const FontSource::LostFile &lost)
 {
-    return lost.changed ? QStringLiteral("開いたあとでファイルが別のフォントに変わりました (いまの内容は別の行です): %1").arg(Shown(lost.path))
-                        : QStringLiteral("開いたあとでファイルがなくなったか、フォントファイルでなくなりました: %1").arg(Shown(lost.path));
+    return lost.changed
+        ? QStringLiteral("開いたあとでファイルが別のフォントに変わりました (いまの内容は別の行です): %1")
+              .arg(Shown(lost.path))
+        : QStringLiteral("開いたあとでファイルがなくなったか、フォントファイルでなくなりました: %1")
+              .arg(Shown(lost.path));
 }
 
 QString FileReadNote(const FontSource::FileRead &read)
 {
-    QString note = QStringLiteral("ファイルを読んだ日時: %1").arg(QLocale::c().toString(read.read, QStringLiteral("yyyy/MM/dd HH:mm:ss")));
+    QString note = QStringLiteral("ファイルを読んだ日時: %1")
+                       .arg(QLocale::c().toString(read.read, QStringLiteral("yyyy/MM/dd HH:mm:ss")));
     if (read.now == FontSource::FileNow::Incomplete)
         note += QStringLiteral("\nファイルが書きかけか途中で切れています。前に読んだ版を表示しています");
     else if (read.now == FontSource::FileNow::NotAFont)
@@ -135,9 +152,11 @@ QString FileReadNote(const FontSource::FileRead &read)
 
 QString RereadOverLimitText(const QStringList &files, const RenamedCopyBounds &bounds)
 {
-    QStringList lines{QStringLiteral("読み直した版の写しは %1 個、%2 MB までです。次のファイルは新しい版を読まず、前の版を表示しています:")
-                          .arg(bounds.faces)
-                          .arg(bounds.bytes >> 20)};
+    QStringList lines{
+        QStringLiteral(
+            "読み直した版の写しは %1 個、%2 MB までです。次のファイルは新しい版を読まず、前の版を表示しています:")
+            .arg(bounds.faces)
+            .arg(bounds.bytes >> 20)};
     for (const QString &file : files)
         lines.append(Shown(file));
     return lines.join(QLatin1Char('\n'));
@@ -150,9 +169,11 @@ QString LostFileText(const QString &row, const FontSource::LostFile &lost)
 
 QString RenamedOverLimitText(const QStringList &files, const RenamedCopyBounds &bounds, int shown)
 {
-    QStringList lines{QStringLiteral("番号付きの名前で開くフォントは %1 個、%2 MB までです。次のファイルの書体は、それを超えた分を開きませんでした:")
-                          .arg(bounds.faces)
-                          .arg(bounds.bytes >> 20)};
+    QStringList lines{
+        QStringLiteral(
+            "番号付きの名前で開くフォントは %1 個、%2 MB までです。次のファイルの書体は、それを超えた分を開きませんでした:")
+            .arg(bounds.faces)
+            .arg(bounds.bytes >> 20)};
     for (qsizetype i = 0; i < files.size() && i < shown; ++i)
         lines.append(Shown(files.at(i)));
     if (files.size() > shown)

@@ -14,7 +14,9 @@
 #include <QAbstractItemView>
 #include <QMessageBox>
 
-FontFitter::FontFitter(const FontSource &fonts, QObject *parent) : QObject(parent), m_fonts(fonts) {}
+FontFitter::FontFitter(const FontSource &fonts, QObject *parent) : QObject(parent), m_fonts(fonts)
+{
+}
 
 QFont FontFitter::DesignFont(const QString &family, qreal pointSize) const
 {
@@ -70,7 +72,7 @@ QString ShownText(QWidget *widget)
     return QString();
 }
 
-} // namespace
+}  // namespace
 
 void FontFitter::Fit(QWidget *widget) const
 {

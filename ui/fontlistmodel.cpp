@@ -40,7 +40,7 @@ bool HasKanji(const FaceCoverage &coverage)
     return false;
 }
 
-} // namespace
+}  // namespace
 
 bool MeetsNeed(const FaceCoverage &coverage, CoverageNeed need)
 {
@@ -175,9 +175,8 @@ QVariant FontListModel::data(const QModelIndex &index, int role) const
     case Qt::ToolTipRole:
         if (row.toolTip.isNull()) {
             const QList<FaceFacts> faces = m_fonts.Faces(row.details.name);
-            row.toolTip = FamilyToolTip(row.details,
-                                        Missing(row) ? m_fonts.MissingCharacters(row.details.name, m_sample) : QString(),
-                                        faces);
+            row.toolTip = FamilyToolTip(
+                row.details, Missing(row) ? m_fonts.MissingCharacters(row.details.name, m_sample) : QString(), faces);
             if (const FaceCoverage *coverage = Coverage(index.row()); coverage && HasKanji(*coverage))
                 row.toolTip = WithCoverageLine(row.toolTip, CoverageLine(*coverage), FaceLineCount(faces.size()));
             row.toolTip = WithCoverageLine(row.toolTip, FaceSizeLineOf(faces), FaceLineCount(faces.size()));
@@ -278,7 +277,8 @@ const FaceCoverage *FontListModel::Coverage(int row, bool withSequences) const
     if (!r.coverageAsked || (withSequences && r.coverage && !r.sequencesCounted)) {
         r.coverageAsked = true;
         r.sequencesCounted = withSequences;
-        std::optional<FaceCoverage> coverage = withSequences ? m_fonts.Coverage(r.details.name) : m_fonts.SetCoverage(r.details.name);
+        std::optional<FaceCoverage> coverage = withSequences ? m_fonts.Coverage(r.details.name)
+                                                             : m_fonts.SetCoverage(r.details.name);
         r.coverage = coverage ? std::make_shared<const FaceCoverage>(std::move(*coverage)) : nullptr;
     }
     return r.coverage.get();
@@ -468,8 +468,8 @@ namespace {
 // A filled dot at the end of a ticked row whose face lacks features the page is set with.
 void PaintLackedFeaturesMark(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index, int inset)
 {
-    if (index.data(Qt::CheckStateRole).value<Qt::CheckState>() != Qt::Checked ||
-        index.data(FontListModel::LackedFeaturesRole).toStringList().isEmpty())
+    if (index.data(Qt::CheckStateRole).value<Qt::CheckState>() != Qt::Checked
+        || index.data(FontListModel::LackedFeaturesRole).toStringList().isEmpty())
         return;
     const int size = qMax(4, qMin(10, option.rect.height() - 6));
     const QRect dot(option.rect.right() - 3 - inset - size, option.rect.center().y() - size / 2, size, size);
@@ -481,7 +481,7 @@ void PaintLackedFeaturesMark(QPainter *painter, const QStyleOptionViewItem &opti
     painter->restore();
 }
 
-} // namespace
+}  // namespace
 
 void FontListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {

@@ -34,14 +34,14 @@ class FontListModel : public QAbstractListModel
     Q_OBJECT
 public:
     enum Role {
-        NameRole = Qt::UserRole,         // QString: the font's own name
-        MissingRole,                     // bool: the sample has characters the row's face lacks
-        JapaneseRole,                    // bool: supports Japanese text and is meant for it
-        OtherNamesRole,                  // QStringList
-        StylesRole,                      // QStringList
-        NotInstalledRole,                // bool: opened from a file, not installed
-        LackedFeaturesRole,              // QStringList: page features the row's face does not have
-        FileKeptRole,                    // bool: its file is no font now, the version read is drawn
+        NameRole = Qt::UserRole,  // QString: the font's own name
+        MissingRole,  // bool: the sample has characters the row's face lacks
+        JapaneseRole,  // bool: supports Japanese text and is meant for it
+        OtherNamesRole,  // QStringList
+        StylesRole,  // QStringList
+        NotInstalledRole,  // bool: opened from a file, not installed
+        LackedFeaturesRole,  // QStringList: page features the row's face does not have
+        FileKeptRole,  // bool: its file is no font now, the version read is drawn
     };
 
     FontListModel(const FontSource &fonts, QObject *parent = nullptr);

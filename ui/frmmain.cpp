@@ -70,7 +70,7 @@ Widget *Place(Widget *widget, const QString &name, const TwipRect &rect)
     return widget;
 }
 
-} // namespace
+}  // namespace
 
 frmMain::frmMain(const QString &programDirectory, const FontSource &fonts, QWidget *parent)
     : QWidget(parent), m_directory(programDirectory), m_opened(std::make_unique<OpenedFontSource>(fonts)),
@@ -114,8 +114,8 @@ void frmMain::CreateControls()
     const QStringList captions{QStringLiteral("インストールフォント"), QStringLiteral("表示させたい文字列"),
                                QStringLiteral("クリックした時のフォント"), QStringLiteral("FONTサイズ"),
                                QStringLiteral("PT")};
-    const std::array<TwipRect, 5> labelRects{design::kLabel1_0, design::kLabel1_1, design::kLabel1_2,
-                                             design::kLabel1_3, design::kLabel1_4};
+    const std::array<TwipRect, 5> labelRects{design::kLabel1_0, design::kLabel1_1, design::kLabel1_2, design::kLabel1_3,
+                                             design::kLabel1_4};
     for (size_t i = 0; i < 5; ++i) {
         m_captions[i] = Place(new QLabel(captions[int(i)], this), QStringLiteral("Label1_%1").arg(i), labelRects[i]);
         m_captions[i]->setAutoFillBackground(true);
@@ -139,8 +139,11 @@ void frmMain::CreateControls()
     m_previewBox->setFont(m_fitter->DesignFont(kDesignFont, 21.75));
     m_previewBox->setMaxLength(std::numeric_limits<int>::max());
 
-    m_fallbackNote = Place(new QLabel(QStringLiteral("表示できないフォントはデフォルトフォントにて表示されます。 200種類まで表示できます。"), this),
-                   QStringLiteral("Label2"), design::kLabel2);
+    m_fallbackNote = Place(
+        new QLabel(
+            QStringLiteral("表示できないフォントはデフォルトフォントにて表示されます。 200種類まで表示できます。"),
+            this),
+        QStringLiteral("Label2"), design::kLabel2);
     m_fallbackNote->setAutoFillBackground(true);
     QPalette red = m_fallbackNote->palette();
     red.setColor(QPalette::WindowText, QColor(0xFF, 0x00, 0x00));
@@ -152,13 +155,15 @@ void frmMain::CreateControls()
     if (PlatformDrawsOpenGL())
         (new QOpenGLWidget(this))->hide();
 
-    m_clearButton = Place(new QPushButton(QStringLiteral("クリア"), this), QStringLiteral("Command3"), design::kCommand3);
+    m_clearButton = Place(new QPushButton(QStringLiteral("クリア"), this), QStringLiteral("Command3"),
+                          design::kCommand3);
 
     m_sizeBox = Place(new QComboBox(this), QStringLiteral("Combo1"), design::kCombo1);
     m_sizeBox->setEditable(true);
     m_sizeBox->setEditText(QStringLiteral("30"));
 
-    m_redisplayButton = Place(new QPushButton(QStringLiteral("再表示"), this), QStringLiteral("Command1"), design::kCommand1);
+    m_redisplayButton = Place(new QPushButton(QStringLiteral("再表示"), this), QStringLiteral("Command1"),
+                              design::kCommand1);
     m_exitButton = Place(new QPushButton(QStringLiteral("終了"), this), QStringLiteral("Command2"), design::kCommand2);
 
     for (QWidget *label : {static_cast<QWidget *>(m_captions[0]), static_cast<QWidget *>(m_captions[1]),
@@ -234,15 +239,19 @@ GlyphWindowRequest frmMain::GlyphWindowAsked() const
             continue;
         const QList<FaceFacts> faces = m_fonts.Faces(m_selectedFonts[slot]);
         if (!faces.isEmpty())
-            asked.fonts.append({slot, VisibleName(m_selectedFonts[slot]), {faces.front().file, faces.front().index},
+            asked.fonts.append({slot,
+                                VisibleName(m_selectedFonts[slot]),
+                                {faces.front().file, faces.front().index},
                                 m_rowAxes->SetAxes(m_selectedFonts[slot])});
     }
     const int current = m_shown->mapToSource(m_fontList->currentIndex()).row();
     if (asked.fonts.isEmpty() && current >= 0 && current < m_rows->rowCount()) {
         const QString name = m_rows->Name(current);
         for (const FaceFacts &face : m_fonts.Faces(name))
-            asked.fonts.append({0, face.style.isEmpty() ? VisibleName(name) : VisibleName(name) + QLatin1Char(' ') + face.style,
-                                {face.file, face.index}});
+            asked.fonts.append(
+                {0,
+                 face.style.isEmpty() ? VisibleName(name) : VisibleName(name) + QLatin1Char(' ') + face.style,
+                 {face.file, face.index}});
     }
     asked.text = TextWithoutMarkup(m_sampleBox->text()).left(GlyphWindow::kMaxCharacters * 2);
     asked.features = m_pageOptions->Options().features;
@@ -276,15 +285,16 @@ void frmMain::ApplyPageOptions()
         PageUserStyleSheet(m_fonts, m_pageFonts, options, *m_rowAxes, m_previewField->JapaneseFallbacks()));
     m_pageView->SetPageScript(PageScriptOf(m_fonts, m_pageFonts, options, m_directory));
     m_rows->SetPageFeatures(AppliedFeatures(options));
-    m_previewBox->setToolTip(PreviewToolTip(m_previewBox->font().family(), options) + m_rowAxes->PreviewNote(m_previewField->Row())
-                               + m_previewField->StandInNote());
+    m_previewBox->setToolTip(PreviewToolTip(m_previewBox->font().family(), options)
+                             + m_rowAxes->PreviewNote(m_previewField->Row()) + m_previewField->StandInNote());
 }
 
 bool frmMain::focusNextPrevChild(bool next)
 {
     // Tab is the window's own: the view is one stop, whatever widgets it holds, and the last stop
     // leads back to the first.
-    const std::array<QWidget *, 8> stops{m_fontList, m_sampleBox, m_redisplayButton, m_pageView, m_previewBox, m_sizeBox, m_exitButton, m_clearButton};
+    const std::array<QWidget *, 8> stops{m_fontList,   m_sampleBox, m_redisplayButton, m_pageView,
+                                         m_previewBox, m_sizeBox,   m_exitButton,      m_clearButton};
     const QWidget *focus = QApplication::focusWidget();
     const auto at = std::find_if(stops.begin(), stops.end(), [&](const QWidget *stop) {
         return focus && (stop == focus || stop->isAncestorOf(focus));
@@ -306,7 +316,8 @@ bool frmMain::focusNextPrevChild(bool next)
     return true;
 }
 
-template <typename Handler> void frmMain::Guarded(Handler handler)
+template <typename Handler>
+void frmMain::Guarded(Handler handler)
 {
     if (m_ended)
         return;
@@ -357,7 +368,8 @@ void frmMain::LoadAtStart()
         m_fitter->Follow(this);
         UpdateFontCount();
         // The note's lower part lies under the view: it is set within what is seen of it.
-        FitLabelText(m_fallbackNote, kDesignPointSize, QSize(m_fallbackNote->width(), m_pageView->y() - m_fallbackNote->y()));
+        FitLabelText(m_fallbackNote, kDesignPointSize,
+                     QSize(m_fallbackNote->width(), m_pageView->y() - m_fallbackNote->y()));
     });
 }
 
@@ -421,13 +433,15 @@ void frmMain::ShowReread(const QStringList &rows)
     Guarded([&] {
         const auto onPage = [&](const QString &row) {
             return std::find(m_selectedFonts.begin(), m_selectedFonts.end(), row) != m_selectedFonts.end()
-                   || std::find(m_pageFonts.begin(), m_pageFonts.end(), row) != m_pageFonts.end();
+                || std::find(m_pageFonts.begin(), m_pageFonts.end(), row) != m_pageFonts.end();
         };
-        if (const QString current = m_fontList->currentIndex().data(FontListModel::NameRole).toString(); rows.contains(current))
+        if (const QString current = m_fontList->currentIndex().data(FontListModel::NameRole).toString();
+            rows.contains(current))
             ShowPreviewFont(current);
         // The ticks stay: the page takes a new version by its style sheet, and is written again
         // only for a row that went.
-        if (std::any_of(rows.begin(), rows.end(), [&](const QString &row) { return onPage(row) && m_opened->Lost(row); }))
+        if (std::any_of(rows.begin(), rows.end(),
+                        [&](const QString &row) { return onPage(row) && m_opened->Lost(row); }))
             Redisplay();
         else if (std::any_of(rows.begin(), rows.end(), onPage))
             ApplyPageOptions();
@@ -560,7 +574,6 @@ void frmMain::UpdateFontCount()
     m_captions[0]->resize(m_clearButton->x() - m_captions[0]->x(), m_captions[0]->height());
     FitLabelText(m_captions[0], kDesignPointSize, m_captions[0]->size());
 }
-
 
 QString frmMain::Title() const
 {

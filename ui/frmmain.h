@@ -106,7 +106,8 @@ private:
     void ShowAxes();
     void UpdateFontCount();
 
-    template <typename Handler> void Guarded(Handler handler);
+    template <typename Handler>
+    void Guarded(Handler handler);
     void End(int exitCode);
 
     const QString m_directory;

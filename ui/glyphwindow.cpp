@@ -91,14 +91,26 @@ QPainterPath GlyphPath(const GlyphOutline &glyph, const GlyphRow &row, const QRe
         return path;
     const double scale = cell.width() / em;
     const double top = EmBoxBottom(*row.measures) + em;
-    const auto at = [&](double x, double y) { return QPointF(cell.left() + (x + glyph.offset) * scale, cell.top() + (top - y) * scale); };
+    const auto at = [&](double x, double y) {
+        return QPointF(cell.left() + (x + glyph.offset) * scale, cell.top() + (top - y) * scale);
+    };
     for (const OutlineStep &step : glyph.steps) {
         switch (step.kind) {
-        case 'M': path.moveTo(at(step.x, step.y)); break;
-        case 'L': path.lineTo(at(step.x, step.y)); break;
-        case 'Q': path.quadTo(at(step.x1, step.y1), at(step.x, step.y)); break;
-        case 'C': path.cubicTo(at(step.x1, step.y1), at(step.x2, step.y2), at(step.x, step.y)); break;
-        default: path.closeSubpath(); break;
+        case 'M':
+            path.moveTo(at(step.x, step.y));
+            break;
+        case 'L':
+            path.lineTo(at(step.x, step.y));
+            break;
+        case 'Q':
+            path.quadTo(at(step.x1, step.y1), at(step.x, step.y));
+            break;
+        case 'C':
+            path.cubicTo(at(step.x1, step.y1), at(step.x2, step.y2), at(step.x, step.y));
+            break;
+        default:
+            path.closeSubpath();
+            break;
         }
     }
     path.setFillRule(Qt::WindingFill);
@@ -119,12 +131,13 @@ void PaintMark(QPainter &painter, const QRect &cell, const QString &mark)
     painter.restore();
 }
 
-} // namespace
+}  // namespace
 
 QString FileStamp(const QString &file)
 {
     const QFileInfo info(file);
-    return info.exists() ? QStringLiteral("%1 %2").arg(info.size()).arg(info.lastModified().toMSecsSinceEpoch()) : QString();
+    return info.exists() ? QStringLiteral("%1 %2").arg(info.size()).arg(info.lastModified().toMSecsSinceEpoch())
+                         : QString();
 }
 
 double EmBoxBottom(const FaceMeasures &m)
@@ -261,7 +274,8 @@ void GlyphCanvas::PaintGuides(QPainter &painter, const GlyphRow &row, const QRec
     }
     if ((m_guides & kGuideIdeographicEmBox) && m.ideoEmboxBottom && m.ideoEmboxTop) {
         painter.setPen(QPen(QColor(0x2C, 0xA0, 0x2C), 1, Qt::DotLine));
-        painter.drawRect(QRectF(QPointF(cell.left(), y(*m.ideoEmboxTop)), QPointF(cell.right(), y(*m.ideoEmboxBottom))));
+        painter.drawRect(
+            QRectF(QPointF(cell.left(), y(*m.ideoEmboxTop)), QPointF(cell.right(), y(*m.ideoEmboxBottom))));
     }
     if (m_guides & kGuideCharacterFace) {
         if (const std::optional<CharacterFace> face = CharacterFaceOf(m)) {
@@ -272,7 +286,8 @@ void GlyphCanvas::PaintGuides(QPainter &painter, const GlyphRow &row, const QRec
                 QFont small = painter.font();
                 small.setPixelSize(10);
                 painter.setFont(small);
-                painter.drawText(cell.adjusted(3, 1, -3, -1), Qt::AlignRight | Qt::AlignTop, QStringLiteral("字面は計測"));
+                painter.drawText(cell.adjusted(3, 1, -3, -1), Qt::AlignRight | Qt::AlignTop,
+                                 QStringLiteral("字面は計測"));
             }
         }
     }
@@ -365,15 +380,17 @@ void GlyphCanvas::PaintOverlay(QPainter &painter) const
             for (const GlyphOutline &glyph : *row.glyphs)
                 if (glyph.state != GlyphOutline::State::Drawn)
                     lacks << QStringLiteral("%1: %2").arg(glyph.text, StateMark(glyph.state));
-        const QRect line(kMargin, OverlayRect(0).bottom() + kGap + r * kLegendLine, sizeHint().width() - 2 * kMargin, kLegendLine);
+        const QRect line(kMargin, OverlayRect(0).bottom() + kGap + r * kLegendLine, sizeHint().width() - 2 * kMargin,
+                         kLegendLine);
         QColor swatch = row.colour;
         if (!shown)
             swatch.setAlpha(60);
         painter.fillRect(QRect(line.left(), line.top() + 4, 12, 12), swatch);
         painter.setPen(shown ? Qt::black : Qt::gray);
         painter.drawText(line.adjusted(18, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                         lacks.isEmpty() ? RowTitle(row.font)
-                                         : QStringLiteral("%1（%2）").arg(RowTitle(row.font), lacks.join(QStringLiteral("、"))));
+                         lacks.isEmpty()
+                             ? RowTitle(row.font)
+                             : QStringLiteral("%1（%2）").arg(RowTitle(row.font), lacks.join(QStringLiteral("、"))));
     }
 }
 
@@ -397,7 +414,8 @@ void GlyphCanvas::mousePressEvent(QMouseEvent *event)
         }
 }
 
-GlyphWindow::GlyphWindow(const QList<GlyphFont> &fonts, const QString &text, const QStringList &features, QWidget *parent)
+GlyphWindow::GlyphWindow(const QList<GlyphFont> &fonts, const QString &text, const QStringList &features,
+                         QWidget *parent)
     : QWidget(parent, Qt::Window), m_features(features)
 {
     setWindowTitle(QStringLiteral("文字を比べる"));
@@ -423,10 +441,12 @@ GlyphWindow::GlyphWindow(const QList<GlyphFont> &fonts, const QString &text, con
     m_zoomLabel = new QLabel(this);
     m_overlay = new QCheckBox(QStringLiteral("重ねて表示"), this);
     m_overlay->setObjectName(QStringLiteral("GlyphOverlay"));
-    const QList<std::pair<int, QString>> guides{
-        {kGuideEmBox, QStringLiteral("em枠")}, {kGuideBaseline, QStringLiteral("ベースライン")},
-        {kGuideIdeographicEmBox, QStringLiteral("仮想ボディ (BASE)")}, {kGuideCharacterFace, QStringLiteral("字面枠")},
-        {kGuideAscender, QStringLiteral("アセンダー・ディセンダー")}, {kGuideLatinHeights, QStringLiteral("キャップハイト・xハイト")}};
+    const QList<std::pair<int, QString>> guides{{kGuideEmBox, QStringLiteral("em枠")},
+                                                {kGuideBaseline, QStringLiteral("ベースライン")},
+                                                {kGuideIdeographicEmBox, QStringLiteral("仮想ボディ (BASE)")},
+                                                {kGuideCharacterFace, QStringLiteral("字面枠")},
+                                                {kGuideAscender, QStringLiteral("アセンダー・ディセンダー")},
+                                                {kGuideLatinHeights, QStringLiteral("キャップハイト・xハイト")}};
     m_canvas = new GlyphCanvas;
     m_canvas->setObjectName(QStringLiteral("GlyphCanvas"));
     auto *guideRow = new QHBoxLayout;
@@ -499,7 +519,8 @@ void GlyphWindow::SetText(const QString &text)
     else
         m_text->setText(text.left(kMaxCharacters * 2));
     if (text.size() > kMaxCharacters * 2)
-        m_note->setText(QStringLiteral("比べられるのは %1 文字までです。初めの %1 文字を表示しています。").arg(kMaxCharacters));
+        m_note->setText(
+            QStringLiteral("比べられるのは %1 文字までです。初めの %1 文字を表示しています。").arg(kMaxCharacters));
 }
 
 void GlyphWindow::SetZoom(int pixelsPerEm)
@@ -528,9 +549,10 @@ void GlyphWindow::Reload()
 {
     const QStringList all = GlyphCharacters(m_text->text(), 1 << 20);
     const QStringList characters = all.mid(0, kMaxCharacters);
-    m_note->setText(all.size() > kMaxCharacters
-                        ? QStringLiteral("比べられるのは %1 文字までです。初めの %1 文字を表示しています。").arg(kMaxCharacters)
-                        : QString());
+    m_note->setText(
+        all.size() > kMaxCharacters
+            ? QStringLiteral("比べられるのは %1 文字までです。初めの %1 文字を表示しています。").arg(kMaxCharacters)
+            : QString());
     QtConcurrent::blockingMap(m_rows, [&](GlyphRow &row) {
         row.read = FileStamp(row.font.face.file);
         row.glyphs = GlyphOutlines(row.font.face, characters, m_features, row.font.axes);
@@ -542,7 +564,8 @@ void GlyphWindow::changeEvent(QEvent *event)
 {
     // A font file removed or replaced while the window was in the background shows at once.
     if (event->type() == QEvent::ActivationChange && isActiveWindow()
-        && std::any_of(m_rows.cbegin(), m_rows.cend(), [](const GlyphRow &row) { return row.read != FileStamp(row.font.face.file); }))
+        && std::any_of(m_rows.cbegin(), m_rows.cend(),
+                       [](const GlyphRow &row) { return row.read != FileStamp(row.font.face.file); }))
         Reload();
     QWidget::changeEvent(event);
 }
@@ -607,7 +630,8 @@ void GlyphWindow::FillMeasures()
             const QString firstValue = columns.value(0).value(r).value;
             bool ok = false, firstOk = false;
             const double v = value.toDouble(&ok), f = firstValue.toDouble(&firstOk);
-            const bool share = ids.at(r).id.contains(QLatin1String("-face-")) || ids.at(r).id.startsWith(QLatin1String("kana-advance"));
+            const bool share = ids.at(r).id.contains(QLatin1String("-face-"))
+                || ids.at(r).id.startsWith(QLatin1String("kana-advance"));
             const bool sameEm = EmOf(m_rows.at(c)) == EmOf(m_rows.at(0));
             if (c > 0 && ok && firstOk && (share || (sameEm && ids.at(r).id != QLatin1String("glyphs")))) {
                 const double d = v - f;

@@ -80,7 +80,9 @@ protected:
     }
 };
 
-PageInterceptor::PageInterceptor(ComparisonWebPage *page) : QWebEngineUrlRequestInterceptor(page), m_page(page) {}
+PageInterceptor::PageInterceptor(ComparisonWebPage *page) : QWebEngineUrlRequestInterceptor(page), m_page(page)
+{
+}
 
 void PageInterceptor::interceptRequest(QWebEngineUrlRequestInfo &info)
 {
@@ -90,7 +92,7 @@ void PageInterceptor::interceptRequest(QWebEngineUrlRequestInfo &info)
     m_page->refused(info.requestUrl());
 }
 
-} // namespace
+}  // namespace
 
 bool MayNavigate(const QUrl &url, const QUrl &home, bool isMainFrame)
 {
@@ -249,11 +251,13 @@ void ComparisonPageView::GiveUp()
     const bool restarted = m_restartsInARow > 0;
     const QString head = QStringLiteral("比較ページを表示できなくなりました。\n");
     m_noticeText->setText(
-        restarted ? head + QStringLiteral("ページを描くプロセスを新しく起動できません。\n\n"
-                                          "［Glyvanta を起動し直す］を押すと、表示させたい文字列を保存して"
-                                          "起動し直します。チェックは外れ、比較ページは今のまま表示されます。")
-                  : head + QStringLiteral("ページを描くプロセスが繰り返し終了したため、読み込み直しをやめています。\n\n"
-                                          "［表示をやり直す］か F5 キーで表示をやり直してください。"));
+        restarted ? head
+                + QStringLiteral("ページを描くプロセスを新しく起動できません。\n\n"
+                                 "［Glyvanta を起動し直す］を押すと、表示させたい文字列を保存して"
+                                 "起動し直します。チェックは外れ、比較ページは今のまま表示されます。")
+                  : head
+                + QStringLiteral("ページを描くプロセスが繰り返し終了したため、読み込み直しをやめています。\n\n"
+                                 "［表示をやり直す］か F5 キーで表示をやり直してください。"));
     m_restartProgram->setVisible(restarted);
     m_notice->setGeometry(rect());
     m_notice->raise();
@@ -357,25 +361,24 @@ const QString kStyleScriptName = QStringLiteral("glyvanta-page-options");
 QString StyleScript(const QString &css)
 {
     const QByteArray text = QJsonDocument(QJsonArray{css}).toJson(QJsonDocument::Compact);
-    return QStringLiteral(
-               "(function (css) {"
-               "var style = window.glyvantaPageOptions;"
-               "if (!style) { style = document.createElement('style'); window.glyvantaPageOptions = style; }"
-               "style.textContent = css;"
-               "function place() {"
-               "  if (style.isConnected) return true;"
-               "  if (!document.documentElement) return false;"
-               "  document.documentElement.appendChild(style); return true;"
-               "}"
-               "if (!place()) {"
-               "  var watch = new MutationObserver(function () { if (place()) watch.disconnect(); });"
-               "  watch.observe(document, {childList: true});"
-               "}"
-               "})(%1[0]);")
+    return QStringLiteral("(function (css) {"
+                          "var style = window.glyvantaPageOptions;"
+                          "if (!style) { style = document.createElement('style'); window.glyvantaPageOptions = style; }"
+                          "style.textContent = css;"
+                          "function place() {"
+                          "  if (style.isConnected) return true;"
+                          "  if (!document.documentElement) return false;"
+                          "  document.documentElement.appendChild(style); return true;"
+                          "}"
+                          "if (!place()) {"
+                          "  var watch = new MutationObserver(function () { if (place()) watch.disconnect(); });"
+                          "  watch.observe(document, {childList: true});"
+                          "}"
+                          "})(%1[0]);")
         .arg(QString::fromUtf8(text));
 }
 
-} // namespace
+}  // namespace
 
 void ComparisonPageView::SetUserStyleSheet(const QString &css)
 {

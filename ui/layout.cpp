@@ -12,8 +12,7 @@ int ToPixels(int twips)
 
 QRect ToPixels(const TwipRect &rect)
 {
-    return QRect(ToPixels(rect.left), ToPixels(rect.top), ToPixels(rect.width),
-                 ToPixels(rect.height));
+    return QRect(ToPixels(rect.left), ToPixels(rect.top), ToPixels(rect.width), ToPixels(rect.height));
 }
 
 FittedSizes FitToWindow(int outerWidth, int outerHeight)

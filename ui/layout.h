@@ -36,7 +36,7 @@ constexpr TwipRect kCombo1{8760, 360, 855, 300};
 constexpr TwipRect kLabel1_4{9720, 435, 375, 255};
 constexpr TwipRect kCommand1{10440, 240, 1215, 495};
 constexpr TwipRect kCommand2{11880, 240, 1215, 495};
-} // namespace design
+}  // namespace design
 
 int ToPixels(int twips);
 QRect ToPixels(const TwipRect &rect);

@@ -18,7 +18,7 @@ QString FaceName(const QString &row, const FaceFacts &face)
     return face.style.isEmpty() ? VisibleName(row) : VisibleName(row) + QLatin1Char(' ') + face.style;
 }
 
-} // namespace
+}  // namespace
 
 QList<CoverageColumn> CoverageColumnsOf(const FontListModel &rows, int currentRow)
 {

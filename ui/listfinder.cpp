@@ -159,7 +159,8 @@ void ListFinder::Apply()
         if (current != selection->currentIndex())
             selection->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
         // The selected row is kept while hidden, and selected again when shown.
-        const QModelIndex selected = m_selected >= 0 ? m_shown->mapFromSource(m_shown->Rows()->index(m_selected)) : QModelIndex();
+        const QModelIndex selected = m_selected >= 0 ? m_shown->mapFromSource(m_shown->Rows()->index(m_selected))
+                                                     : QModelIndex();
         if (selected.isValid())
             selection->select(selected, QItemSelectionModel::ClearAndSelect);
         else
@@ -270,7 +271,8 @@ void ListFinder::AddCoverageFilter(QListView *list)
     } kChoices[] = {
         {"CoverageFilterOff", "絞り込まない", "", CoverageNeed::None},
         {"CoverageFilterJoyo", "常用漢字をすべて含む", "常用漢字", CoverageNeed::Joyo},
-        {"CoverageFilterJoyoPermitted", "常用漢字をすべて含む (許容字体も可)", "常用漢字・許容", CoverageNeed::JoyoPermitted},
+        {"CoverageFilterJoyoPermitted", "常用漢字をすべて含む (許容字体も可)", "常用漢字・許容",
+         CoverageNeed::JoyoPermitted},
         {"CoverageFilterLevel2", "第2水準まで含む", "第2水準", CoverageNeed::ToLevel2},
         {"CoverageFilterLevel4", "第4水準まで含む", "第4水準", CoverageNeed::ToLevel4},
     };

@@ -51,5 +51,6 @@ private:
     QActionGroup *m_coverage = nullptr;
     QAction *m_coverageOff = nullptr;
     int m_hiddenCurrent = -1;
-    int m_selected = -1;       // the model's row that is selected, shown or not  // the model's row that was current when the filter hid it
+    int m_selected =
+        -1;  // the model's row that is selected, shown or not  // the model's row that was current when the filter hid it
 };

@@ -11,7 +11,7 @@
 namespace {
 // More than a tooltip line can hold on a screen.
 constexpr int kMissingShown = 40;
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -21,7 +21,7 @@ bool IsBidiControl(char32_t c)
     return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
 }
 
-} // namespace
+}  // namespace
 
 QString VisibleName(const QString &name)
 {
@@ -95,14 +95,14 @@ QString StylesText(const QStringList &styles)
         return styles.front() + QStringLiteral(" のみ");
     if (styles.size() > kShownFaces)
         return QStringList(styles.mid(0, kShownFaces)).join(QStringLiteral(", "))
-               + QStringLiteral(" … ほか %1 種").arg(styles.size() - kShownFaces);
+            + QStringLiteral(" … ほか %1 種").arg(styles.size() - kShownFaces);
     return styles.join(QStringLiteral(", "));
 }
 
 QString WeightText(int weight)
 {
-    static const char *const names[] = {"Thin", "ExtraLight", "Light", "Regular", "Medium",
-                                        "SemiBold", "Bold", "ExtraBold", "Black"};
+    static const char *const names[] = {"Thin",     "ExtraLight", "Light",     "Regular", "Medium",
+                                        "SemiBold", "Bold",       "ExtraBold", "Black"};
     const int hundred = qBound(1, (weight + 50) / 100, 9);
     return QString::number(weight) + QLatin1Char(' ') + QLatin1String(names[hundred - 1]);
 }
@@ -112,7 +112,8 @@ QString FaceText(const FaceFacts &face)
     QStringList parts{face.style, WeightText(face.weight), QStringLiteral("幅 %1%").arg(face.width)};
     if (face.italic)
         parts.append(QStringLiteral("斜体"));
-    if (const QString format = QStringList{face.format, face.version}.join(QLatin1Char(' ')).trimmed(); !format.isEmpty())
+    if (const QString format = QStringList{face.format, face.version}.join(QLatin1Char(' ')).trimmed();
+        !format.isEmpty())
         parts.append(format);
     const QString file = PathForPeople(face.file);
     parts.append(face.index > 0 ? QStringLiteral("%1 #%2").arg(file).arg(face.index) : file);

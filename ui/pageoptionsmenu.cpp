@@ -19,13 +19,20 @@ struct FeatureItem
 
 // In the order of kPageFeatures.
 const FeatureItem kFeatureItems[] = {
-    {"palt", "プロポーショナル字幅(&P)"}, {"halt", "半角字幅(&H)"},
-    {"kern", "カーニング(&K)"},           {"pwid", "プロポーショナル字形(&W)"},
-    {"fwid", "全角字形(&F)"},             {"hwid", "半角字形(&N)"},
-    {"jp78", "JIS78字形(&7)"},            {"jp83", "JIS83字形(&8)"},
-    {"jp90", "JIS90字形(&9)"},            {"jp04", "JIS2004字形(&0)"},
-    {"nlck", "印刷標準字体(&L)"},         {"trad", "旧字体(&R)"},
-    {"expt", "専門字形(&E)"},             {"ruby", "ルビ用字形(&U)"},
+    {"palt", "プロポーショナル字幅(&P)"},
+    {"halt", "半角字幅(&H)"},
+    {"kern", "カーニング(&K)"},
+    {"pwid", "プロポーショナル字形(&W)"},
+    {"fwid", "全角字形(&F)"},
+    {"hwid", "半角字形(&N)"},
+    {"jp78", "JIS78字形(&7)"},
+    {"jp83", "JIS83字形(&8)"},
+    {"jp90", "JIS90字形(&9)"},
+    {"jp04", "JIS2004字形(&0)"},
+    {"nlck", "印刷標準字体(&L)"},
+    {"trad", "旧字体(&R)"},
+    {"expt", "専門字形(&E)"},
+    {"ruby", "ルビ用字形(&U)"},
 };
 
 const QString kNotInPreview = QStringLiteral("上の見本の欄 (Qt 6.4) には反映されません");
@@ -35,11 +42,10 @@ QString SpacingText(int hundredths)
     if (hundredths == 0)
         return QStringLiteral("標準 (0)");
     const QString number = QString::number(hundredths / 100.0, 'g', 3);
-    return (hundredths < 0 ? QStringLiteral("−") + number.mid(1) : QLatin1Char('+') + number)
-           + QStringLiteral("em");
+    return (hundredths < 0 ? QStringLiteral("−") + number.mid(1) : QLatin1Char('+') + number) + QStringLiteral("em");
 }
 
-} // namespace
+}  // namespace
 
 PageOptionsMenu::PageOptionsMenu(QWidget *view, QWidget *window) : QObject(view)
 {
@@ -56,7 +62,8 @@ PageOptionsMenu::PageOptionsMenu(QWidget *view, QWidget *window) : QObject(view)
     features->setObjectName(QStringLiteral("FeaturesMenu"));
     features->setToolTipsVisible(true);
     for (const FeatureItem &item : kFeatureItems)
-        m_features << Checkable(features, QString::fromUtf8(item.text), QStringLiteral("Feature_%1").arg(QLatin1String(item.tag)),
+        m_features << Checkable(features, QString::fromUtf8(item.text),
+                                QStringLiteral("Feature_%1").arg(QLatin1String(item.tag)),
                                 QStringLiteral("%1: %2").arg(QLatin1String(item.tag), kNotInPreview));
     features->addSeparator();
     QAction *allOff = features->addAction(QStringLiteral("すべてオフ"));
@@ -72,8 +79,9 @@ PageOptionsMenu::PageOptionsMenu(QWidget *view, QWidget *window) : QObject(view)
     lines->setObjectName(QStringLiteral("LineHeightMenu"));
     auto *lineGroup = new QActionGroup(lines);
     for (const int percent : QList<int>{0} + kLineHeights) {
-        QAction *action = Checkable(lines, percent == 0 ? QStringLiteral("標準") : QString::number(percent / 100.0, 'f', percent % 10 ? 2 : 1),
-                                    QStringLiteral("LineHeight_%1").arg(percent));
+        QAction *action = Checkable(
+            lines, percent == 0 ? QStringLiteral("標準") : QString::number(percent / 100.0, 'f', percent % 10 ? 2 : 1),
+            QStringLiteral("LineHeight_%1").arg(percent));
         lineGroup->addAction(action);
         m_lineHeights << action;
     }
@@ -83,7 +91,8 @@ PageOptionsMenu::PageOptionsMenu(QWidget *view, QWidget *window) : QObject(view)
     letters->setObjectName(QStringLiteral("LetterSpacingMenu"));
     auto *letterGroup = new QActionGroup(letters);
     for (const int hundredths : kLetterSpacings) {
-        QAction *action = Checkable(letters, SpacingText(hundredths), QStringLiteral("LetterSpacing_%1").arg(hundredths));
+        QAction *action = Checkable(letters, SpacingText(hundredths),
+                                    QStringLiteral("LetterSpacing_%1").arg(hundredths));
         letterGroup->addAction(action);
         m_letterSpacings << action;
     }
@@ -94,7 +103,8 @@ PageOptionsMenu::PageOptionsMenu(QWidget *view, QWidget *window) : QObject(view)
     m_whiteOnBlack = Checkable(nullptr, QStringLiteral("黒地に白(&B)"), QStringLiteral("WhiteOnBlack"), kNotInPreview);
     colours->addAction(m_blackOnWhite);
     colours->addAction(m_whiteOnBlack);
-    m_boxMissing = Checkable(nullptr, QStringLiteral("欠けた字を□で示す(&M)"), QStringLiteral("BoxMissing"), kNotInPreview);
+    m_boxMissing = Checkable(nullptr, QStringLiteral("欠けた字を□で示す(&M)"), QStringLiteral("BoxMissing"),
+                             kNotInPreview);
     m_waterfall = Checkable(nullptr, QStringLiteral("ウォーターフォール(&A)"), QStringLiteral("Waterfall"),
                             QStringLiteral("7〜72 pt の各サイズで並べます (pt と級)"));
     auto *reset = new QAction(QStringLiteral("既定に戻す(&D)"), view);
@@ -117,9 +127,11 @@ void PageOptionsMenu::AddVerticalSetting(QWidget *view)
     upright->setToolTipsVisible(true);
     auto *uprightGroup = new QActionGroup(upright);
     for (const int digits : {0, 2, 3}) {
-        QAction *action = Checkable(upright, digits == 0 ? QStringLiteral("なし") : QStringLiteral("%1桁まで").arg(digits),
-                                    QStringLiteral("TateChuYoko_%1").arg(digits),
-                                    digits == 0 ? QString() : QStringLiteral("%1文字までの数字・英字を縦中横に: %2").arg(digits).arg(onlyVertical));
+        QAction *action = Checkable(
+            upright, digits == 0 ? QStringLiteral("なし") : QStringLiteral("%1桁まで").arg(digits),
+            QStringLiteral("TateChuYoko_%1").arg(digits),
+            digits == 0 ? QString()
+                        : QStringLiteral("%1文字までの数字・英字を縦中横に: %2").arg(digits).arg(onlyVertical));
         uprightGroup->addAction(action);
         m_tateChuYoko << action;
     }
@@ -130,9 +142,10 @@ void PageOptionsMenu::AddVerticalSetting(QWidget *view)
     columns->setToolTipsVisible(true);
     auto *columnGroup = new QActionGroup(columns);
     for (const int length : QList<int>{0} + kColumnLengths) {
-        QAction *action = Checkable(columns, length == 0 ? QStringLiteral("ウィンドウの高さ") : QStringLiteral("%1字").arg(length),
-                                    QStringLiteral("ColumnLength_%1").arg(length),
-                                    length == 0 ? QString() : QStringLiteral("1行 %1 字 (行送りは行間で): %2").arg(length).arg(onlyVertical));
+        QAction *action = Checkable(
+            columns, length == 0 ? QStringLiteral("ウィンドウの高さ") : QStringLiteral("%1字").arg(length),
+            QStringLiteral("ColumnLength_%1").arg(length),
+            length == 0 ? QString() : QStringLiteral("1行 %1 字 (行送りは行間で): %2").arg(length).arg(onlyVertical));
         columnGroup->addAction(action);
         m_columnLengths << action;
     }
@@ -236,5 +249,6 @@ QString PreviewToolTip(const QString &family, const PageOptions &options)
         unseen << QStringLiteral("ウォーターフォール");
     if (unseen.isEmpty())
         return family;
-    return family + QLatin1Char('\n') + unseen.join(QStringLiteral("・")) + QStringLiteral(": この欄 (Qt 6.4) には反映されません");
+    return family + QLatin1Char('\n') + unseen.join(QStringLiteral("・"))
+        + QStringLiteral(": この欄 (Qt 6.4) には反映されません");
 }

@@ -58,11 +58,12 @@ public:
         if (info.suffix().isEmpty() && !defaultSuffix().isEmpty())
             path += QLatin1Char('.') + defaultSuffix();
         if (QFileInfo::exists(path)
-            && QMessageBox::warning(this, windowTitle(),
-                                    QCoreApplication::translate("QFileDialog", "%1 already exists.\nDo you want to replace it?")
-                                        .arg(QFileInfo(path).fileName()),
-                                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-                   != QMessageBox::Yes)
+            && QMessageBox::warning(
+                   this, windowTitle(),
+                   QCoreApplication::translate("QFileDialog", "%1 already exists.\nDo you want to replace it?")
+                       .arg(QFileInfo(path).fileName()),
+                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+                != QMessageBox::Yes)
             return;
         m_typed = path;
         QDialog::accept();
@@ -72,7 +73,7 @@ private:
     QString m_typed;
 };
 
-} // namespace
+}  // namespace
 
 PageOutput::PageOutput(ComparisonPageView *view, QWidget *window, FontFitter *fitter,
                        std::function<QAction *()> proofSheet, std::function<bool()> ended)

@@ -11,7 +11,7 @@ namespace {
 
 const QString kScriptName = QStringLiteral("glyvanta-page-script");
 
-} // namespace
+}  // namespace
 
 void InstallPageScript(QWebEnginePage *page, const QString &script)
 {

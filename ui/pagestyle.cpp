@@ -33,7 +33,7 @@ QHash<QString, QList<char32_t>> BlankCharactersOf(const FontSource &fonts, const
     return blank;
 }
 
-} // namespace
+}  // namespace
 
 QString PageUserStyleSheet(const FontSource &fontSource, const FontSelection &selected, const PageOptions &options,
                            const RowAxes &rowAxes, const QStringList &japaneseFallbacks)
@@ -51,14 +51,15 @@ QString PageUserStyleSheet(const FontSource &fontSource, const FontSelection &se
         fonts << font;
         const FaceVariation *set = rowAxes.SetOf(font);
         const QString rule = !set
-                                 ? FaceRules(font, fontSource.Faces(font))
-                                 : FaceRules(font, fontSource.Faces(font), VariationSettings(set->axes, set->coordinates));
+            ? FaceRules(font, fontSource.Faces(font))
+            : FaceRules(font, fontSource.Faces(font), VariationSettings(set->axes, set->coordinates));
         if (!rule.contains(QLatin1String("font-family")))
             namedByFamily << font;
         faceRules += rule;
     }
-    return faceRules + PageStyleSheet(options, fonts, MissingBoxFontUrl(), BlankCharactersOf(fontSource, options, fonts))
-           + FallbackStyleSheet(options, namedByFamily, japaneseFallbacks);
+    return faceRules
+        + PageStyleSheet(options, fonts, MissingBoxFontUrl(), BlankCharactersOf(fontSource, options, fonts))
+        + FallbackStyleSheet(options, namedByFamily, japaneseFallbacks);
 }
 
 QString PageScriptOf(const FontSource &fontSource, const FontSelection &selected, const PageOptions &options,

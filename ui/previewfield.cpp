@@ -45,7 +45,8 @@ QString PreviewField::StandInNote() const
 {
     if (m_row.isEmpty() || !ToolkitFaceOf(m_row, m_fonts.Faces(m_row)).defaultInstanceOnly)
         return {};
-    return QStringLiteral("\n開いた可変フォントのインスタンス: この欄 (Qt 6.4) では描けず、フォントの既定の位置で表示しています");
+    return QStringLiteral(
+        "\n開いた可変フォントのインスタンス: この欄 (Qt 6.4) では描けず、フォントの既定の位置で表示しています");
 }
 
 const QStringList &PreviewField::JapaneseFallbacks()

@@ -13,14 +13,19 @@ PrintSettings SettingsOf(const QPrinter &printer)
     settings.copies = printer.copyCount();
     settings.collate = printer.collateCopies();
     switch (printer.duplex()) {
-    case QPrinter::DuplexLongSide: settings.sides = PrintSettings::Sides::LongEdge; break;
-    case QPrinter::DuplexShortSide: settings.sides = PrintSettings::Sides::ShortEdge; break;
-    case QPrinter::DuplexAuto:
-        settings.sides = printer.pageLayout().orientation() == QPageLayout::Landscape
-                             ? PrintSettings::Sides::ShortEdge
-                             : PrintSettings::Sides::LongEdge;
+    case QPrinter::DuplexLongSide:
+        settings.sides = PrintSettings::Sides::LongEdge;
         break;
-    default: settings.sides = PrintSettings::Sides::One; break;
+    case QPrinter::DuplexShortSide:
+        settings.sides = PrintSettings::Sides::ShortEdge;
+        break;
+    case QPrinter::DuplexAuto:
+        settings.sides = printer.pageLayout().orientation() == QPageLayout::Landscape ? PrintSettings::Sides::ShortEdge
+                                                                                      : PrintSettings::Sides::LongEdge;
+        break;
+    default:
+        settings.sides = PrintSettings::Sides::One;
+        break;
     }
     settings.colour = printer.colorMode() == QPrinter::Color;
     return settings;
@@ -29,14 +34,17 @@ PrintSettings SettingsOf(const QPrinter &printer)
 QList<QPair<QByteArray, QByteArray>> PrintJobOptions(const PrintSettings &settings)
 {
     QList<QPair<QByteArray, QByteArray>> options;
-    const auto add = [&](const char *name, const QByteArray &value) { options.append(qMakePair(QByteArray(name), value)); };
+    const auto add = [&](const char *name, const QByteArray &value) {
+        options.append(qMakePair(QByteArray(name), value));
+    };
     add("copies", QByteArray::number(qMax(1, settings.copies)));
     if (settings.copies > 1)
         add("multiple-document-handling",
             settings.collate ? "separate-documents-collated-copies" : "separate-documents-uncollated-copies");
-    add("sides", settings.sides == PrintSettings::Sides::LongEdge    ? "two-sided-long-edge"
-                 : settings.sides == PrintSettings::Sides::ShortEdge ? "two-sided-short-edge"
-                                                                     : "one-sided");
+    add("sides",
+        settings.sides == PrintSettings::Sides::LongEdge        ? "two-sided-long-edge"
+            : settings.sides == PrintSettings::Sides::ShortEdge ? "two-sided-short-edge"
+                                                                : "one-sided");
     add("print-color-mode", settings.colour ? "color" : "monochrome");
     return options;
 }

@@ -39,7 +39,7 @@ QByteArray ExecutablePath()
     return path;
 }
 
-} // namespace
+}  // namespace
 
 std::optional<QString> ExecutableFolder(const QByteArray &executable)
 {
@@ -59,8 +59,9 @@ std::optional<QString> ProgramDirectory()
         return *folder;
     const QString dataHome = UserFolderIn(UserFolderKind::Data, CurrentHomeEnvironment());
     if (dataHome.isEmpty()) {
-        ShowRuntimeError(nullptr, QStringLiteral("ファイルを置くフォルダーが決まりません (HOME が設定されておらず、"
-                                                 "利用者データベースにもホームフォルダーがありません)"));
+        ShowRuntimeError(nullptr,
+                         QStringLiteral("ファイルを置くフォルダーが決まりません (HOME が設定されておらず、"
+                                        "利用者データベースにもホームフォルダーがありません)"));
         return std::nullopt;
     }
     const QString data = dataHome + QLatin1Char('/') + QLatin1String(kProgramFolderName);

@@ -34,8 +34,8 @@ bool StartProgramAgain(const QString &program, const QStringList &arguments)
     if (posix_spawnattr_init(&attributes) == 0) {
         pid_t pid = 0;
         started = posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1) == 0
-                  && posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID) == 0
-                  && posix_spawn(&pid, argv.front(), &actions, &attributes, argv.data(), environ) == 0;
+            && posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID) == 0
+            && posix_spawn(&pid, argv.front(), &actions, &attributes, argv.data(), environ) == 0;
         posix_spawnattr_destroy(&attributes);
     }
     posix_spawn_file_actions_destroy(&actions);

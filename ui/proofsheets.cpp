@@ -53,14 +53,18 @@ QString EmbeddingWords(const ProofFacts &facts)
         use = QStringLiteral("埋め込み制限あり: フォントとして埋め込み（サブセット）");
         break;
     case ProofEmbedding::Outlines:
-        use = facts.namedInstance ? QStringLiteral("可変フォントのインスタンスは名前のまま埋め込めないため、見本は輪郭（パス）で描いています")
-                                  : QStringLiteral("埋め込みが許されていないため、見本は輪郭（パス）で描いています");
+        use = facts.namedInstance
+            ? QStringLiteral("可変フォントのインスタンスは名前のまま埋め込めないため、見本は輪郭（パス）で描いています")
+            : QStringLiteral("埋め込みが許されていないため、見本は輪郭（パス）で描いています");
         break;
     case ProofEmbedding::Nothing:
         use = QStringLiteral("輪郭のないフォントのため、見本は描けません");
         break;
     }
-    return QStringLiteral("埋め込み: %1（fsType 0x%2）— %3").arg(bits).arg(facts.fsType, 4, 16, QLatin1Char('0')).arg(use);
+    return QStringLiteral("埋め込み: %1（fsType 0x%2）— %3")
+        .arg(bits)
+        .arg(facts.fsType, 4, 16, QLatin1Char('0'))
+        .arg(use);
 }
 
 QString Or(const QString &text)
@@ -68,7 +72,7 @@ QString Or(const QString &text)
     return text.isEmpty() ? QStringLiteral("—") : text;
 }
 
-} // namespace
+}  // namespace
 
 QList<ProofFont> ProofFontsOf(const ComparisonSet &set, const FontSource &fonts)
 {
@@ -94,14 +98,17 @@ void ReadFactsOf(QList<ProofFont> &fonts)
 
 QString OptionsInWords(const PageOptions &options, const QString &size)
 {
-    QStringList words{QStringLiteral("%1 pt").arg(size), options.vertical ? QStringLiteral("縦書き") : QStringLiteral("横書き")};
+    QStringList words{QStringLiteral("%1 pt").arg(size),
+                      options.vertical ? QStringLiteral("縦書き") : QStringLiteral("横書き")};
     if (!options.features.isEmpty())
         words << QStringLiteral("機能 %1").arg(options.features.join(QLatin1Char(' ')));
     if (options.letterSpacingPercent != 0)
-        words << QStringLiteral("字間 %1%2 em").arg(options.letterSpacingPercent > 0 ? QStringLiteral("+") : QString())
+        words << QStringLiteral("字間 %1%2 em")
+                     .arg(options.letterSpacingPercent > 0 ? QStringLiteral("+") : QString())
                      .arg(options.letterSpacingPercent / 100.0, 0, 'f', 2);
-    words << (options.lineHeightPercent == 0 ? QStringLiteral("行送り 標準")
-                                             : QStringLiteral("行送り %1").arg(options.lineHeightPercent / 100.0, 0, 'f', 2));
+    words << (options.lineHeightPercent == 0
+                  ? QStringLiteral("行送り 標準")
+                  : QStringLiteral("行送り %1").arg(options.lineHeightPercent / 100.0, 0, 'f', 2));
     if (options.whiteOnBlack)
         words << QStringLiteral("（画面では黒地に白）");
     return words.join(QStringLiteral("　"));
@@ -114,8 +121,8 @@ QString ProofWordsFamily(const FontSource &fonts)
         .arg(fonts.JapaneseStandIn(QStringLiteral("ＭＳ Ｐゴシック")));
 }
 
-ProofDocument ProofDocumentOf(const ComparisonSet &set, const QList<ProofFont> &fonts, ProofPaper paper, const QDate &date,
-                              const QString &wordsFamily)
+ProofDocument ProofDocumentOf(const ComparisonSet &set, const QList<ProofFont> &fonts, ProofPaper paper,
+                              const QDate &date, const QString &wordsFamily)
 {
     ProofDocument document;
     document.paper = paper;
@@ -126,7 +133,8 @@ ProofDocument ProofDocumentOf(const ComparisonSet &set, const QList<ProofFont> &
     QStringList sizes;
     for (const double size : kWaterfall)
         sizes << QString::number(size);
-    document.footer = OptionsInWords(set.options, set.size) + QStringLiteral("　ウォーターフォール %1 pt（横組み）").arg(sizes.join(QLatin1Char('/')));
+    document.footer = OptionsInWords(set.options, set.size)
+        + QStringLiteral("　ウォーターフォール %1 pt（横組み）").arg(sizes.join(QLatin1Char('/')));
     document.pageNumber = QStringLiteral("%1 ページ");
     document.sample = TextWithoutMarkup(set.sample);
     bool ok = false;
@@ -140,11 +148,14 @@ ProofDocument ProofDocumentOf(const ComparisonSet &set, const QList<ProofFont> &
     document.letterSpacing = set.options.letterSpacingPercent / 100.0;
     document.lineHeight = set.options.lineHeightPercent / 100.0;
     document.waterfall = kWaterfall;
-    document.notSetNote = QStringLiteral("この形式のフォントは組めないため、見本はありません（別のフォントで組まれるのを避けています）。");
+    document.notSetNote = QStringLiteral(
+        "この形式のフォントは組めないため、見本はありません（別のフォントで組まれるのを避けています）。");
     for (qsizetype i = 0; i < fonts.size(); ++i) {
         const ProofFont &font = fonts[i];
         ProofBlock block;
-        const QString row = !font.row.isEmpty() ? font.row : !font.font.row.isEmpty() ? font.font.row : font.font.postscript;
+        const QString row = !font.row.isEmpty() ? font.row
+            : !font.font.row.isEmpty()          ? font.font.row
+                                                : font.font.postscript;
         block.heading = QStringLiteral("%1　%2").arg(i + 1).arg(row);
         if (!font.face || !font.facts.readable) {
             block.embedding = ProofEmbedding::Nothing;
@@ -168,9 +179,11 @@ ProofDocument ProofDocumentOf(const ComparisonSet &set, const QList<ProofFont> &
                     << EmbeddingWords(facts)
                     << QStringLiteral("ファイル: %1%2")
                            .arg(QDir::toNativeSeparators(block.file),
-                                block.index >> 16 ? QStringLiteral("（インスタンス %1、フェイス %2）").arg(block.index >> 16).arg(block.index & 0xFFFF)
-                                : block.index > 0 ? QStringLiteral("（フェイス %1）").arg(block.index)
-                                                  : QString());
+                                block.index >> 16 ? QStringLiteral("（インスタンス %1、フェイス %2）")
+                                                        .arg(block.index >> 16)
+                                                        .arg(block.index & 0xFFFF)
+                                    : block.index > 0 ? QStringLiteral("（フェイス %1）").arg(block.index)
+                                                      : QString());
         if (!block.axes.isEmpty()) {
             QStringList axes;
             for (auto axis = block.axes.cbegin(); axis != block.axes.cend(); ++axis)
@@ -195,11 +208,14 @@ ProofOutcome WriteProofSheet(const ComparisonSet &set, QList<ProofFont> found, P
         return outcome;
     }
     ReadFactsOf(found);
-    const auto name = [](const ProofFont &font) { return !font.font.row.isEmpty() ? font.font.row : font.font.postscript; };
+    const auto name = [](const ProofFont &font) {
+        return !font.font.row.isEmpty() ? font.font.row : font.font.postscript;
+    };
     for (const ProofFont &font : std::as_const(found))
         if (!font.face || !font.facts.readable)
             outcome.notFound << name(font);
-    const ProofResult pdf = MakeProofPdf(ProofDocumentOf(set, found, paper, QDate::currentDate(), wordsFamily), progress);
+    const ProofResult pdf = MakeProofPdf(ProofDocumentOf(set, found, paper, QDate::currentDate(), wordsFamily),
+                                         progress);
     if (pdf.pdf.isEmpty()) {
         outcome.error = what + QStringLiteral("PDF を作れませんでした: %1").arg(pdf.error);
         return outcome;
@@ -221,9 +237,10 @@ void OfferProofSheet(QFileDialog *dialog, QAction *proofSheet)
     auto *grid = qobject_cast<QGridLayout *>(dialog->layout());
     if (!grid || !proofSheet)
         return;
-    auto *note = new QLabel(QStringLiteral("この PDF は画面のとおりの控えです。フォントの一部は図形になります。"
-                                           "フォントを名前のまま埋め込んだ入稿・確認用の PDF は「見本帳PDF…」で作れます。"),
-                            dialog);
+    auto *note = new QLabel(
+        QStringLiteral("この PDF は画面のとおりの控えです。フォントの一部は図形になります。"
+                       "フォントを名前のまま埋め込んだ入稿・確認用の PDF は「見本帳PDF…」で作れます。"),
+        dialog);
     note->setObjectName(QStringLiteral("ProofSheetNote"));
     note->setWordWrap(true);
     auto *button = new QPushButton(QStringLiteral("見本帳PDF…"), dialog);
@@ -282,7 +299,8 @@ void ProofSheets::MakeTo(const QString &path, ProofPaper paper)
         return;
     m_busy = true;
     auto progress = std::make_shared<ProofProgress>();
-    auto *bar = new QProgressDialog(QStringLiteral("見本帳 PDF を作っています…"), QStringLiteral("中止"), 0, 0, m_window);
+    auto *bar = new QProgressDialog(QStringLiteral("見本帳 PDF を作っています…"), QStringLiteral("中止"), 0, 0,
+                                    m_window);
     bar->setObjectName(QStringLiteral("ProofProgress"));
     bar->setWindowTitle(QStringLiteral("Glyvanta"));
     bar->setWindowModality(Qt::WindowModal);
@@ -315,10 +333,13 @@ void ProofSheets::MakeTo(const QString &path, ProofPaper paper)
         if (progress->cancel && !message.isEmpty())
             message.clear();  // stopped by the user: nothing to say, the old file is as it was
         else if (message.isEmpty() && !(outcome.notFound + outcome.notSet).isEmpty())
-            message = QStringLiteral("見本帳 PDF を保存しました。次のフォントは、このコンピューターにないか組めない形式のため、見本はありません:\n\n")
-                      + (outcome.notFound + outcome.notSet).join(QLatin1Char('\n'));
+            message =
+                QStringLiteral(
+                    "見本帳 PDF を保存しました。次のフォントは、このコンピューターにないか組めない形式のため、見本はありません:\n\n")
+                + (outcome.notFound + outcome.notSet).join(QLatin1Char('\n'));
         if (!message.isEmpty()) {
-            auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Glyvanta"), message, QMessageBox::Ok, m_window);
+            auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Glyvanta"), message, QMessageBox::Ok,
+                                        m_window);
             box->setObjectName(QStringLiteral("ProofSheetBox"));
             box->setAttribute(Qt::WA_DeleteOnClose);
             if (m_fitter)

@@ -22,7 +22,7 @@ class QWidget;
 struct ProofFont
 {
     SetFont font;
-    QString row;                 // the row it was found as; empty when not found
+    QString row;  // the row it was found as; empty when not found
     std::optional<SetFace> face;
     ProofFacts facts;
 };
@@ -42,15 +42,15 @@ QString ProofWordsFamily(const FontSource &fonts);
 
 struct ProofOutcome
 {
-    QString error;     // the whole message; empty when the file was written
+    QString error;  // the whole message; empty when the file was written
     QStringList notFound;  // the fonts of the set that are not on this system
-    QStringList notSet;    // those whose face Pango cannot set (Type 1, bitmap formats)
+    QStringList notSet;  // those whose face Pango cannot set (Type 1, bitmap formats)
     int pages = 0;
 };
 // Reads the fonts' facts, makes the sheet and replaces the file whole with it: on any failure the
 // old file stays. Asks nothing of a font source: may run on any thread.
-ProofOutcome WriteProofSheet(const ComparisonSet &set, QList<ProofFont> fonts, ProofPaper paper,
-                             const QString &path, const QString &wordsFamily, ProofProgress *progress = nullptr);
+ProofOutcome WriteProofSheet(const ComparisonSet &set, QList<ProofFont> fonts, ProofPaper paper, const QString &path,
+                             const QString &wordsFamily, ProofProgress *progress = nullptr);
 
 class QFileDialog;
 

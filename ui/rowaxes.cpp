@@ -52,21 +52,22 @@ void RowAxes::Show(const QString &row)
     const FaceVariation own = VariationOf(faces.front().file, faces.front().index);
     if (!m_axesWindow) {
         m_axesWindow = new AxesWindow(m_window);
-        connect(m_axesWindow, &AxesWindow::CoordinatesChanged, this, [this](const QString &changed, const QList<double> &coordinates) {
-            m_guarded([&] {
-                const QList<FaceFacts> rowFaces = m_fonts.Faces(changed);
-                if (rowFaces.isEmpty())
-                    return;
-                FaceVariation set = VariationOf(rowFaces.front().file, rowFaces.front().index);
-                if (ChangedCoordinates(set.axes, set.coordinates, coordinates).isEmpty()) {
-                    m_rowAxes.remove(changed);
-                } else {
-                    set.coordinates = coordinates;
-                    m_rowAxes.insert(changed, set);
-                }
-                emit Changed();
-            });
-        });
+        connect(m_axesWindow, &AxesWindow::CoordinatesChanged, this,
+                [this](const QString &changed, const QList<double> &coordinates) {
+                    m_guarded([&] {
+                        const QList<FaceFacts> rowFaces = m_fonts.Faces(changed);
+                        if (rowFaces.isEmpty())
+                            return;
+                        FaceVariation set = VariationOf(rowFaces.front().file, rowFaces.front().index);
+                        if (ChangedCoordinates(set.axes, set.coordinates, coordinates).isEmpty()) {
+                            m_rowAxes.remove(changed);
+                        } else {
+                            set.coordinates = coordinates;
+                            m_rowAxes.insert(changed, set);
+                        }
+                        emit Changed();
+                    });
+                });
     }
     const auto set = m_rowAxes.constFind(row);
     m_axesWindow->ShowRow(row, own, set == m_rowAxes.constEnd() ? own.coordinates : set->coordinates);

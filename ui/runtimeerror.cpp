@@ -13,7 +13,8 @@
 void ShowRuntimeError(QWidget *parent, const QString &what, const FontFitter *fonts)
 {
     const QString text = QStringLiteral("実行時エラー\n\n") + what;
-    qCWarning(WindowLog).noquote() << QStringLiteral("Glyvanta: ") + QString(text).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    qCWarning(WindowLog).noquote() << QStringLiteral("Glyvanta: ")
+            + QString(text).replace(QLatin1Char('\n'), QLatin1Char(' '));
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Glyvanta"), text, QMessageBox::Ok, parent);
     box.setObjectName(QStringLiteral("RuntimeError"));
     if (fonts)

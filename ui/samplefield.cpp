@@ -22,8 +22,7 @@ SampleField::SampleField(QLineEdit *sample, std::function<bool()> ended)
 
 bool SampleField::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_sample && !m_ended()
-        && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+    if (watched == m_sample && !m_ended() && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
         // A context menu or another window takes the focus only for a while: the focus has not
         // moved inside the window.
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();

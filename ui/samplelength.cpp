@@ -38,7 +38,8 @@ QString SampleLengthNote::ToolTip()
 
 QString SampleLengthNote::Note()
 {
-    return QStringLiteral("%1 文字を超えました。終了時に保存されるのは最初の %1 文字までです。").arg(kMaxSampleCharacters);
+    return QStringLiteral("%1 文字を超えました。終了時に保存されるのは最初の %1 文字までです。")
+        .arg(kMaxSampleCharacters);
 }
 
 void SampleLengthNote::TextChanged()

@@ -18,15 +18,16 @@ SizeBox::SizeBox(QComboBox *box) : QObject(box), m_box(box)
     connect(box, &QComboBox::activated, this, &SizeBox::Want);
     // The size typed, as the trade counts it too.
     box->setToolTip(TradeSizesText(box->currentText()));
-    connect(box, &QComboBox::editTextChanged, box, [box](const QString &text) { box->setToolTip(TradeSizesText(text)); });
+    connect(box, &QComboBox::editTextChanged, box,
+            [box](const QString &text) { box->setToolTip(TradeSizesText(text)); });
 }
 
 void SizeBox::ListSizes()
 {
     const QString sizeText = m_box->currentText();
-    m_box->addItems({QStringLiteral("15"), QStringLiteral("20"), QStringLiteral("30"),
-                     QStringLiteral("40"), QStringLiteral("50"), QStringLiteral("70"),
-                     QStringLiteral("100"), QStringLiteral("150"), QStringLiteral("200")});
+    m_box->addItems({QStringLiteral("15"), QStringLiteral("20"), QStringLiteral("30"), QStringLiteral("40"),
+                     QStringLiteral("50"), QStringLiteral("70"), QStringLiteral("100"), QStringLiteral("150"),
+                     QStringLiteral("200")});
     m_box->setCurrentIndex(-1);
     m_box->setEditText(sizeText);
 }

@@ -40,7 +40,8 @@ WindowMenus::WindowMenus(QListView *list, FontListModel *rows, FontFilterModel *
     view->addActions({savePdf, print});
     window->addActions({savePdf, print});
     view->setContextMenuPolicy(Qt::ActionsContextMenu);
-    m_pageOutput = new PageOutput(view, window, fitter, [this] { return m_proofs->Action(); }, std::move(hooks.ended));
+    m_pageOutput = new PageOutput(
+        view, window, fitter, [this] { return m_proofs->Action(); }, std::move(hooks.ended));
     connect(savePdf, &QAction::triggered, m_pageOutput, &PageOutput::SavePdf);
     connect(print, &QAction::triggered, m_pageOutput, &PageOutput::Print);
 
@@ -56,7 +57,8 @@ WindowMenus::WindowMenus(QListView *list, FontListModel *rows, FontFilterModel *
     list->addAction(m_axesAction);
     connect(m_axesAction, &QAction::triggered, this, &WindowMenus::AxesAsked);
     // The menu's item is seen only for a variable row; its shortcut works from the list always.
-    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A), list, nullptr, nullptr, Qt::WidgetWithChildrenShortcut),
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A), list, nullptr, nullptr,
+                          Qt::WidgetWithChildrenShortcut),
             &QShortcut::activated, this, &WindowMenus::AxesAsked);
 
     AddGlyphWindowActions(list, view, window, std::move(hooks.glyphWindowAsked));

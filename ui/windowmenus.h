@@ -36,8 +36,8 @@ public:
         ComparisonSets::Window sets;
         std::function<bool()> ended;
     };
-    WindowMenus(QListView *list, FontListModel *rows, FontFilterModel *shown, ComparisonPageView *view,
-                QWidget *window, const FontSource &fonts, FontFitter *fitter, FontFileIntake *intake, Window hooks);
+    WindowMenus(QListView *list, FontListModel *rows, FontFilterModel *shown, ComparisonPageView *view, QWidget *window,
+                const FontSource &fonts, FontFitter *fitter, FontFileIntake *intake, Window hooks);
 
     PageOptionsMenu *PageOptions() const { return m_pageOptions; }
     ComparisonSets *Sets() const { return m_sets; }

@@ -40,16 +40,17 @@ bool WindowPlacement::eventFilter(QObject *watched, QEvent *event)
 void WindowPlacement::PlaceOnScreen()
 {
     if (const QScreen *screen = m_window->screen())
-        m_window->setGeometry(FirstClientGeometry(QSize(ToPixels(design::kClientWidth), ToPixels(design::kClientHeight)),
-                                                  m_frame.isNull() ? DesignFrame() : m_frame, screen->availableGeometry()));
+        m_window->setGeometry(
+            FirstClientGeometry(QSize(ToPixels(design::kClientWidth), ToPixels(design::kClientHeight)),
+                                m_frame.isNull() ? DesignFrame() : m_frame, screen->availableGeometry()));
 }
 
 void WindowPlacement::FrameMayHaveChanged()
 {
     const QRect outer = m_window->frameGeometry();
     const QRect inner = m_window->geometry();
-    const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
-                         outer.right() - inner.right(), outer.bottom() - inner.bottom());
+    const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                         outer.bottom() - inner.bottom());
     if (frame == m_frame)
         return;
     m_frame = frame;

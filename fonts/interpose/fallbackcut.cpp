@@ -52,7 +52,7 @@ std::shared_ptr<const std::unordered_set<std::string>> QtFamilies()
     return known;
 }
 
-} // namespace
+}  // namespace
 
 std::string FoldedFamilyName(const char *name)
 {
@@ -132,7 +132,8 @@ bool DecideFallbackCut(const char *qtVersion, int fontconfigVersion, bool fontco
     } else if (!fontconfigFound)
         qCWarning(FontsLog, "Glyvanta: the cut of Qt's fallback search is off: fontconfig's FcFontSort was not found");
     else if (!QtVerified(qtVersion))
-        qCWarning(FontsLog, "Glyvanta: the cut of Qt's fallback search is off: it was verified with Qt %s, this is Qt %s",
+        qCWarning(FontsLog,
+                  "Glyvanta: the cut of Qt's fallback search is off: it was verified with Qt %s, this is Qt %s",
                   VerifiedList(kVerifiedQt).c_str(), qtVersion);
     else if (!FontconfigVerified(fontconfigVersion))
         qCWarning(FontsLog,
@@ -167,8 +168,9 @@ int CutFallbackQueries()
 
 // Found before fontconfig's own because the executable exports it (see the library's link
 // options); fontconfig's is reached through the next object in the lookup order.
-extern "C" __attribute__((visibility("default"), noinline)) FcFontSet *
-FcFontSort(FcConfig *config, FcPattern *pattern, FcBool trim, FcCharSet **csp, FcResult *result)
+extern "C" __attribute__((visibility("default"), noinline)) FcFontSet *FcFontSort(FcConfig *config, FcPattern *pattern,
+                                                                                  FcBool trim, FcCharSet **csp,
+                                                                                  FcResult *result)
 {
     using Sort = FcFontSet *(*)(FcConfig *, FcPattern *, FcBool, FcCharSet **, FcResult *);
     static const Sort fontconfigSort = FontconfigsOwn<Sort>("FcFontSort");
@@ -197,7 +199,8 @@ FcFontSort(FcConfig *config, FcPattern *pattern, FcBool trim, FcCharSet **csp, F
     ++g_queries;
     if (!sorted || trim || !FallbackCutActive())
         return sorted;
-    FcFontSet *kept = grouped ? KeepCoveringFamilies(*grouped, *QtFamilies()) : KeepCoveringFamilies(sorted, *QtFamilies());
+    FcFontSet *kept = grouped ? KeepCoveringFamilies(*grouped, *QtFamilies())
+                              : KeepCoveringFamilies(sorted, *QtFamilies());
     DestroyFontSetLater(sorted);
     ++g_cut;
     return kept;

@@ -76,7 +76,8 @@ std::string PlainKey(const FcChar8 *name)
 // engine asks for scalable fonts, FcDefaultSubstitute for fonts that are not variable): while one
 // of the family's fonts has what it asks (or does not say), fontconfig's choice scores nothing
 // there and is one of those whose family is the question's first, strongly bound family.
-const char *const kBeforeFamily[] = {FC_FILE, FC_FONTFORMAT, FC_VARIABLE, FC_SCALABLE, FC_COLOR, FC_FOUNDRY, FC_CHARSET};
+const char *const kBeforeFamily[] = {FC_FILE,  FC_FONTFORMAT, FC_VARIABLE, FC_SCALABLE,
+                                     FC_COLOR, FC_FOUNDRY,    FC_CHARSET};
 
 struct Asked
 {
@@ -301,7 +302,7 @@ Cache &TheCache()
     return *cache;
 }
 
-} // namespace
+}  // namespace
 
 FcPattern *KeptFontMatch(FcConfig *config, FcPattern *pattern, FcResult *result)
 {
@@ -421,8 +422,8 @@ int NarrowedMatches()
 
 // Found before fontconfig's own because the executable exports it (see the library's link
 // options); fontconfig's is reached through the next object in the lookup order.
-extern "C" __attribute__((visibility("default"), noinline)) FcPattern *
-FcFontMatch(FcConfig *config, FcPattern *pattern, FcResult *result)
+extern "C" __attribute__((visibility("default"), noinline)) FcPattern *FcFontMatch(FcConfig *config, FcPattern *pattern,
+                                                                                   FcResult *result)
 {
     const Match match = FontconfigMatch();
     if (!match) {

@@ -80,7 +80,8 @@ public:
                     for (int object = 0; object < 2; ++object) {
                         FcChar8 *name = nullptr;
                         bool plain = true;
-                        for (int id = 0; FcPatternGetString(set->fonts[i], kNamed[object], id, &name) == FcResultMatch; ++id) {
+                        for (int id = 0; FcPatternGetString(set->fonts[i], kNamed[object], id, &name) == FcResultMatch;
+                             ++id) {
                             const std::string key = PlainKey(name);
                             plain = plain && !key.empty();
                             if (!key.empty())
@@ -152,7 +153,7 @@ bool SameList(const FcFontSet *a, const FcFontSet *b)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 FcFontSet *NamedFontList(FcConfig *config, FcPattern *pattern, FcObjectSet *objects)
 {

@@ -225,14 +225,14 @@ private:
 
 constexpr int kLargeSet = 256;  // fonts; a smaller set is destroyed in less than a millisecond
 
-} // namespace
+}  // namespace
 
 std::vector<std::string> QtListObjects()
 {
     // What Qt 6's font database reads of every font, in the sorted order SortedNames gives.
     std::vector<std::string> names{FC_CAPABILITY, FC_CHARSET, FC_FAMILY, FC_FAMILYLANG, FC_FILE,
-                                   FC_FOUNDRY, FC_INDEX, FC_LANG, FC_PIXEL_SIZE, FC_SCALABLE,
-                                   FC_SLANT, FC_SPACING, FC_STYLE, FC_WEIGHT, FC_WIDTH};
+                                   FC_FOUNDRY,    FC_INDEX,   FC_LANG,   FC_PIXEL_SIZE, FC_SCALABLE,
+                                   FC_SLANT,      FC_SPACING, FC_STYLE,  FC_WEIGHT,     FC_WIDTH};
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -326,11 +326,12 @@ FcFontSet *TakeEarlyList(FcConfig *config, const FcPattern *pattern, const FcObj
 {
     if (!pattern || FcPatternObjectCount(pattern) != 0 || SortedNames(objects) != QtListObjects())
         return nullptr;
-    return Take(true, config, [](const Answer &) { return true; }, nullptr);
+    return Take(
+        true, config, [](const Answer &) { return true; }, nullptr);
 }
 
-FcFontSet *TakeEarlySort(FcConfig *config, const FcPattern *pattern, FcBool trim, FcCharSet **csp,
-                         FcResult *result, std::shared_ptr<const SortedFamilies> *grouped)
+FcFontSet *TakeEarlySort(FcConfig *config, const FcPattern *pattern, FcBool trim, FcCharSet **csp, FcResult *result,
+                         std::shared_ptr<const SortedFamilies> *grouped)
 {
     if (trim || csp || !pattern)
         return nullptr;
@@ -354,8 +355,8 @@ void DestroyFontSetLater(FcFontSet *set)
 }
 
 // Exported from the executable as the cut's FcFontSort is (see the library's link options).
-extern "C" __attribute__((visibility("default"), noinline)) FcFontSet *
-FcFontList(FcConfig *config, FcPattern *pattern, FcObjectSet *objects)
+extern "C" __attribute__((visibility("default"), noinline)) FcFontSet *FcFontList(FcConfig *config, FcPattern *pattern,
+                                                                                  FcObjectSet *objects)
 {
     void *caller = __builtin_return_address(0);
     if (!InterposingSwitchedOff() && CalledFromQtGui(caller))

@@ -36,8 +36,8 @@ std::vector<const char *> EngineDefaultGenerics();
 // An answer asked ahead for exactly this question, or null (then fontconfig is to be asked). A
 // sort comes with its families grouped for the cut, also made ahead.
 FcFontSet *TakeEarlyList(FcConfig *config, const FcPattern *pattern, const FcObjectSet *objects);
-FcFontSet *TakeEarlySort(FcConfig *config, const FcPattern *pattern, FcBool trim, FcCharSet **csp,
-                         FcResult *result, std::shared_ptr<const SortedFamilies> *grouped);
+FcFontSet *TakeEarlySort(FcConfig *config, const FcPattern *pattern, FcBool trim, FcCharSet **csp, FcResult *result,
+                         std::shared_ptr<const SortedFamilies> *grouped);
 int EarlyAnswersTaken();
 
 // Destroyed on a thread of its own when it is large; before the program ends in any case.

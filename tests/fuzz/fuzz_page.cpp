@@ -45,8 +45,8 @@ QString FamilyOf(const QString &face)
 {
     if (!face.startsWith(QLatin1Char('"'))) {
         for (const QChar c : face)
-            Check(c.unicode() >= 0x80 || c.isLetterOrNumber() || c == QLatin1Char('_')
-                  || c == QLatin1Char('-') || c == QLatin1Char(' '));
+            Check(c.unicode() >= 0x80 || c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('-')
+                  || c == QLatin1Char(' '));
         for (const QString &word : face.split(QLatin1Char(' '))) {
             Check(!word.isEmpty());
             const QChar first = word[word.startsWith(QLatin1Char('-')) && word.size() > 1 ? 1 : 0];
@@ -77,7 +77,7 @@ QString FamilyOf(const QString &face)
     return family;
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
