@@ -26,7 +26,7 @@ QMargins Frame(const QWidget *window)
                     outer.bottom() - inner.bottom());
 }
 
-} // namespace
+}  // namespace
 
 // Run once at the screen's own scale, where the design size fits, and once at 1.5, where it is
 // too tall.
@@ -37,6 +37,16 @@ private slots:
     void initTestCase()
     {
         QVERIFY2(s_managed, "no window manager could be started on a display of the test's own");
+        // A window mapped while openbox is still starting may stay unframed (seen on fresh
+        // machines): a first window of no interest is shown until one is framed.
+        bool framed = false;
+        for (int attempt = 0; attempt < 3 && !framed; ++attempt) {
+            QWidget first;
+            first.resize(200, 100);
+            first.show();
+            framed = QTest::qWaitFor([&] { return Framed(&first); }, 20000);
+        }
+        QVERIFY2(framed, "the window manager framed no window");
     }
 
     void firstWindowFitsAndIsCentredInItsFrame()
@@ -54,8 +64,12 @@ private slots:
                                      && qAbs(w.window->frameGeometry().center().y() - available.center().y()) <= 1,
                                  kViewTimeout);
         const QRect framed = w.window->frameGeometry();
-        QVERIFY2(available.contains(framed), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(framed.x()).arg(framed.y())
-                                                            .arg(framed.width()).arg(framed.height())));
+        QVERIFY2(available.contains(framed),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                .arg(framed.x())
+                                .arg(framed.y())
+                                .arg(framed.width())
+                                .arg(framed.height())));
     }
 
     void firstLayoutCountsTheFrame()
@@ -83,6 +97,6 @@ public:
 
 bool WindowFrameTest::s_managed = false;
 
-GLYVANTA_TEST_MAIN(WindowFrameTest, QApplication,
-                   PrepareHtmlView(); WindowFrameTest::s_managed = UseDisplayWithWindowManager())
+GLYVANTA_TEST_MAIN(WindowFrameTest, QApplication, PrepareHtmlView();
+                   WindowFrameTest::s_managed = UseDisplayWithWindowManager())
 #include "tst_windowframe.moc"
