@@ -24,7 +24,7 @@ TEST_PACKAGES=(
     xvfb xauth xdotool openbox x11-utils python3 python3-fonttools python3-brotli
     clang libclang-rt-14-dev
     desktop-file-utils appstream dpkg-dev file lintian
-    poppler-utils reuse
+    poppler-utils reuse clang-format
     fonts-mplus fonts-noto-cjk fonts-noto-cjk-extra fonts-komatuna fonts-sawarabi-gothic
     fonts-sawarabi-mincho fonts-motoya-l-maruberi fonts-ipafont fonts-vlgothic fonts-wqy-zenhei
     fonts-arphic-uming fonts-inter-variable fonts-ipaexfont fonts-unfonts-core

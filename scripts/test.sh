@@ -56,7 +56,14 @@ licensed() {
     reuse lint
 }
 
+# Every C++ file in the tree's style (.clang-format).
+formatted() {
+    find . \( -path './build*' -o -path ./.git \) -prune -o \( -name '*.cpp' -o -name '*.h' \) -print0 \
+        | xargs -0 clang-format --dry-run --Werror
+}
+
 phase "licences" licensed
+phase "formatting" formatted
 phase "libraries under the sanitizers" sanitized
 phase "libraries under ThreadSanitizer" threads
 phase "fuzzers" fuzzed
