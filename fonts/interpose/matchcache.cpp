@@ -375,25 +375,11 @@ FcPattern *KeptFontMatch(FcConfig *config, FcPattern *pattern, FcResult *result)
     return answer;
 }
 
+// A match is the best font of the sets, then FcFontRenderPrepare: read and checked in the
+// fontconfig versions of verified.h.
 bool MatchCacheActive()
 {
-    int on = g_switch.load();
-    if (on < 0) {
-        // A match is the best font of the sets, then FcFontRenderPrepare: read and checked in the
-        // fontconfig versions of verified.h.
-        if (InterposingSwitchedOff()) {
-            g_switch.store(0);
-        } else if (FontconfigVerified(FcGetVersion())) {
-            int undecided = -1;
-            g_switch.compare_exchange_strong(undecided, 1);
-        } else {
-            SwitchOff(("it was verified with fontconfig " + VerifiedList(kVerifiedFontconfig) + ", this is fontconfig "
-                       + FontconfigVersionText(FcGetVersion()))
-                          .c_str());
-        }
-        on = g_switch.load();
-    }
-    return on == 1;
+    return FontconfigSwitchOn(g_switch, SwitchOff);
 }
 
 void SetMatchCache(bool on)

@@ -25,7 +25,7 @@ std::atomic<int> g_narrowed{0};
 void SwitchOff(const char *why)
 {
     if (g_switch.exchange(0) != 0)
-        std::fprintf(stderr, "glyvanta: the engine's lists of named fonts are no longer narrowed: %s\n", why);
+        qCWarning(EngineLog, "glyvanta: the engine's lists of named fonts are no longer narrowed: %s", why);
 }
 
 // The names the engine asks for, by the object fontconfig keeps them under.
@@ -203,25 +203,11 @@ FcFontSet *NamedFontList(FcConfig *config, FcPattern *pattern, FcObjectSet *obje
     return answer;
 }
 
+// The list's comparison of strings and its order: read and checked in the fontconfig
+// versions of verified.h.
 bool NamedListActive()
 {
-    int on = g_switch.load();
-    if (on < 0) {
-        // The list's comparison of strings and its order: read and checked in the fontconfig
-        // versions of verified.h.
-        if (InterposingSwitchedOff()) {
-            g_switch.store(0);
-        } else if (FontconfigVerified(FcGetVersion())) {
-            int undecided = -1;
-            g_switch.compare_exchange_strong(undecided, 1);
-        } else {
-            SwitchOff(("it was verified with fontconfig " + VerifiedList(kVerifiedFontconfig) + ", this is fontconfig "
-                       + FontconfigVersionText(FcGetVersion()))
-                          .c_str());
-        }
-        on = g_switch.load();
-    }
-    return on == 1;
+    return FontconfigSwitchOn(g_switch, SwitchOff);
 }
 
 void SetNamedList(bool on)

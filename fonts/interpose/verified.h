@@ -5,6 +5,9 @@
 
 #include "core/logging.h"
 
+#include <fontconfig/fontconfig.h>
+
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -80,4 +83,26 @@ inline bool InterposingSwitchedOff()
         return switched;
     }();
     return off;
+}
+
+// The switch of an interposer that answers for fontconfig (-1 until decided): off where every
+// interposer is, on for the fontconfig versions it was verified with, else turned off by
+// switchOff with the reason.
+inline bool FontconfigSwitchOn(std::atomic<int> &state, void (*switchOff)(const char *why))
+{
+    int on = state.load();
+    if (on < 0) {
+        if (InterposingSwitchedOff()) {
+            state.store(0);
+        } else if (FontconfigVerified(FcGetVersion())) {
+            int undecided = -1;
+            state.compare_exchange_strong(undecided, 1);
+        } else {
+            switchOff(("it was verified with fontconfig " + VerifiedList(kVerifiedFontconfig) + ", this is fontconfig "
+                       + FontconfigVersionText(FcGetVersion()))
+                          .c_str());
+        }
+        on = state.load();
+    }
+    return on == 1;
 }
