@@ -6,6 +6,7 @@
 #include "programcopy.h"
 #include "testpage.h"
 #include "ui/htmlview.h"
+#include "viewpicture.h"
 
 #include <QApplication>
 #include <QDir>
@@ -100,33 +101,11 @@ QList<QImage> RenderPages(const QStringList &sizes)
     QTemporaryDir dir;
     QList<QImage> pictures;
     for (const QString &size : sizes) {
-        const QString path = dir.filePath(size + QStringLiteral(".html"));
-        QFile page(path);
-        if (!page.open(QIODevice::WriteOnly))
+        const QImage picture = PictureOfPage(view, dir.filePath(size + QStringLiteral(".html")),
+                                             PageFile(kPageFamilies, size, kPageSample), false);
+        if (picture.isNull())
             return {};
-        const QString marker = QStringLiteral("drawn ") + size;
-        page.write((PageFile(kPageFamilies, size, kPageSample)
-                    + QStringLiteral("<script>requestAnimationFrame(() => requestAnimationFrame(() => "
-                                     "document.title = '%1'));</script>")
-                          .arg(marker))
-                       .toUtf8());
-        page.close();
-        view.load(QUrl::fromLocalFile(path));
-        if (!QTest::qWaitFor([&] { return view.title() == marker; }, 20000))
-            return {};
-        QImage last;
-        QImage now;
-        // The same picture twice in a row: the frame with the fonts has come.
-        if (!QTest::qWaitFor(
-                [&] {
-                    now = view.grab().toImage();
-                    const bool same = now == last && !now.isNull();
-                    last = now;
-                    return same;
-                },
-                20000))
-            return {};
-        pictures << now;
+        pictures << picture;
     }
     return pictures;
 }

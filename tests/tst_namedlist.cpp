@@ -5,6 +5,7 @@
 #include "fixturefonts.h"
 #include "programcopy.h"
 #include "ui/htmlview.h"
+#include "viewpicture.h"
 
 #include <QApplication>
 #include <QDir>
@@ -88,32 +89,10 @@ QList<QImage> RenderPages(const QStringList &sizes)
     QTemporaryDir dir;
     QList<QImage> pictures;
     for (const QString &size : sizes) {
-        const QString path = dir.filePath(size + QStringLiteral(".html"));
-        QFile page(path);
-        if (!page.open(QIODevice::WriteOnly))
+        const QImage picture = PictureOfPage(view, dir.filePath(size + QStringLiteral(".html")), FacePage(size), true);
+        if (picture.isNull())
             return {};
-        const QString marker = QStringLiteral("drawn ") + size;
-        page.write((FacePage(size)
-                    + QStringLiteral("<script>document.fonts.ready.then(() => requestAnimationFrame(() => "
-                                     "requestAnimationFrame(() => document.title = '%1')));</script>")
-                          .arg(marker))
-                       .toUtf8());
-        page.close();
-        view.load(QUrl::fromLocalFile(path));
-        if (!QTest::qWaitFor([&] { return view.title() == marker; }, 20000))
-            return {};
-        QImage last;
-        QImage now;
-        if (!QTest::qWaitFor(
-                [&] {
-                    now = view.grab().toImage();
-                    const bool same = now == last && !now.isNull();
-                    last = now;
-                    return same;
-                },
-                20000))
-            return {};
-        pictures << now;
+        pictures << picture;
     }
     return pictures.mid(1);
 }
