@@ -201,10 +201,19 @@ FontSelection FontsOfComparisonPage(const QString &pageText)
     return fonts;
 }
 
-void WriteComparisonPage(const QString &directory, const FontSelection &selectedFonts, const QString &sizeText,
-                         const QString &sampleText)
+QString ReadComparisonPage(const QString &directory)
 {
-    PrintPage(directory, ComparisonPageText(selectedFonts, sizeText, sampleText));
+    constexpr qint64 kLargestPage = 16 * 1024 * 1024;
+    const std::optional<QByteArray> page = ReadRegularFile(ComparisonPagePath(directory), kLargestPage);
+    return page ? FromNarrow(*page) : QString();
+}
+
+QString WriteComparisonPage(const QString &directory, const FontSelection &selectedFonts, const QString &sizeText,
+                            const QString &sampleText)
+{
+    QString text = ComparisonPageText(selectedFonts, sizeText, sampleText);
+    PrintPage(directory, text);
+    return text;
 }
 
 void EmptyComparisonPage(const QString &directory)

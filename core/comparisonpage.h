@@ -21,9 +21,11 @@ QString ComparisonPageText(const FontSelection &selectedFonts, const QString &si
 // The fonts a page of ComparisonPageText shows, by their numbers: a page left by an earlier run
 // is drawn in them before anything is ticked. Lines of any other shape are passed over.
 FontSelection FontsOfComparisonPage(const QString &pageText);
-// Each write replaces the page whole; a failure throws FileError.
-void WriteComparisonPage(const QString &directory, const FontSelection &selectedFonts, const QString &sizeText,
-                         const QString &sampleText);
+// The page file's text, as the view reads it; empty where it is no regular file or over 16 MiB.
+QString ReadComparisonPage(const QString &directory);
+// Each write replaces the page whole and gives back the text written; a failure throws FileError.
+QString WriteComparisonPage(const QString &directory, const FontSelection &selectedFonts, const QString &sizeText,
+                            const QString &sampleText);
 void EmptyComparisonPage(const QString &directory);
 // At start-up: an empty page file unless one is there already. Something there that is not a
 // regular file, or a page that could not be rewritten, throws FileError before the view is

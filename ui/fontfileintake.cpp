@@ -4,8 +4,6 @@
 #include "ui/fontfileintake.h"
 
 #include "core/comparisonpage.h"
-#include "core/filewrite.h"
-#include "core/narrowtext.h"
 #include "core/nativepath.h"
 #include "fonts/fontcatalogue.h"
 #include "fonts/fontinstall.h"
@@ -179,11 +177,7 @@ void FontFileIntake::Join(QList<QList<FontFileFace>> parts, QList<UnopenedPath> 
 
 bool FontFileIntake::PageNamesAnyOf(const QStringList &families) const
 {
-    constexpr qint64 kLargestPage = 16 * 1024 * 1024;
-    const std::optional<QByteArray> bytes = ReadRegularFile(ComparisonPagePath(m_directory), kLargestPage);
-    if (!bytes)
-        return false;
-    const QString page = FromNarrow(*bytes);
+    const QString page = ReadComparisonPage(m_directory);
     return std::any_of(families.begin(), families.end(), [&](const QString &family) { return page.contains(family); });
 }
 

@@ -5,9 +5,7 @@
 
 #include "core/comparisonpage.h"
 #include "core/comparisonset.h"
-#include "core/filewrite.h"
 #include "core/markup.h"
-#include "core/narrowtext.h"
 #include "fonts/fontcatalogue.h"
 #include "fonts/fontfinding.h"
 #include "fonts/setfonts.h"
@@ -283,7 +281,7 @@ void frmMain::ApplyPageOptions()
     const PageOptions &options = m_pageOptions->Options();
     m_pageView->SetUserStyleSheet(
         PageUserStyleSheet(m_fonts, m_pageFonts, options, *m_rowAxes, m_previewField->JapaneseFallbacks()));
-    m_pageView->SetPageScript(PageScriptOf(m_fonts, m_pageFonts, options, m_directory));
+    m_pageView->SetPageScript(PageScriptOf(m_fonts, m_pageFonts, options, m_pageText));
     m_rows->SetPageFeatures(AppliedFeatures(options));
     m_previewBox->setToolTip(PreviewToolTip(m_previewBox->font().family(), options)
                              + m_rowAxes->PreviewNote(m_previewField->Row()) + m_previewField->StandInNote());
@@ -412,7 +410,7 @@ void frmMain::resizeEvent(QResizeEvent *event)
 void frmMain::Redisplay()
 {
     m_intake->UntickLostRows();
-    WriteComparisonPage(m_directory, m_selectedFonts, m_sizeBox->currentText(), m_sampleBox->text());
+    m_pageText = WriteComparisonPage(m_directory, m_selectedFonts, m_sizeBox->currentText(), m_sampleBox->text());
     m_pageFonts = m_selectedFonts;
     ApplyPageOptions();
     m_pageView->Refresh();
@@ -423,9 +421,8 @@ void frmMain::Redisplay()
 // names it does not know.
 void frmMain::ReadPageFonts()
 {
-    constexpr qint64 kLargestPage = 16 * 1024 * 1024;
-    if (const std::optional<QByteArray> page = ReadRegularFile(ComparisonPagePath(m_directory), kLargestPage))
-        m_pageFonts = FontsOfComparisonPage(FromNarrow(*page));
+    m_pageText = ReadComparisonPage(m_directory);
+    m_pageFonts = FontsOfComparisonPage(m_pageText);
 }
 
 void frmMain::ShowReread(const QStringList &rows)
@@ -498,6 +495,7 @@ void frmMain::ClearClicked()
         m_heldByClear = true;
         EmptyComparisonPage(m_directory);
         m_pageFonts = FontSelection{};
+        m_pageText.clear();
         m_pageView->Refresh();
     });
 }

@@ -126,6 +126,7 @@ private:
     FontSelection m_selectedFonts;
     // What url.html shows: the page the last run left, until this run first writes it.
     FontSelection m_pageFonts;
+    QString m_pageText;  // and its text, whose sequences the boxes follow
     bool m_heldByClear = false;  // クリア left the table's names for 再表示
     QWebEngineProfile *m_profile = nullptr;
     QFuture<void> m_defaultFamilies;  // the engine's, resolved beforehand

@@ -4,9 +4,7 @@
 #include "ui/pagestyle.h"
 
 #include "core/comparisonpage.h"
-#include "core/filewrite.h"
 #include "core/markup.h"
-#include "core/narrowtext.h"
 #include "core/pageoptions.h"
 #include "fonts/facerules.h"
 #include "fonts/fontsource.h"
@@ -16,7 +14,6 @@
 
 #include <QHash>
 
-#include <optional>
 #include <utility>
 
 namespace {
@@ -63,15 +60,11 @@ QString PageUserStyleSheet(const FontSource &fontSource, const FontSelection &se
 }
 
 QString PageScriptOf(const FontSource &fontSource, const FontSelection &selected, const PageOptions &options,
-                     const QString &directory)
+                     const QString &pageText)
 {
-    if (!options.boxMissing)
+    if (!options.boxMissing || pageText.isEmpty())
         return PageScript(options);
-    // The page as it is shown, not the sample box, which may have been typed in since.
-    constexpr qint64 kLargestPage = 16 * 1024 * 1024;
-    const std::optional<QByteArray> page = ReadRegularFile(ComparisonPagePath(directory), kLargestPage);
-    if (!page)
-        return PageScript(options);
-    const QString text = TextWithoutMarkup(FromNarrow(*page));
-    return PageScript(options, MissingSequences(fontSource, QStringList(selected.begin(), selected.end()), text));
+    return PageScript(
+        options,
+        MissingSequences(fontSource, QStringList(selected.begin(), selected.end()), TextWithoutMarkup(pageText)));
 }

@@ -18,7 +18,8 @@ struct PageOptions;
 QString PageUserStyleSheet(const FontSource &fontSource, const FontSelection &selected, const PageOptions &options,
                            const RowAxes &rowAxes, const QStringList &japaneseFallbacks);
 
-// The page script for the options and the page written in the folder: with the box on, the
-// variation sequences of the page's text that each compared row's face lacks are boxed.
+// The page script for the options and the page shown (its text as written, not the sample box,
+// which may have been typed in since): with the box on, the variation sequences of the page's
+// text that each compared row's face lacks are boxed.
 QString PageScriptOf(const FontSource &fontSource, const FontSelection &selected, const PageOptions &options,
-                     const QString &directory);
+                     const QString &pageText);
