@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2027 Glyvanta developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "glyphdrawing.h"
 #include "fixturefonts.h"
 #include "testmain.h"
 #include "ui/facesizetext.h"
@@ -44,15 +45,6 @@ FaceFile Fixture(int family)
 QList<GlyphFont> TwoFonts()
 {
     return {{1, QStringLiteral("Fixture Square"), Fixture(0)}, {2, QStringLiteral("Fixture Small"), Fixture(1)}};
-}
-
-QImage Drawing(const GlyphWindow &window)
-{
-    QImage image(window.Canvas()->sizeHint(), QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    window.Canvas()->Paint(painter);
-    return image;
 }
 
 // Pixels of the rectangle that are (nearly) the colour.

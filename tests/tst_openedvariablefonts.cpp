@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2027 Glyvanta developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "glyphdrawing.h"
 #include "core/comparisonpage.h"
 #include "fixturefonts.h"
 #include "fonts/facelist.h"
@@ -359,12 +360,7 @@ private slots:
         GlyphWindow window({{1, row, face, {}}}, QStringLiteral("A"), {});
         window.SetZoom(100);
         window.SetGuides(0);
-        QImage image(window.Canvas()->sizeHint(), QImage::Format_RGB32);
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        window.Canvas()->Paint(painter);
-        painter.end();
-        const QSize glyph = FirstGlyph(image.copy(window.Canvas()->CellRect(0, 0)), 0);
+        const QSize glyph = FirstGlyph(Drawing(window).copy(window.Canvas()->CellRect(0, 0)), 0);
         QVERIFY2(qAbs(glyph.width() - perThousand / 10) <= 1, qPrintable(QString::number(glyph.width())));
         QCOMPARE(window.Rows().at(0).glyphs->at(0).advance, 200 + perThousand);
     }

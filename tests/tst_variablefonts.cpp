@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2027 Glyvanta developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "glyphdrawing.h"
 #include "core/comparisonpage.h"
 #include "fixturefonts.h"
 #include "fonts/facerules.h"
@@ -265,12 +266,7 @@ private slots:
         GlyphWindow window({{1, row, FaceOfRow(row), AxesOf(tags, values)}}, QStringLiteral("A"), {});
         window.SetZoom(100);
         window.SetGuides(0);
-        QImage image(window.Canvas()->sizeHint(), QImage::Format_RGB32);
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        window.Canvas()->Paint(painter);
-        painter.end();
-        const QSize glyph = FirstGlyph(image.copy(window.Canvas()->CellRect(0, 0)), 0);
+        const QSize glyph = FirstGlyph(Drawing(window).copy(window.Canvas()->CellRect(0, 0)), 0);
         QVERIFY2(qAbs(glyph.width() - perThousand / 10) <= 1, qPrintable(QString::number(glyph.width())));
         // The advance grows with the rectangle: 100 units on either side of it.
         QCOMPARE(window.Rows().at(0).glyphs->at(0).advance, 200 + perThousand);
