@@ -98,20 +98,32 @@ public:
         combo = window->findChild<QComboBox *>(QStringLiteral("Combo1"));
     }
 
-    bool ShowAndLoad()
+    // A window manager may keep the focus from a window the program activates itself: tests of
+    // the frame alone do without it (activate false).
+    bool ShowAndLoad(bool activate = true)
     {
         QSignalSpy loaded(view, &QWebEngineView::loadFinished);
         window->show();
         // A loaded machine, or a window manager framing the window first, can take longer than Qt
         // Test's five seconds.
-        if (!QTest::qWaitForWindowExposed(window.get(), kViewTimeout))
+        if (!QTest::qWaitForWindowExposed(window.get(), kViewTimeout)) {
+            qWarning("the window was not exposed");
             return false;
+        }
         // The view starts once the window is on the screen; activate it after that, as a window
         // manager would have long before.
-        if (loaded.count() == 0 && !loaded.wait(kViewTimeout))
+        if (loaded.count() == 0 && !loaded.wait(kViewTimeout)) {
+            qWarning("the view did not load its page");
             return false;
+        }
+        if (!activate)
+            return true;
         window->activateWindow();
-        return QTest::qWaitForWindowActive(window.get(), kViewTimeout);
+        if (!QTest::qWaitForWindowActive(window.get(), kViewTimeout)) {
+            qWarning("the window did not become active");
+            return false;
+        }
+        return true;
     }
 
     // Runs an action and waits until the view has reloaded after it.

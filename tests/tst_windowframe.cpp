@@ -53,7 +53,7 @@ private slots:
     {
         QTemporaryDir dir;
         Window w(dir.path(), NumberedFonts(100));
-        QVERIFY(w.ShowAndLoad());
+        QVERIFY(w.ShowAndLoad(false));
         QTRY_VERIFY_WITH_TIMEOUT(Framed(w.window.get()), 30000);
         const QRect available = w.window->screen()->availableGeometry();
         const QSize design(ToPixels(design::kClientWidth), ToPixels(design::kClientHeight));
@@ -76,7 +76,7 @@ private slots:
     {
         QTemporaryDir dir;
         Window w(dir.path(), NumberedFonts(100));
-        QVERIFY(w.ShowAndLoad());
+        QVERIFY(w.ShowAndLoad(false));
         QTRY_VERIFY_WITH_TIMEOUT(Framed(w.window.get()), 30000);
         const int outer = w.window->frameGeometry().height() * kTwipsPerPixel;
         QTRY_COMPARE_WITH_TIMEOUT(w.view->height(), ToPixels(outer - design::kWebBrowser1.top - 800), kViewTimeout);
