@@ -20,6 +20,9 @@
 #include <unordered_map>
 #include <vector>
 
+// The engine's sorts go to the kept matches' library where it is linked in (matchcache.h).
+FcFontSet *EngineFontSort(FcConfig *, FcPattern *, FcBool, FcCharSet **, FcResult *) __attribute__((weak));
+
 namespace {
 
 std::atomic<int> g_switch{-1};  // -1: not decided yet
@@ -190,6 +193,8 @@ extern "C" __attribute__((visibility("default"), noinline)) FcFontSet *FcFontSor
             ++g_queries;
         return fontconfigSort(config, pattern, trim, csp, result);
     }
+    if (!fromQt && EngineFontSort && CalledFrom(__builtin_return_address(0), "libQt6WebEngineCore.so"))
+        return EngineFontSort(config, pattern, trim, csp, result);
     std::shared_ptr<const SortedFamilies> grouped;
     FcFontSet *sorted = fromQt ? TakeEarlySort(config, pattern, trim, csp, result, &grouped) : nullptr;
     if (!sorted)

@@ -12,6 +12,7 @@
 #include <dlfcn.h>
 #include <mutex>
 #include <string>
+#include <unistd.h>
 #include <unordered_map>
 #include <vector>
 
@@ -29,11 +30,20 @@ std::atomic<int> g_switch{-1};  // -1: not decided yet
 std::atomic<int> g_queries{0};
 std::atomic<int> g_kept{0};
 std::atomic<int> g_narrowed{0};
+std::atomic<int> g_sortSwitch{-1};  // the family sorts'
+std::atomic<int> g_sortQueries{0};
+std::atomic<int> g_sortNarrowed{0};
 
 void SwitchOff(const char *why)
 {
     if (g_switch.exchange(0) != 0)
         qCWarning(EngineLog, "glyvanta: fontconfig's font matches are no longer kept: %s", why);
+}
+
+void SwitchSortOff(const char *why)
+{
+    if (g_sortSwitch.exchange(0) != 0)
+        qCWarning(EngineLog, "glyvanta: the engine's sorts of a family are no longer narrowed: %s", why);
 }
 
 struct Kept
@@ -250,6 +260,7 @@ public:
     }
 
     bool CheckAnother() { return m_checked++ < kChecked; }
+    bool CheckAnotherSort() { return m_sortsChecked++ < kChecked; }
 
     void Clear()
     {
@@ -293,6 +304,7 @@ private:
     std::vector<Candidate> m_unplain;
     bool m_familiesIndexed = false;
     int m_checked = 0;
+    int m_sortsChecked = 0;
 };
 
 std::mutex g_mutex;
@@ -373,6 +385,109 @@ FcPattern *KeptFontMatch(FcConfig *config, FcPattern *pattern, FcResult *result)
     else
         FcPatternDestroy(question);
     return answer;
+}
+
+namespace {
+
+using Sort = FcFontSet *(*)(FcConfig *, FcPattern *, FcBool, FcCharSet **, FcResult *);
+
+Sort FontconfigSort()
+{
+    static const Sort sort = reinterpret_cast<Sort>(dlsym(RTLD_NEXT, "FcFontSort"));
+    return sort;
+}
+
+// What every walker of a sorted list takes: a scalable font of a format the engine draws, whose
+// file can be read (the engine's family look-up skips any other and goes on down the list).
+bool TakenByAnyWalker(FcConfig *config, FcPattern *font)
+{
+    FcBool scalable = FcFalse;
+    FcChar8 *format = nullptr;
+    FcChar8 *file = nullptr;
+    if (FcPatternGetBool(font, FC_SCALABLE, 0, &scalable) != FcResultMatch || !scalable
+        || FcPatternGetString(font, FC_FONTFORMAT, 0, &format) != FcResultMatch
+        || FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch || FcConfigGetSysRoot(config))
+        return false;
+    const char *name = reinterpret_cast<const char *>(format);
+    return (std::strcmp(name, "TrueType") == 0 || std::strcmp(name, "CFF") == 0)
+        && access(reinterpret_cast<const char *>(file), R_OK) == 0;
+}
+
+}  // namespace
+
+FcFontSet *FamilyFontSort(FcConfig *config, FcPattern *pattern, FcBool trim, FcCharSet **csp, FcResult *result)
+{
+    const Sort sort = FontconfigSort();
+    FcResult ignored = FcResultMatch;
+    if (!result)
+        result = &ignored;
+    if (!sort) {
+        *result = FcResultNoMatch;
+        return nullptr;
+    }
+    FcConfig *current = config ? config : FcConfigGetCurrent();
+    if (trim || csp || !current || !pattern || !FamilySortActive())
+        return sort(config, pattern, trim, csp, result);
+    FcFontSet *candidates[2] = {nullptr, nullptr};
+    bool narrowed = false;
+    bool check = false;
+    {
+        const std::lock_guard<std::mutex> lock(g_mutex);
+        Cache &cache = TheCache();
+        cache.Refresh(current);
+        narrowed = cache.Candidates(current, pattern, candidates);
+        check = narrowed && cache.CheckAnotherSort();
+    }
+    if (!narrowed)
+        return sort(config, pattern, trim, csp, result);
+    FcFontSet *sorted = FcFontSetSort(current, candidates, 2, pattern, FcFalse, nullptr, result);
+    for (FcFontSet *set : candidates)
+        FcFontSetDestroy(set);
+    // The list's first font is fontconfig's first; what follows it is only the family's. Given
+    // only where a walker stops at the first font.
+    if (!sorted || sorted->nfont == 0 || !TakenByAnyWalker(current, sorted->fonts[0])) {
+        if (sorted)
+            FcFontSetDestroy(sorted);
+        return sort(config, pattern, trim, csp, result);
+    }
+    ++g_sortNarrowed;
+    if (check) {
+        FcResult wholeResult = FcResultNoMatch;
+        FcFontSet *whole = sort(config, pattern, trim, csp, &wholeResult);
+        const bool same = whole && whole->nfont > 0 && whole->fonts[0] == sorted->fonts[0] && wholeResult == *result;
+        FcFontSetDestroy(sorted);
+        *result = wholeResult;
+        if (!same)
+            SwitchSortOff("a family's sort did not begin with fontconfig's first font");
+        return whole;
+    }
+    return sorted;
+}
+
+FcFontSet *EngineFontSort(FcConfig *config, FcPattern *pattern, FcBool trim, FcCharSet **csp, FcResult *result)
+{
+    ++g_sortQueries;
+    return FamilyFontSort(config, pattern, trim, csp, result);
+}
+
+bool FamilySortActive()
+{
+    return FontconfigSwitchOn(g_sortSwitch, SwitchSortOff);
+}
+
+void SetFamilySort(bool on)
+{
+    g_sortSwitch.store(on ? 1 : 0);
+}
+
+int EngineSortQueries()
+{
+    return g_sortQueries.load();
+}
+
+int NarrowedSorts()
+{
+    return g_sortNarrowed.load();
 }
 
 // A match is the best font of the sets, then FcFontRenderPrepare: read and checked in the

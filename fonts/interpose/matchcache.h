@@ -29,3 +29,19 @@ int EngineMatchQueries();
 int KeptMatchAnswers();
 // Questions matched among a family's fonts rather than all.
 int NarrowedMatches();
+
+// The engine's look-up of a family by name (Skia's, through the engine's font service) asks
+// fontconfig's FcFontSort, untrimmed, and takes the first scalable font of a format it draws
+// whose file it can read; it reads nothing further. Each sort scores and orders every installed
+// font (17 ms at 20,000 faces), one for each family of a page. A question that the kept matches
+// would match among a family's fonts is sorted among those fonts alone: the first font is
+// fontconfig's first, and it is given only when that first font is one such a walk takes. A
+// trimmed sort, or one asked for its characters, is fontconfig's. The first few are compared
+// with fontconfig's whole sort; a different first font switches the narrowing off.
+FcFontSet *FamilyFontSort(FcConfig *config, FcPattern *pattern, FcBool trim, FcCharSet **csp, FcResult *result);
+// The program's FcFontSort hands the engine's calls here where this library is linked in.
+FcFontSet *EngineFontSort(FcConfig *config, FcPattern *pattern, FcBool trim, FcCharSet **csp, FcResult *result);
+bool FamilySortActive();
+void SetFamilySort(bool on);
+int EngineSortQueries();
+int NarrowedSorts();

@@ -1,0 +1,364 @@
+// SPDX-FileCopyrightText: 2027 Glyvanta developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "fonts/interpose/matchcache.h"
+#include "fixturefonts.h"
+#include "programcopy.h"
+#include "ui/htmlview.h"
+#include "viewpicture.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWebEngineView>
+
+#include <cstring>
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+// A typographic family of four weights (each face draws rectangles of its own width), a Latin
+// family, a Japanese family with a Japanese name too, a bitmap family, and a family whose file is
+// taken away once fontconfig has read it.
+QList<FixtureFamily> Families()
+{
+    FixtureFamily faces{
+        QStringLiteral("Fixture Faces"),
+        {},
+        {QStringLiteral("latin")},
+        {QStringLiteral("Black"), QStringLiteral("Bold"), QStringLiteral("Light"), QStringLiteral("Regular")},
+        {}};
+    faces.typographic = true;
+    FixtureFamily mincho{QStringLiteral("Fixture Mincho"),
+                         QStringLiteral("フィクスチャ明朝"),
+                         {QStringLiteral("latin"), QStringLiteral("kana"), QStringLiteral("kanji")},
+                         {QStringLiteral("Bold"), QStringLiteral("Regular")},
+                         {}};
+    FixtureFamily latin{
+        QStringLiteral("Fixture Latin"), {}, {QStringLiteral("latin")}, {QStringLiteral("Regular")}, {}};
+    FixtureFamily bitmap{
+        QStringLiteral("Fixture Bitmap"), {}, {QStringLiteral("latin")}, {QStringLiteral("Regular")}, {}};
+    bitmap.bitmap = true;
+    FixtureFamily gone{QStringLiteral("Fixture Gone"), {}, {QStringLiteral("latin")}, {QStringLiteral("Regular")}, {}};
+    return {faces, mincho, latin, bitmap, gone};
+}
+
+using Pattern = std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)>;
+using Set = std::unique_ptr<FcFontSet, decltype(&FcFontSetDestroy)>;
+
+// The engine's question for a family (as its family look-up asks it): the family, weight, width,
+// slant and "scalable", then the configuration's substitutions and fontconfig's defaults.
+Pattern EngineQuestion(const QString &family, int weight, int slant, bool weak)
+{
+    Pattern pattern(FcPatternCreate(), &FcPatternDestroy);
+    const QByteArray name = family.toUtf8();
+    FcValue value;
+    value.type = FcTypeString;
+    value.u.s = reinterpret_cast<const FcChar8 *>(name.constData());
+    if (weak)
+        FcPatternAddWeak(pattern.get(), FC_FAMILY, value, FcTrue);
+    else
+        FcPatternAdd(pattern.get(), FC_FAMILY, value, FcTrue);
+    FcPatternAddInteger(pattern.get(), FC_WEIGHT, weight);
+    FcPatternAddInteger(pattern.get(), FC_WIDTH, FC_WIDTH_NORMAL);
+    FcPatternAddInteger(pattern.get(), FC_SLANT, slant);
+    FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
+    FcDefaultSubstitute(pattern.get());
+    return pattern;
+}
+
+// The font a walker of the list takes as the engine's family look-up does: the first scalable
+// TrueType or CFF font whose file can be read.
+FcPattern *FirstTaken(const FcFontSet *set)
+{
+    for (int i = 0; set && i < set->nfont; ++i) {
+        FcBool scalable = FcFalse;
+        FcChar8 *format = nullptr;
+        FcChar8 *file = nullptr;
+        if (FcPatternGetBool(set->fonts[i], FC_SCALABLE, 0, &scalable) == FcResultMatch && scalable
+            && FcPatternGetString(set->fonts[i], FC_FONTFORMAT, 0, &format) == FcResultMatch
+            && (std::strcmp(reinterpret_cast<char *>(format), "TrueType") == 0
+                || std::strcmp(reinterpret_cast<char *>(format), "CFF") == 0)
+            && FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) == FcResultMatch
+            && access(reinterpret_cast<char *>(file), R_OK) == 0)
+            return set->fonts[i];
+    }
+    return nullptr;
+}
+
+QString FullName(const FcPattern *font)
+{
+    FcChar8 *name = nullptr;
+    if (!font || FcPatternGetString(font, FC_FULLNAME, 0, &name) != FcResultMatch)
+        return QStringLiteral("<none>");
+    return QString::fromUtf8(reinterpret_cast<const char *>(name));
+}
+
+bool SameList(const FcFontSet *a, const FcFontSet *b)
+{
+    if (!a || !b || a->nfont != b->nfont)
+        return a == b;
+    for (int i = 0; i < a->nfont; ++i)
+        if (a->fonts[i] != b->fonts[i])
+            return false;
+    return true;
+}
+
+// Past the sorts compared with fontconfig's whole one, so that the narrowed ones are given.
+void PassTheCheckedSorts()
+{
+    const Pattern question = EngineQuestion(QStringLiteral("Fixture Latin"), FC_WEIGHT_REGULAR, FC_SLANT_ROMAN, false);
+    for (int i = 0; i < 10; ++i) {
+        FcResult result = FcResultNoMatch;
+        Set(FamilyFontSort(nullptr, question.get(), FcFalse, nullptr, &result), &FcFontSetDestroy);
+    }
+}
+
+// Rows of a family at several weights and a slant it lacks, characters its fonts lack, a missing
+// family, a Japanese name, a bitmap family and a generic family, each falling back to another.
+QString FamilyPage(const QString &size)
+{
+    QString page = QStringLiteral("<html><body>");
+    const char *rows[] = {"font-family: 'Fixture Faces'; font-weight: 300",
+                          "font-family: 'Fixture Faces'",
+                          "font-family: 'fixture  FACES'; font-weight: 700",
+                          "font-family: 'Fixture Faces'; font-weight: 900",
+                          "font-family: 'Fixture Faces'; font-style: italic",
+                          "font-family: 'Fixture Latin'",
+                          "font-family: 'Fixture Mincho'; font-weight: 700",
+                          "font-family: 'フィクスチャ明朝'",
+                          "font-family: 'Fixture Bitmap', 'Fixture Latin'",
+                          "font-family: 'Fixture Missing', 'Fixture Faces'",
+                          "font-family: sans-serif"};
+    for (const char *row : rows)
+        page += QStringLiteral("<p style=\"%1; font-size: %2pt\">Aaあ漢</p>\n").arg(QString::fromUtf8(row), size);
+    return page + QStringLiteral("</body></html>\n");
+}
+
+QList<QImage> RenderPages(const QStringList &sizes)
+{
+    QWebEngineView view;
+    view.resize(500, 900);
+    view.show();
+    QTemporaryDir dir;
+    QList<QImage> pictures;
+    for (const QString &size : sizes) {
+        const QImage picture = PictureOfPage(view, dir.filePath(size + QStringLiteral(".html")), FamilyPage(size),
+                                             true);
+        if (picture.isNull())
+            return {};
+        pictures << picture;
+    }
+    return pictures;
+}
+
+}  // namespace
+
+class FamilySortTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        // Fixture Gone's file is removed once fontconfig has listed it: its font is still in the
+        // sets, and no walker can take it.
+        const Pattern question(FcNameParse(reinterpret_cast<const FcChar8 *>("Fixture Gone")), &FcPatternDestroy);
+        FcObjectSet *objects = FcObjectSetBuild(FC_FILE, nullptr);
+        const Set listed(FcFontList(nullptr, question.get(), objects), &FcFontSetDestroy);
+        FcObjectSetDestroy(objects);
+        QVERIFY(listed && listed->nfont == 1);
+        FcChar8 *file = nullptr;
+        QVERIFY(FcPatternGetString(listed->fonts[0], FC_FILE, 0, &file) == FcResultMatch);
+        QVERIFY(QFile::remove(QString::fromUtf8(reinterpret_cast<char *>(file))));
+        PassTheCheckedSorts();
+    }
+
+    // The first font a walker takes is fontconfig's; a sort that is not narrowed is fontconfig's
+    // own list, font for font.
+    void beginsWithFontconfigsFirstFont_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<int>("weight");
+        QTest::addColumn<int>("slant");
+        QTest::addColumn<bool>("weak");
+        QTest::addColumn<bool>("trim");
+        QTest::addColumn<bool>("characters");
+        QTest::addColumn<bool>("narrowed");
+        QTest::addColumn<QString>("taken");
+        const int regular = FC_WEIGHT_REGULAR;
+        const int roman = FC_SLANT_ROMAN;
+        QTest::newRow("regular") << QStringLiteral("Fixture Faces") << regular << roman << false << false << false
+                                 << true << QStringLiteral("Fixture Faces Regular");
+        QTest::newRow("bold") << QStringLiteral("Fixture Faces") << int(FC_WEIGHT_BOLD) << roman << false << false
+                              << false << true << QStringLiteral("Fixture Faces Bold");
+        QTest::newRow("black") << QStringLiteral("Fixture Faces") << int(FC_WEIGHT_BLACK) << roman << false << false
+                               << false << true << QStringLiteral("Fixture Faces Black");
+        QTest::newRow("between light and regular")
+            << QStringLiteral("Fixture Faces") << int(FC_WEIGHT_BOOK) << roman << false << false << false << true
+            << QStringLiteral("Fixture Faces Regular");
+        QTest::newRow("italic, which the family lacks")
+            << QStringLiteral("Fixture Faces") << regular << int(FC_SLANT_ITALIC) << false << false << false << true
+            << QStringLiteral("Fixture Faces Regular");
+        QTest::newRow("case and spaces") << QStringLiteral("FIXTURE  faces") << int(FC_WEIGHT_LIGHT) << roman << false
+                                         << false << false << true << QStringLiteral("Fixture Faces Light");
+        QTest::newRow("a Japanese family by its English name")
+            << QStringLiteral("Fixture Mincho") << int(FC_WEIGHT_BOLD) << roman << false << false << false << true
+            << QStringLiteral("Fixture Mincho Bold");
+        QTest::newRow("a Japanese family by its Japanese name")
+            << QStringLiteral("フィクスチャ明朝") << regular << roman << false << false << false << false
+            << QStringLiteral("Fixture Mincho Regular");
+        QTest::newRow("missing family") << QStringLiteral("Fixture Missing") << regular << roman << false << false
+                                        << false << false << QString();
+        QTest::newRow("generic family") << QStringLiteral("sans-serif") << regular << roman << false << false << false
+                                        << false << QString();
+        QTest::newRow("weakly bound") << QStringLiteral("Fixture Faces") << regular << roman << true << false << false
+                                      << false << QString();
+        QTest::newRow("trimmed") << QStringLiteral("Fixture Faces") << regular << roman << false << true << false
+                                 << false << QStringLiteral("Fixture Faces Regular");
+        QTest::newRow("characters asked for") << QStringLiteral("Fixture Faces") << regular << roman << false << false
+                                              << true << false << QStringLiteral("Fixture Faces Regular");
+        QTest::newRow("bitmap family") << QStringLiteral("Fixture Bitmap") << regular << roman << false << false
+                                       << false << false << QString();
+        QTest::newRow("family whose file is gone")
+            << QStringLiteral("Fixture Gone") << regular << roman << false << false << false << false << QString();
+    }
+    void beginsWithFontconfigsFirstFont()
+    {
+        QFETCH(QString, family);
+        QFETCH(int, weight);
+        QFETCH(int, slant);
+        QFETCH(bool, weak);
+        QFETCH(bool, trim);
+        QFETCH(bool, characters);
+        QFETCH(bool, narrowed);
+        QFETCH(QString, taken);
+        const Pattern question = EngineQuestion(family, weight, slant, weak);
+        FcCharSet *ours = nullptr;
+        FcCharSet *theirs = nullptr;
+        FcResult ourResult = FcResultNoMatch;
+        FcResult theirResult = FcResultNoMatch;
+        const int before = NarrowedSorts();
+        const Set sorted(FamilyFontSort(nullptr, question.get(), trim, characters ? &ours : nullptr, &ourResult),
+                         &FcFontSetDestroy);
+        QCOMPARE(NarrowedSorts() - before, narrowed ? 1 : 0);
+        const Set own(FcFontSort(nullptr, question.get(), trim, characters ? &theirs : nullptr, &theirResult),
+                      &FcFontSetDestroy);
+        QVERIFY(sorted && own);
+        QCOMPARE(ourResult, theirResult);
+        QCOMPARE(FullName(FirstTaken(sorted.get())), FullName(FirstTaken(own.get())));
+        QVERIFY(FirstTaken(sorted.get()) == FirstTaken(own.get()));
+        if (!taken.isEmpty())
+            QCOMPARE(FullName(FirstTaken(own.get())), taken);
+        if (narrowed) {
+            QCOMPARE(sorted->fonts[0], own->fonts[0]);
+            QVERIFY(sorted->nfont < own->nfont);
+        } else {
+            QVERIFY(SameList(sorted.get(), own.get()));
+        }
+        if (characters) {
+            QVERIFY(ours && theirs && FcCharSetEqual(ours, theirs));
+            FcCharSetDestroy(ours);
+            FcCharSetDestroy(theirs);
+        }
+        QVERIFY(FamilySortActive());
+    }
+
+    // The engine's pictures of the rows with the sorts narrowed, with fontconfig's own, and with
+    // every interposer switched off by the environment: the same pixels.
+    void theEngineDrawsTheSamePixels()
+    {
+        const QStringList arguments{QStringLiteral("render"), QStringLiteral("11,27.5,40")};
+        QTemporaryDir dir;
+        QList<QList<QImage>> runs;
+        for (const QString &run : {QStringLiteral("narrowed"), QStringLiteral("fontconfig"), QStringLiteral("off")}) {
+            QProcess child;
+            child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            if (run == QStringLiteral("off")) {
+                QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+                env.insert(QStringLiteral("GLYVANTA_NO_INTERPOSE"), QStringLiteral("1"));
+                child.setProcessEnvironment(env);
+            }
+            const QString mode = run == QStringLiteral("off") ? QStringLiteral("narrowed") : run;
+            child.start(QCoreApplication::applicationFilePath(),
+                        arguments + QStringList{mode, dir.path() + u'/' + run});
+            QVERIFY(child.waitForFinished(120000));
+            QCOMPARE(child.exitCode(), 0);
+            const QString out = QString::fromUtf8(child.readAllStandardOutput());
+            // Narrowed: the engine's sorts reach the program, and some are given narrowed.
+            const QString expected = run == QStringLiteral("narrowed")
+                ? QStringLiteral("sorts=[1-9][0-9]* narrowed=[1-9]")
+                : run == QStringLiteral("fontconfig") ? QStringLiteral("sorts=[1-9][0-9]* narrowed=0$")
+                                                      : QStringLiteral("sorts=0 narrowed=0$");
+            QVERIFY2(QRegularExpression(expected, QRegularExpression::MultilineOption).match(out).hasMatch(),
+                     qPrintable(run + QStringLiteral(": ") + out));
+            QList<QImage> pictures;
+            for (int i = 0; i < 3; ++i)
+                pictures << QImage(dir.path() + QStringLiteral("/%1-%2.png").arg(run).arg(i));
+            runs << pictures;
+        }
+        for (const QImage &picture : runs[0])
+            QVERIFY(!picture.isNull());
+        for (int run = 1; run < runs.size(); ++run)
+            for (int i = 0; i < runs[0].size(); ++i)
+                QVERIFY2(runs[0][i] == runs[run][i], qPrintable(QStringLiteral("run %1, picture %2").arg(run).arg(i)));
+    }
+
+#ifdef GLYVANTA_PROGRAM
+    // In the program itself, the engine's library binds FcFontSort to the program's own.
+    void programNarrowsTheEnginesSorts()
+    {
+        QTemporaryDir dir;
+        ProgramCopy copy(dir);
+        QVERIFY(copy.copied);
+        QVERIFY(
+            LibraryBindsToProgram(copy, dir, QStringLiteral("libQt6WebEngineCore.so.6"), QStringLiteral("FcFontSort")));
+    }
+#endif
+};
+
+// "render SIZES narrowed|fontconfig PREFIX": the pictures of the page at each size, written to
+// PREFIX-0.png ..., then the engine's sorts and how many of them were narrowed.
+int Render(const QStringList &arguments)
+{
+    const bool narrow = arguments[2] == QStringLiteral("narrowed");
+    SetFamilySort(narrow);
+    int checked = 0;
+    if (narrow && FamilySortActive()) {
+        PassTheCheckedSorts();
+        checked = NarrowedSorts();
+    }
+    const int asked = EngineSortQueries();
+    const QStringList sizes = arguments[1].split(u',');
+    const QList<QImage> pictures = RenderPages(sizes);
+    if (pictures.size() != sizes.size())
+        return 1;
+    for (int i = 0; i < pictures.size(); ++i)
+        if (!pictures[i].save(arguments[3] + QStringLiteral("-%1.png").arg(i)))
+            return 1;
+    std::printf("sorts=%d narrowed=%d\n", EngineSortQueries() - asked, NarrowedSorts() - checked);
+    return 0;
+}
+
+int main(int argc, char *argv[])
+{
+    if (!UseFixtureFonts(Families()))
+        return 1;
+    QStandardPaths::setTestModeEnabled(true);
+    PrepareHtmlView();
+    QApplication app(argc, argv);
+    const QStringList arguments = app.arguments().mid(1);
+    if (arguments.size() == 4 && arguments[0] == QStringLiteral("render"))
+        return Render(arguments);
+    FamilySortTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_familysort.moc"
