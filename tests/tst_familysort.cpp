@@ -47,7 +47,19 @@ QList<FixtureFamily> Families()
         QStringLiteral("Fixture Bitmap"), {}, {QStringLiteral("latin")}, {QStringLiteral("Regular")}, {}};
     bitmap.bitmap = true;
     FixtureFamily gone{QStringLiteral("Fixture Gone"), {}, {QStringLiteral("latin")}, {QStringLiteral("Regular")}, {}};
-    return {faces, mincho, latin, bitmap, gone};
+    // The same family to fontconfig, which folds U+212A KELVIN SIGN to "k": a bold face named
+    // in plain letters, a regular one with the sign.
+    FixtureFamily kelvinBold{QStringLiteral("Fixture kelvin 明朝"),
+                             {},
+                             {QStringLiteral("latin"), QStringLiteral("kanji")},
+                             {QStringLiteral("Bold")},
+                             {}};
+    FixtureFamily kelvin{QStringLiteral("Fixture \u212Aelvin 明朝"),
+                         {},
+                         {QStringLiteral("latin"), QStringLiteral("kanji")},
+                         {QStringLiteral("Regular")},
+                         {}};
+    return {faces, mincho, latin, bitmap, gone, kelvinBold, kelvin};
 }
 
 using Pattern = std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)>;
@@ -135,6 +147,7 @@ QString FamilyPage(const QString &size)
                           "font-family: 'Fixture Latin'",
                           "font-family: 'Fixture Mincho'; font-weight: 700",
                           "font-family: 'フィクスチャ明朝'",
+                          "font-family: 'fixture kelvin 明朝'",
                           "font-family: 'Fixture Bitmap', 'Fixture Latin'",
                           "font-family: 'Fixture Missing', 'Fixture Faces'",
                           "font-family: sans-serif"};
@@ -213,8 +226,17 @@ private slots:
             << QStringLiteral("Fixture Mincho") << int(FC_WEIGHT_BOLD) << roman << false << false << false << true
             << QStringLiteral("Fixture Mincho Bold");
         QTest::newRow("a Japanese family by its Japanese name")
-            << QStringLiteral("フィクスチャ明朝") << regular << roman << false << false << false << false
-            << QStringLiteral("Fixture Mincho Regular");
+            << QStringLiteral("フィクスチャ明朝") << int(FC_WEIGHT_BOLD) << roman << false << false << false << true
+            << QStringLiteral("Fixture Mincho Bold");
+        QTest::newRow("a name that folds to the asked one")
+            << QStringLiteral("fixture kelvin 明朝") << regular << roman << false << false << false << true
+            << QStringLiteral("Fixture \u212Aelvin 明朝 Regular");
+        QTest::newRow("the folded name's bold face")
+            << QStringLiteral("Fixture Kelvin 明朝") << int(FC_WEIGHT_BOLD) << roman << false << false << false << true
+            << QStringLiteral("Fixture kelvin 明朝 Bold");
+        QTest::newRow("a name with a character that folds")
+            << QStringLiteral("Fixture \u212Aelvin 明朝") << regular << roman << false << false << false << false
+            << QStringLiteral("Fixture \u212Aelvin 明朝 Regular");
         QTest::newRow("missing family") << QStringLiteral("Fixture Missing") << regular << roman << false << false
                                         << false << false << QString();
         QTest::newRow("generic family") << QStringLiteral("sans-serif") << regular << roman << false << false << false

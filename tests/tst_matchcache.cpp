@@ -87,9 +87,10 @@ QString File(const Pattern &answer)
 }
 
 // Families at several sizes, generic families, and characters the fonts lack.
-const QStringList kPageFamilies{QStringLiteral("Fixture Mincho"), QStringLiteral("Fixture Latin"),
-                                QStringLiteral("Fixture Kana"),   QStringLiteral("sans-serif"),
-                                QStringLiteral("serif"),          QStringLiteral("monospace")};
+const QStringList kPageFamilies{QStringLiteral("Fixture Mincho"), QStringLiteral("フィクスチャ明朝"),
+                                QStringLiteral("Fixture Latin"),  QStringLiteral("Fixture Kana"),
+                                QStringLiteral("sans-serif"),     QStringLiteral("serif"),
+                                QStringLiteral("monospace")};
 const QString kPageSample = QStringLiteral("Aaあ漢Ω");
 
 // The pictures of the page at each size, after one size that puts every question once.
@@ -135,7 +136,7 @@ private slots:
         QTest::newRow("a generic family in Japanese") << QStringLiteral("sans-serif:lang=ja") << 15.0 << 16.0 << false;
         QTest::newRow("monospace") << QStringLiteral("monospace") << 8.0 << 72.0 << false;
         QTest::newRow("a family that is not there") << QStringLiteral("No Such Family") << 12.0 << 13.0 << false;
-        QTest::newRow("a Japanese name") << QStringLiteral("フィクスチャ明朝") << 11.0 << 33.0 << false;
+        QTest::newRow("a Japanese name") << QStringLiteral("フィクスチャ明朝") << 11.0 << 33.0 << true;
         QTest::newRow("a pixel size asked") << QStringLiteral("Fixture Kana:pixelsize=17") << 12.0 << 12.0 << true;
         QTest::newRow("characters asked") << QStringLiteral("Fixture Latin:charset=3042") << 12.0 << 13.0 << false;
         QTest::newRow("scalable, as the engine asks")

@@ -67,14 +67,33 @@ std::string FileKey(FcPattern *font)
     return std::string(reinterpret_cast<const char *>(file)) + '\n' + std::to_string(index);
 }
 
-// A family name as fontconfig compares it (case and spaces aside), where that is plain ASCII;
-// empty for any other name.
+// Characters that fontconfig's case folding neither changes nor makes from another (kana, CJK
+// ideographs and their punctuation: the names of Japanese and Chinese fonts), as UTF-8 of three
+// bytes; 0 for anything else.
+char32_t UnfoldedWide(const FcChar8 *c)
+{
+    if ((c[0] & 0xF0) != 0xE0 || (c[1] & 0xC0) != 0x80 || (c[2] & 0xC0) != 0x80)
+        return 0;
+    const char32_t code = char32_t(c[0] & 0x0F) << 12 | char32_t(c[1] & 0x3F) << 6 | char32_t(c[2] & 0x3F);
+    const bool unfolded = (code >= 0x3000 && code <= 0x30FF) || (code >= 0x31F0 && code <= 0x31FF)
+        || (code >= 0x3400 && code <= 0x4DBF) || (code >= 0x4E00 && code <= 0x9FFF)
+        || (code >= 0xF900 && code <= 0xFAFF) || (code >= 0xFF61 && code <= 0xFF9F);
+    return unfolded ? code : 0;
+}
+
+// A family name as fontconfig compares it (case and spaces aside), where it is made of ASCII and
+// characters no folding reaches; empty for any other name, which may fold to any.
 std::string PlainKey(const FcChar8 *name)
 {
     std::string key;
     for (const FcChar8 *c = name; *c; ++c) {
         if (*c == ' ')
             continue;
+        if (*c >= 0x80 && UnfoldedWide(c)) {
+            key.append(reinterpret_cast<const char *>(c), 3);
+            c += 2;
+            continue;
+        }
         if (*c < 0x21 || *c > 0x7E)
             return {};
         key += static_cast<char>(*c >= 'A' && *c <= 'Z' ? *c - 'A' + 'a' : *c);
@@ -234,7 +253,7 @@ public:
                             m_families[familyKey].push_back({which, i, set->fonts[i]});
                         last = familyKey;
                     }
-                    // A name not plain ASCII may still compare equal to any: its font is always a candidate.
+                    // Any other name may still compare equal to any: its font is always a candidate.
                     if (!plain)
                         m_unplain.push_back({which, i, set->fonts[i]});
                 }
