@@ -67,7 +67,7 @@ using Set = std::unique_ptr<FcFontSet, decltype(&FcFontSetDestroy)>;
 
 // The engine's question for a family (as its family look-up asks it): the family, weight, width,
 // slant and "scalable", then the configuration's substitutions and fontconfig's defaults.
-Pattern EngineQuestion(const QString &family, int weight, int slant, bool weak)
+Pattern EngineQuestion(FcConfig *config, const QString &family, int weight, int slant, bool weak)
 {
     Pattern pattern(FcPatternCreate(), &FcPatternDestroy);
     const QByteArray name = family.toUtf8();
@@ -82,9 +82,38 @@ Pattern EngineQuestion(const QString &family, int weight, int slant, bool weak)
     FcPatternAddInteger(pattern.get(), FC_WIDTH, FC_WIDTH_NORMAL);
     FcPatternAddInteger(pattern.get(), FC_SLANT, slant);
     FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
+    FcConfigSubstitute(config, pattern.get(), FcMatchPattern);
     FcDefaultSubstitute(pattern.get());
     return pattern;
+}
+
+// A question of languages only, as the engine asks for its fallback lists (walked to the end).
+Pattern FallbackQuestion(FcConfig *config)
+{
+    Pattern pattern(FcPatternCreate(), &FcPatternDestroy);
+    FcPatternAddString(pattern.get(), FC_LANG, reinterpret_cast<const FcChar8 *>("ja"));
+    FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(config, pattern.get(), FcMatchPattern);
+    FcDefaultSubstitute(pattern.get());
+    return pattern;
+}
+
+// The fixture fonts under a configuration that puts a strongly bound family before every other.
+FcConfig *BindingConfiguration(const QString &cache)
+{
+    const QString xml = QStringLiteral(
+                            "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
+                            "<fontconfig><dir>%1</dir><cachedir>%2</cachedir>"
+                            "<match target=\"pattern\"><edit name=\"family\" mode=\"prepend_first\" "
+                            "binding=\"strong\"><string>Fixture Faces</string></edit></match></fontconfig>\n")
+                            .arg(FixtureFontsDirectory().toHtmlEscaped(), cache.toHtmlEscaped());
+    FcConfig *config = FcConfigCreate();
+    if (!FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8 *>(xml.toUtf8().constData()), FcTrue)
+        || !FcConfigBuildFonts(config)) {
+        FcConfigDestroy(config);
+        return nullptr;
+    }
+    return config;
 }
 
 // The font a walker of the list takes as the engine's family look-up does: the first scalable
@@ -127,7 +156,8 @@ bool SameList(const FcFontSet *a, const FcFontSet *b)
 // Past the sorts compared with fontconfig's whole one, so that the narrowed ones are given.
 void PassTheCheckedSorts()
 {
-    const Pattern question = EngineQuestion(QStringLiteral("Fixture Latin"), FC_WEIGHT_REGULAR, FC_SLANT_ROMAN, false);
+    const Pattern question = EngineQuestion(nullptr, QStringLiteral("Fixture Latin"), FC_WEIGHT_REGULAR, FC_SLANT_ROMAN,
+                                            false);
     for (int i = 0; i < 10; ++i) {
         FcResult result = FcResultNoMatch;
         Set(FamilyFontSort(nullptr, question.get(), FcFalse, nullptr, &result), &FcFontSetDestroy);
@@ -192,6 +222,12 @@ private slots:
         QVERIFY(FcPatternGetString(listed->fonts[0], FC_FILE, 0, &file) == FcResultMatch);
         QVERIFY(QFile::remove(QString::fromUtf8(reinterpret_cast<char *>(file))));
         PassTheCheckedSorts();
+        m_binding = BindingConfiguration(m_cache.path());
+    }
+    void cleanupTestCase()
+    {
+        if (m_binding)
+            FcConfigDestroy(m_binding);
     }
 
     // The first font a walker takes is fontconfig's; a sort that is not narrowed is fontconfig's
@@ -206,52 +242,65 @@ private slots:
         QTest::addColumn<bool>("characters");
         QTest::addColumn<bool>("narrowed");
         QTest::addColumn<QString>("taken");
+        QTest::addColumn<bool>("fallback");  // a question of languages only, as for the fallback lists
+        QTest::addColumn<bool>("binding");  // the configuration that binds Fixture Faces first
         const int regular = FC_WEIGHT_REGULAR;
         const int roman = FC_SLANT_ROMAN;
         QTest::newRow("regular") << QStringLiteral("Fixture Faces") << regular << roman << false << false << false
-                                 << true << QStringLiteral("Fixture Faces Regular");
+                                 << true << QStringLiteral("Fixture Faces Regular") << false << false;
         QTest::newRow("bold") << QStringLiteral("Fixture Faces") << int(FC_WEIGHT_BOLD) << roman << false << false
-                              << false << true << QStringLiteral("Fixture Faces Bold");
+                              << false << true << QStringLiteral("Fixture Faces Bold") << false << false;
         QTest::newRow("black") << QStringLiteral("Fixture Faces") << int(FC_WEIGHT_BLACK) << roman << false << false
-                               << false << true << QStringLiteral("Fixture Faces Black");
+                               << false << true << QStringLiteral("Fixture Faces Black") << false << false;
         QTest::newRow("between light and regular")
             << QStringLiteral("Fixture Faces") << int(FC_WEIGHT_BOOK) << roman << false << false << false << true
-            << QStringLiteral("Fixture Faces Regular");
+            << QStringLiteral("Fixture Faces Regular") << false << false;
         QTest::newRow("italic, which the family lacks")
             << QStringLiteral("Fixture Faces") << regular << int(FC_SLANT_ITALIC) << false << false << false << true
-            << QStringLiteral("Fixture Faces Regular");
+            << QStringLiteral("Fixture Faces Regular") << false << false;
         QTest::newRow("case and spaces") << QStringLiteral("FIXTURE  faces") << int(FC_WEIGHT_LIGHT) << roman << false
-                                         << false << false << true << QStringLiteral("Fixture Faces Light");
+                                         << false << false << true << QStringLiteral("Fixture Faces Light") << false
+                                         << false;
         QTest::newRow("a Japanese family by its English name")
             << QStringLiteral("Fixture Mincho") << int(FC_WEIGHT_BOLD) << roman << false << false << false << true
-            << QStringLiteral("Fixture Mincho Bold");
+            << QStringLiteral("Fixture Mincho Bold") << false << false;
         QTest::newRow("a Japanese family by its Japanese name")
             << QStringLiteral("フィクスチャ明朝") << int(FC_WEIGHT_BOLD) << roman << false << false << false << true
-            << QStringLiteral("Fixture Mincho Bold");
+            << QStringLiteral("Fixture Mincho Bold") << false << false;
         QTest::newRow("a name that folds to the asked one")
             << QStringLiteral("fixture kelvin 明朝") << regular << roman << false << false << false << true
-            << QStringLiteral("Fixture \u212Aelvin 明朝 Regular");
+            << QStringLiteral("Fixture \u212Aelvin 明朝 Regular") << false << false;
         QTest::newRow("the folded name's bold face")
             << QStringLiteral("Fixture Kelvin 明朝") << int(FC_WEIGHT_BOLD) << roman << false << false << false << true
-            << QStringLiteral("Fixture kelvin 明朝 Bold");
+            << QStringLiteral("Fixture kelvin 明朝 Bold") << false << false;
         QTest::newRow("a name with a character that folds")
             << QStringLiteral("Fixture \u212Aelvin 明朝") << regular << roman << false << false << false << false
-            << QStringLiteral("Fixture \u212Aelvin 明朝 Regular");
+            << QStringLiteral("Fixture \u212Aelvin 明朝 Regular") << false << false;
         QTest::newRow("missing family") << QStringLiteral("Fixture Missing") << regular << roman << false << false
-                                        << false << false << QString();
+                                        << false << false << QString() << false << false;
         QTest::newRow("generic family") << QStringLiteral("sans-serif") << regular << roman << false << false << false
-                                        << false << QString();
+                                        << false << QString() << false << false;
         QTest::newRow("weakly bound") << QStringLiteral("Fixture Faces") << regular << roman << true << false << false
-                                      << false << QString();
+                                      << false << QString() << false << false;
         QTest::newRow("trimmed") << QStringLiteral("Fixture Faces") << regular << roman << false << true << false
-                                 << false << QStringLiteral("Fixture Faces Regular");
-        QTest::newRow("characters asked for") << QStringLiteral("Fixture Faces") << regular << roman << false << false
-                                              << true << false << QStringLiteral("Fixture Faces Regular");
+                                 << false << QStringLiteral("Fixture Faces Regular") << false << false;
+        QTest::newRow("characters asked for")
+            << QStringLiteral("Fixture Faces") << regular << roman << false << false << true << false
+            << QStringLiteral("Fixture Faces Regular") << false << false;
         QTest::newRow("bitmap family") << QStringLiteral("Fixture Bitmap") << regular << roman << false << false
-                                       << false << false << QString();
-        QTest::newRow("family whose file is gone")
-            << QStringLiteral("Fixture Gone") << regular << roman << false << false << false << false << QString();
+                                       << false << false << QString() << false << false;
+        QTest::newRow("family whose file is gone") << QStringLiteral("Fixture Gone") << regular << roman << false
+                                                   << false << false << false << QString() << false << false;
+        QTest::newRow("a fallback list's question")
+            << QString() << regular << roman << false << false << false << false << QString() << true << false;
+        QTest::newRow("a fallback list's question, a family bound first")
+            << QString() << regular << roman << false << false << false << false
+            << QStringLiteral("Fixture Faces Regular") << true << true;
+        QTest::newRow("a family asked, another bound first")
+            << QStringLiteral("Fixture Latin") << regular << roman << false << false << false << false
+            << QStringLiteral("Fixture Faces Regular") << false << true;
     }
+
     void beginsWithFontconfigsFirstFont()
     {
         QFETCH(QString, family);
@@ -262,16 +311,21 @@ private slots:
         QFETCH(bool, characters);
         QFETCH(bool, narrowed);
         QFETCH(QString, taken);
-        const Pattern question = EngineQuestion(family, weight, slant, weak);
+        QFETCH(bool, fallback);
+        QFETCH(bool, binding);
+        FcConfig *config = binding ? m_binding : nullptr;
+        QVERIFY(!binding || config);
+        const Pattern question = fallback ? FallbackQuestion(config)
+                                          : EngineQuestion(config, family, weight, slant, weak);
         FcCharSet *ours = nullptr;
         FcCharSet *theirs = nullptr;
         FcResult ourResult = FcResultNoMatch;
         FcResult theirResult = FcResultNoMatch;
         const int before = NarrowedSorts();
-        const Set sorted(FamilyFontSort(nullptr, question.get(), trim, characters ? &ours : nullptr, &ourResult),
+        const Set sorted(FamilyFontSort(config, question.get(), trim, characters ? &ours : nullptr, &ourResult),
                          &FcFontSetDestroy);
         QCOMPARE(NarrowedSorts() - before, narrowed ? 1 : 0);
-        const Set own(FcFontSort(nullptr, question.get(), trim, characters ? &theirs : nullptr, &theirResult),
+        const Set own(FcFontSort(config, question.get(), trim, characters ? &theirs : nullptr, &theirResult),
                       &FcFontSetDestroy);
         QVERIFY(sorted && own);
         QCOMPARE(ourResult, theirResult);
@@ -344,6 +398,10 @@ private slots:
             LibraryBindsToProgram(copy, dir, QStringLiteral("libQt6WebEngineCore.so.6"), QStringLiteral("FcFontSort")));
     }
 #endif
+
+private:
+    QTemporaryDir m_cache;
+    FcConfig *m_binding = nullptr;
 };
 
 // "render SIZES narrowed|fontconfig PREFIX": the pictures of the page at each size, written to

@@ -5,6 +5,8 @@
 #include "fonts/interpose/interpose.h"
 #include "fonts/interpose/verified.h"
 
+#include <QtGlobal>
+
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -281,6 +283,44 @@ public:
     bool CheckAnother() { return m_checked++ < kChecked; }
     bool CheckAnotherSort() { return m_sortsChecked++ < kChecked; }
 
+    // Whether the configuration itself puts a strongly bound family first in a question of no
+    // family, in the question's languages or none (the engine's fallback lists ask such a
+    // question and walk to its end): that family is then no sign of a family asked for.
+    bool ConfigurationBindsAFamily(FcConfig *config, const FcPattern *question)
+    {
+        std::vector<std::string> languages;
+        FcValue value;
+        for (int i = 0; FcPatternGet(question, FC_LANG, i, &value) == FcResultMatch; ++i) {
+            if (value.type != FcTypeString)
+                return true;
+            languages.emplace_back(reinterpret_cast<const char *>(value.u.s));
+        }
+        for (const bool inLanguages : {true, false}) {
+            std::string key = inLanguages ? "\n" : "";
+            for (const std::string &language : languages)
+                key += inLanguages ? language + ',' : "";
+            const auto [at, fresh] = m_bindsFamily.try_emplace(key, false);
+            if (fresh) {
+                FcPattern *bare = FcPatternCreate();
+                for (const std::string &language : languages)
+                    if (inLanguages)
+                        FcPatternAddString(bare, FC_LANG, reinterpret_cast<const FcChar8 *>(language.c_str()));
+                FcPatternAddBool(bare, FC_SCALABLE, FcTrue);
+                FcConfigSubstitute(config, bare, FcMatchPattern);
+                FcDefaultSubstitute(bare);
+                FcPatternIter iter;
+                FcValueBinding binding = FcValueBindingWeak;
+                at->second = FcPatternFindIter(bare, &iter, FC_FAMILY)
+                    && FcPatternIterGetValue(bare, &iter, 0, &value, &binding) == FcResultMatch
+                    && binding == FcValueBindingStrong;
+                FcPatternDestroy(bare);
+            }
+            if (at->second)
+                return true;
+        }
+        return false;
+    }
+
     void Clear()
     {
         for (auto &kept : m_kept)
@@ -289,6 +329,7 @@ public:
         m_byFile.clear();
         m_families.clear();
         m_unplain.clear();
+        m_bindsFamily.clear();
         m_familiesIndexed = false;
         m_fonts = FontsSeen{};
         if (m_config)
@@ -321,6 +362,7 @@ private:
     std::unordered_map<std::string, FcPattern *> m_byFile;
     std::unordered_map<std::string, std::vector<Candidate>> m_families;
     std::vector<Candidate> m_unplain;
+    std::unordered_map<std::string, bool> m_bindsFamily;  // by the languages of the question
     bool m_familiesIndexed = false;
     int m_checked = 0;
     int m_sortsChecked = 0;
@@ -454,7 +496,7 @@ FcFontSet *FamilyFontSort(FcConfig *config, FcPattern *pattern, FcBool trim, FcC
         const std::lock_guard<std::mutex> lock(g_mutex);
         Cache &cache = TheCache();
         cache.Refresh(current);
-        narrowed = cache.Candidates(current, pattern, candidates);
+        narrowed = !cache.ConfigurationBindsAFamily(current, pattern) && cache.Candidates(current, pattern, candidates);
         check = narrowed && cache.CheckAnotherSort();
     }
     if (!narrowed)
@@ -489,8 +531,11 @@ FcFontSet *EngineFontSort(FcConfig *config, FcPattern *pattern, FcBool trim, FcC
     return FamilyFontSort(config, pattern, trim, csp, result);
 }
 
+// Also rests on how the engine walks the list: its Qt release is fenced as Qt's GUI library is.
 bool FamilySortActive()
 {
+    if (g_sortSwitch.load() < 0 && !QtVerified(qVersion()))
+        SwitchSortOff(("it was verified with Qt " + VerifiedList(kVerifiedQt) + ", this is Qt " + qVersion()).c_str());
     return FontconfigSwitchOn(g_sortSwitch, SwitchSortOff);
 }
 

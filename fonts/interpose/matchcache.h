@@ -13,8 +13,8 @@
 // pixel size or a design size to choose by. A kept font is one whose preparation gave exactly
 // fontconfig's answer; where one does not, the cache switches itself off with a line on stderr.
 // A question not kept yet whose first family is installed (and that asks nothing fontconfig
-// weighs before the family) is matched among that family's fonts and those with names that are
-// not plain ASCII: fontconfig's best font is among them. The first few such answers are compared
+// weighs before the family) is matched among that family's fonts and those with names that may
+// fold to any (anything but ASCII, kana and CJK ideographs): fontconfig's best font is among them. The first few such answers are compared
 // with fontconfig's whole match, and a difference switches the cache off.
 
 // The cached path itself, whoever calls: for comparing with fontconfig's own answers.
@@ -36,7 +36,8 @@ int NarrowedMatches();
 // font (17 ms at 20,000 faces), one for each family of a page. A question that the kept matches
 // would match among a family's fonts is sorted among those fonts alone: the first font is
 // fontconfig's first, and it is given only when that first font is one such a walk takes. A
-// trimmed sort, or one asked for its characters, is fontconfig's. The first few are compared
+// trimmed sort, or one asked for its characters, is fontconfig's, and so is every sort while the
+// configuration binds a family first by itself (it would look like one asked). The first few are compared
 // with fontconfig's whole sort; a different first font switches the narrowing off.
 FcFontSet *FamilyFontSort(FcConfig *config, FcPattern *pattern, FcBool trim, FcCharSet **csp, FcResult *result);
 // The program's FcFontSort hands the engine's calls here where this library is linked in.

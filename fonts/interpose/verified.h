@@ -25,15 +25,18 @@ struct VerifiedVersion
 };
 
 // Qt's GUI library: its fallback search (the cut) and the questions it asks fontconfig at start
-// (the answers asked ahead).
+// (the answers asked ahead); and the browser engine of the same Qt release: how its family
+// look-up walks a sorted list.
 inline constexpr VerifiedVersion kVerifiedQt[] = {
-    {"6.4.2", "tst_fallbackcut, tst_startanswers, tst_enginestart (Debian 12, 6.4.2+dfsg-10)"},
+    {"6.4.2", "tst_fallbackcut, tst_startanswers, tst_enginestart, tst_familysort (Debian 12, 6.4.2+dfsg-10)"},
 };
 
 // fontconfig: its sort (the cut), its list and sort answers (asked ahead), its match and
-// FcFontRenderPrepare (the kept matches), its lists by name (the engine's named faces).
+// FcFontRenderPrepare (the kept matches), its sort and case folding (the engine's family look-ups),
+// its lists by name (the engine's named faces).
 inline constexpr VerifiedVersion kVerifiedFontconfig[] = {
-    {"2.14.1", "tst_matchcache, tst_namedlist, tst_fallbackcut, tst_startanswers (Debian 12, 2.14.1-4)"},
+    {"2.14.1",
+     "tst_matchcache, tst_familysort, tst_namedlist, tst_fallbackcut, tst_startanswers (Debian 12, 2.14.1-4)"},
 };
 
 // FcGetVersion's number as "2.14.1".
