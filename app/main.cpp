@@ -12,6 +12,9 @@
 #ifndef GLYVANTA_WITHOUT_ASKING_AHEAD
 #include "fonts/interpose/startanswers.h"
 #endif
+#ifndef GLYVANTA_WITHOUT_KEPT_MATCHES
+#include "fonts/interpose/matchcache.h"
+#endif
 #include "ui/comparisonsets.h"
 #include "ui/desktop.h"
 #include "ui/frmmain.h"
@@ -103,6 +106,9 @@ int main(int argc, char *argv[])
     // Read while Qt fills its own font database: thousands of fonts take a while.
     FontconfigSource fonts;
     fonts.ReadAhead();
+#ifndef GLYVANTA_WITHOUT_KEPT_MATCHES
+    const NarrowingCheckedAhead narrowingChecks;
+#endif
     QCoreApplication::setApplicationName(QStringLiteral("glyvanta"));
     UseJapaneseQtTexts();
 

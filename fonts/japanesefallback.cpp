@@ -5,6 +5,10 @@
 
 #include "fonts/freetypeface.h"
 
+#include <QtConcurrent/QtConcurrentMap>
+
+#include <algorithm>
+
 bool HasVerticalMetrics(const FaceFile &face)
 {
     const FreeTypeFace opened(face.file, face.index);
@@ -19,20 +23,46 @@ bool HasVerticalMetrics(const FaceFile &face)
     return ft->glyph->metrics.vertAdvance > 0;
 }
 
-QStringList JapaneseFallbackFamilies(const FontSource &source, int most)
+namespace {
+
+bool IsJapaneseFallback(const FontSource &source, const QString &name)
 {
+    if (!source.Details(name).japanese || !source.FilesNotInstalled(name).isEmpty())
+        return false;
+    // The catalogue's facts first: the rule of Japanese fonts reads the file.
+    const QList<FaceFacts> faces = source.Faces(name);
+    if (faces.isEmpty() || faces.front().weight != 400 || faces.front().italic || faces.front().width != 100)
+        return false;
+    return source.MeantForJapanese(name) && HasVerticalMetrics(FaceFile{faces.front().file, faces.front().index});
+}
+
+}  // namespace
+
+QStringList JapaneseFallbackFamilies(const FontSource &source, int most, int block)
+{
+    // Each family with the kana has its file read: thousands of them (a library of families
+    // that have the kana and are not meant for Japanese) took half a second on the window's
+    // thread. They are read a block at a time on the pool's threads, and taken in order; the
+    // blocks grow from a few, since the installed fonts mostly have their fallbacks first.
     QStringList families;
     const int count = source.FontCount();
-    for (int i = 0; i < count && families.size() < most; ++i) {
-        const QString name = source.FontName(i);
-        if (!source.Details(name).japanese || !source.FilesNotInstalled(name).isEmpty()
-            || !source.MeantForJapanese(name))
+    QStringList candidates;
+    int size = std::min(std::max(block, 1), 8);
+    for (int i = 0; i <= count && families.size() < most; ++i) {
+        if (i < count) {
+            const QString name = source.FontName(i);
+            if (source.Details(name).japanese)
+                candidates << name;
+        }
+        if (candidates.size() < size && i < count)
             continue;
-        const QList<FaceFacts> faces = source.Faces(name);
-        if (faces.isEmpty() || faces.front().weight != 400 || faces.front().italic || faces.front().width != 100)
-            continue;
-        if (HasVerticalMetrics(FaceFile{faces.front().file, faces.front().index}))
-            families.append(name);
+        size = std::min(size * 2, std::max(block, 1));
+        const QList<bool> fallback = QtConcurrent::blockingMapped(
+            candidates, [&source](const QString &name) { return IsJapaneseFallback(source, name); });
+        for (int c = 0; c < candidates.size() && families.size() < most; ++c)
+            if (fallback[c])
+                families << candidates[c];
+        candidates.clear();
     }
     return families;
 }

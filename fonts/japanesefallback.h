@@ -15,5 +15,6 @@ bool HasVerticalMetrics(const FaceFile &face);
 
 // The installed families that draw what the ticked fonts lack, in the source's order: meant for
 // Japanese, regular upright faces, with vertical metrics. At most `most` of them, asked in order,
-// so a long list is read only as far as needed.
-QStringList JapaneseFallbackFamilies(const FontSource &source, int most = 3);
+// so a long list is read only as far as needed: families with the kana a few at a time, then up
+// to `block` at a time, on the pool's threads.
+QStringList JapaneseFallbackFamilies(const FontSource &source, int most = 3, int block = 256);

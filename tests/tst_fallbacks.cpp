@@ -24,10 +24,11 @@ const QString kFlat = QStringLiteral("Fixture Flat Kanji");
 const QString kUpright = QStringLiteral("Fixture Upright Mincho");
 const QString kLatin = QStringLiteral("Fixture Latin Only");
 const QString kUprightRow = QStringLiteral("フィクスチャ縦明朝");
+const QString kSecondRow = QStringLiteral("フィクスチャ第二明朝");
 
 // The first kanji font fontconfig ranks without a Japanese locale (file order) has vertical
 // advances of zero, as WenQuanYi Zen Hei has; a Japanese font with vertical metrics comes later,
-// and so do a Chinese one and a Japanese one without a regular face.
+// and so do a Chinese one, a Japanese one without a regular face and a second that has both.
 QList<FixtureFamily> Families()
 {
     const QStringList japanese{QStringLiteral("latin"), QStringLiteral("kana"), QStringLiteral("kanji")};
@@ -55,7 +56,10 @@ QList<FixtureFamily> Families()
     upright.japaneseName = kUprightRow;
     upright.coverage = japanese;
     upright.verticalAdvance = 1000;
-    return {flat, latin, chinese, light, upright};
+    FixtureFamily second = upright;
+    second.family = QStringLiteral("Fixture Second Mincho");
+    second.japaneseName = kSecondRow;
+    return {flat, latin, chinese, light, upright, second};
 }
 
 class FallbackWindow : public Window
@@ -116,11 +120,21 @@ private slots:
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
     }
 
+    // Read a block at a time: the same choice wherever the blocks end (a block of one family
+    // with the kana, of two, of the first four, of more than there are).
+    void theFallbacksAreJapaneseFacesWithVerticalMetrics_data()
+    {
+        QTest::addColumn<int>("block");
+        for (const int block : {1, 2, 3, 4, 256})
+            QTest::addRow("%d at a time", block) << block;
+    }
     void theFallbacksAreJapaneseFacesWithVerticalMetrics()
     {
+        QFETCH(int, block);
         const FontconfigSource fonts;
-        QCOMPARE(JapaneseFallbackFamilies(fonts), QStringList{kUprightRow});
-        QCOMPARE(JapaneseFallbackFamilies(fonts, 0), QStringList{});
+        QCOMPARE(JapaneseFallbackFamilies(fonts, 3, block), (QStringList{kUprightRow, kSecondRow}));
+        QCOMPARE(JapaneseFallbackFamilies(fonts, 1, block), QStringList{kUprightRow});
+        QCOMPARE(JapaneseFallbackFamilies(fonts, 0, block), QStringList{});
     }
 
     void theStyleSheetNamesTheFallbacksAfterEachFont_data()

@@ -368,11 +368,12 @@ private slots:
             QVERIFY(child.waitForFinished(120000));
             QCOMPARE(child.exitCode(), 0);
             const QString out = QString::fromUtf8(child.readAllStandardOutput());
-            // Narrowed: the engine's sorts reach the program, and some are given narrowed.
+            // Narrowed: the engine's sorts reach the program, and some are given narrowed, none of
+            // them (nor of its matches) checked: that was done ahead, as the program does it.
             const QString expected = run == QStringLiteral("narrowed")
-                ? QStringLiteral("sorts=[1-9][0-9]* narrowed=[1-9]")
-                : run == QStringLiteral("fontconfig") ? QStringLiteral("sorts=[1-9][0-9]* narrowed=0$")
-                                                      : QStringLiteral("sorts=0 narrowed=0$");
+                ? QStringLiteral("sorts=[1-9][0-9]* narrowed=[1-9][0-9]* checked=0$")
+                : run == QStringLiteral("fontconfig") ? QStringLiteral("sorts=[1-9][0-9]* narrowed=0 ")
+                                                      : QStringLiteral("sorts=0 narrowed=0 ");
             QVERIFY2(QRegularExpression(expected, QRegularExpression::MultilineOption).match(out).hasMatch(),
                      qPrintable(run + QStringLiteral(": ") + out));
             QList<QImage> pictures;
@@ -412,10 +413,14 @@ int Render(const QStringList &arguments)
     SetFamilySort(narrow);
     int checked = 0;
     if (narrow && FamilySortActive()) {
-        PassTheCheckedSorts();
+        // As the program does at start.
+        {
+            const NarrowingCheckedAhead ahead;
+        }
         checked = NarrowedSorts();
     }
     const int asked = EngineSortQueries();
+    const int checks = CheckedSorts() + CheckedMatches();
     const QStringList sizes = arguments[1].split(u',');
     const QList<QImage> pictures = RenderPages(sizes);
     if (pictures.size() != sizes.size())
@@ -423,7 +428,8 @@ int Render(const QStringList &arguments)
     for (int i = 0; i < pictures.size(); ++i)
         if (!pictures[i].save(arguments[3] + QStringLiteral("-%1.png").arg(i)))
             return 1;
-    std::printf("sorts=%d narrowed=%d\n", EngineSortQueries() - asked, NarrowedSorts() - checked);
+    std::printf("sorts=%d narrowed=%d checked=%d\n", EngineSortQueries() - asked, NarrowedSorts() - checked,
+                CheckedSorts() + CheckedMatches() - checks);
     return 0;
 }
 

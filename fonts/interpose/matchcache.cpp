@@ -14,6 +14,7 @@
 #include <dlfcn.h>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <unordered_map>
 #include <vector>
@@ -35,6 +36,8 @@ std::atomic<int> g_narrowed{0};
 std::atomic<int> g_sortSwitch{-1};  // the family sorts'
 std::atomic<int> g_sortQueries{0};
 std::atomic<int> g_sortNarrowed{0};
+std::atomic<int> g_sortsChecked{0};
+std::atomic<int> g_matchesChecked{0};
 
 void SwitchOff(const char *why)
 {
@@ -423,6 +426,7 @@ FcPattern *KeptFontMatch(FcConfig *config, FcPattern *pattern, FcResult *result)
         for (FcFontSet *set : candidates)
             FcFontSetDestroy(set);
         if (check) {
+            ++g_matchesChecked;
             FcResult wholeResult = FcResultNoMatch;
             FcPattern *whole = match(config, pattern, &wholeResult);
             const bool same = whole && answer ? FcPatternEqual(whole, answer) == FcTrue : whole == answer;
@@ -513,6 +517,7 @@ FcFontSet *FamilyFontSort(FcConfig *config, FcPattern *pattern, FcBool trim, FcC
     }
     ++g_sortNarrowed;
     if (check) {
+        ++g_sortsChecked;
         FcResult wholeResult = FcResultNoMatch;
         FcFontSet *whole = sort(config, pattern, trim, csp, &wholeResult);
         const bool same = whole && whole->nfont > 0 && whole->fonts[0] == sorted->fonts[0] && wholeResult == *result;
@@ -554,6 +559,16 @@ int NarrowedSorts()
     return g_sortNarrowed.load();
 }
 
+int CheckedSorts()
+{
+    return g_sortsChecked.load();
+}
+
+int CheckedMatches()
+{
+    return g_matchesChecked.load();
+}
+
 // A match is the best font of the sets, then FcFontRenderPrepare: read and checked in the
 // fontconfig versions of verified.h.
 bool MatchCacheActive()
@@ -568,6 +583,81 @@ void SetMatchCache(bool on)
         const std::lock_guard<std::mutex> lock(g_mutex);
         TheCache().Clear();
     }
+}
+
+namespace {
+
+// Families of the configuration's fonts, spread over its system set, each named in a way the
+// narrowing looks up.
+std::vector<std::string> SpreadFamilies(FcConfig *config, std::size_t count)
+{
+    std::vector<std::string> families;
+    FcFontSet *set = FcConfigGetFonts(config, FcSetSystem);
+    const int step = set && set->nfont > int(count) ? set->nfont / int(count) : 1;
+    for (int i = 0; set && i < set->nfont && families.size() < count; i += step) {
+        FcChar8 *family = nullptr;
+        FcBool scalable = FcFalse;
+        if (FcPatternGetString(set->fonts[i], FC_FAMILY, 0, &family) != FcResultMatch || PlainKey(family).empty()
+            || FcPatternGetBool(set->fonts[i], FC_SCALABLE, 0, &scalable) != FcResultMatch || !scalable)
+            continue;
+        const std::string name(reinterpret_cast<const char *>(family));
+        if (std::find(families.begin(), families.end(), name) == families.end())
+            families.push_back(name);
+    }
+    return families;
+}
+
+// A question as the engine puts it for a family (its look-up) or for a font's settings (its
+// match): the family bound strongly, the style, "scalable", then the substitutions.
+FcPattern *EngineQuestion(const std::string &family, bool bold, bool sized)
+{
+    FcPattern *pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(family.c_str()));
+    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_NORMAL);
+    FcPatternAddInteger(pattern, FC_WIDTH, FC_WIDTH_NORMAL);
+    FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
+    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    if (sized) {
+        FcPatternAddDouble(pattern, FC_SIZE, 12.0);
+        FcPatternAddDouble(pattern, FC_PIXEL_SIZE, 16.0);
+    }
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    return pattern;
+}
+
+}  // namespace
+
+NarrowingCheckedAhead::NarrowingCheckedAhead()
+{
+    if (!MatchCacheActive() && !FamilySortActive())
+        return;
+    m_thread = std::thread([] {
+        FcConfig *config = FcConfigReference(nullptr);
+        if (!config)
+            return;
+        // Each at two weights: a question the narrowing passes by leaves its check to the next.
+        const std::vector<std::string> families = SpreadFamilies(config, kChecked);
+        FcConfigDestroy(config);
+        for (const std::string &family : families)
+            for (const bool bold : {false, true}) {
+                FcResult result = FcResultNoMatch;
+                FcPattern *question = EngineQuestion(family, bold, false);
+                if (FcFontSet *sorted = FamilyFontSort(nullptr, question, FcFalse, nullptr, &result))
+                    FcFontSetDestroy(sorted);
+                FcPatternDestroy(question);
+                question = EngineQuestion(family, bold, true);
+                if (FcPattern *match = KeptFontMatch(nullptr, question, &result))
+                    FcPatternDestroy(match);
+                FcPatternDestroy(question);
+            }
+    });
+}
+
+NarrowingCheckedAhead::~NarrowingCheckedAhead()
+{
+    if (m_thread.joinable())
+        m_thread.join();
 }
 
 int EngineMatchQueries()

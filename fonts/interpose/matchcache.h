@@ -5,6 +5,8 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <thread>
+
 // The browser engine asks fontconfig's FcFontMatch for a font's rendering settings once for every
 // font and size it draws, and each answer scans every installed font. Linked into an executable
 // (the glyvanta_matchcache object library), this FcFontMatch keeps, for the engine's callers, the
@@ -46,3 +48,23 @@ bool FamilySortActive();
 void SetFamilySort(bool on);
 int EngineSortQueries();
 int NarrowedSorts();
+// Narrowed answers compared with fontconfig's whole answer, of any caller.
+int CheckedSorts();
+int CheckedMatches();
+
+// The first answers of each narrowing are compared with fontconfig's whole answer, as long as
+// the whole answer takes (17 ms at 20,000 faces). Made ahead on a thread of its own, on questions
+// of the engine's shape for families spread over the installed fonts, they leave the engine's
+// first questions (a page's first families, the first tick) unchecked and quick. The thread is
+// waited for at the end of the object's life.
+class NarrowingCheckedAhead
+{
+public:
+    NarrowingCheckedAhead();
+    ~NarrowingCheckedAhead();
+    NarrowingCheckedAhead(const NarrowingCheckedAhead &) = delete;
+    NarrowingCheckedAhead &operator=(const NarrowingCheckedAhead &) = delete;
+
+private:
+    std::thread m_thread;
+};
