@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "fonts/interpose/matchcache.h"
+#include "enginepictures.h"
 #include "fixturefonts.h"
 #include "programcopy.h"
 #include "ui/htmlview.h"
@@ -351,41 +352,21 @@ private slots:
     // every interposer switched off by the environment: the same pixels.
     void theEngineDrawsTheSamePixels()
     {
-        const QStringList arguments{QStringLiteral("render"), QStringLiteral("11,27.5,40")};
         QTemporaryDir dir;
-        QList<QList<QImage>> runs;
-        for (const QString &run : {QStringLiteral("narrowed"), QStringLiteral("fontconfig"), QStringLiteral("off")}) {
-            QProcess child;
-            child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            if (run == QStringLiteral("off")) {
-                QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-                env.insert(QStringLiteral("GLYVANTA_NO_INTERPOSE"), QStringLiteral("1"));
-                child.setProcessEnvironment(env);
-            }
-            const QString mode = run == QStringLiteral("off") ? QStringLiteral("narrowed") : run;
-            child.start(QCoreApplication::applicationFilePath(),
-                        arguments + QStringList{mode, dir.path() + u'/' + run});
-            QVERIFY(child.waitForFinished(120000));
-            QCOMPARE(child.exitCode(), 0);
-            const QString out = QString::fromUtf8(child.readAllStandardOutput());
-            // Narrowed: the engine's sorts reach the program, and some are given narrowed, none of
-            // them (nor of its matches) checked: that was done ahead, as the program does it.
-            const QString expected = run == QStringLiteral("narrowed")
-                ? QStringLiteral("sorts=[1-9][0-9]* narrowed=[1-9][0-9]* checked=0$")
-                : run == QStringLiteral("fontconfig") ? QStringLiteral("sorts=[1-9][0-9]* narrowed=0 ")
-                                                      : QStringLiteral("sorts=0 narrowed=0 ");
-            QVERIFY2(QRegularExpression(expected, QRegularExpression::MultilineOption).match(out).hasMatch(),
-                     qPrintable(run + QStringLiteral(": ") + out));
-            QList<QImage> pictures;
-            for (int i = 0; i < 3; ++i)
-                pictures << QImage(dir.path() + QStringLiteral("/%1-%2.png").arg(run).arg(i));
-            runs << pictures;
-        }
-        for (const QImage &picture : runs[0])
-            QVERIFY(!picture.isNull());
-        for (int run = 1; run < runs.size(); ++run)
-            for (int i = 0; i < runs[0].size(); ++i)
-                QVERIFY2(runs[0][i] == runs[run][i], qPrintable(QStringLiteral("run %1, picture %2").arg(run).arg(i)));
+        // Narrowed: the engine's sorts reach the program, and some are given narrowed, none of
+        // them (nor of its matches) checked: that was done ahead, as the program does it.
+        const QList<QList<QImage>> runs = EnginePictures(
+            {QStringLiteral("render"), QStringLiteral("11,27.5,40")},
+            {{QStringLiteral("narrowed"), QStringLiteral("narrowed"), false,
+              QStringLiteral("sorts=[1-9][0-9]* narrowed=[1-9][0-9]* checked=0$")},
+             {QStringLiteral("fontconfig"), QStringLiteral("fontconfig"), false,
+              QStringLiteral("sorts=[1-9][0-9]* narrowed=0 ")},
+             {QStringLiteral("off"), QStringLiteral("narrowed"), true, QStringLiteral("sorts=0 narrowed=0 ")}},
+            0, 2, dir);
+        if (QTest::currentTestFailed())
+            return;
+        const QString differing = DifferingPicture(runs);
+        QVERIFY2(differing.isEmpty(), qPrintable(differing));
     }
 
 #ifdef GLYVANTA_PROGRAM

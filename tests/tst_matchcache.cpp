@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "fonts/interpose/matchcache.h"
+#include "enginepictures.h"
 #include "fixturefonts.h"
 #include "programcopy.h"
 #include "testpage.h"
@@ -237,40 +238,20 @@ private slots:
     // The engine's pictures of a page of fixture fonts are the same with the cache and without it.
     void theEngineDrawsTheSamePixels()
     {
-        const QStringList arguments{QStringLiteral("render"), QStringLiteral("9,13,27.5,40")};
         QTemporaryDir dir;
-        QList<QList<QImage>> runs;
-        // The last with the cache asked for but every interposer switched off by the environment.
-        for (const QString &run : {QStringLiteral("kept"), QStringLiteral("fontconfig"), QStringLiteral("off")}) {
-            QProcess child;
-            child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            if (run == QStringLiteral("off")) {
-                QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-                env.insert(QStringLiteral("GLYVANTA_NO_INTERPOSE"), QStringLiteral("1"));
-                child.setProcessEnvironment(env);
-            }
-            const QString kept = run == QStringLiteral("off") ? QStringLiteral("kept") : run;
-            child.start(QCoreApplication::applicationFilePath(),
-                        arguments + QStringList{kept, dir.path() + u'/' + run});
-            QVERIFY(child.waitForFinished(120000));
-            QCOMPARE(child.exitCode(), 0);
-            const QString out = QString::fromUtf8(child.readAllStandardOutput());
-            if (run == QStringLiteral("kept"))
-                QVERIFY2(QRegularExpression(QStringLiteral("kept=[1-9]")).match(out).hasMatch(), qPrintable(out));
-            else  // the engine still asks through the program's function, and fontconfig answers
-                QVERIFY2(
-                    QRegularExpression(QStringLiteral("queries=[1-9][0-9]* kept=0 narrowed=0")).match(out).hasMatch(),
-                    qPrintable(out));
-            QList<QImage> pictures;
-            for (int i = 1; i < 4; ++i)
-                pictures << QImage(dir.path() + QStringLiteral("/%1-%2.png").arg(run).arg(i));
-            runs << pictures;
-        }
-        for (int run = 1; run < runs.size(); ++run)
-            for (int i = 0; i < runs[0].size(); ++i) {
-                QVERIFY(!runs[0][i].isNull());
-                QVERIFY2(runs[0][i] == runs[run][i], qPrintable(QStringLiteral("run %1, picture %2").arg(run).arg(i)));
-            }
+        // The last with the cache asked for but every interposer switched off by the environment;
+        // the engine still asks through the program's function, and fontconfig answers.
+        const QString unkept = QStringLiteral("queries=[1-9][0-9]* kept=0 narrowed=0");
+        const QList<QList<QImage>> runs = EnginePictures(
+            {QStringLiteral("render"), QStringLiteral("9,13,27.5,40")},
+            {{QStringLiteral("kept"), QStringLiteral("kept"), false, QStringLiteral("kept=[1-9]")},
+             {QStringLiteral("fontconfig"), QStringLiteral("fontconfig"), false, unkept},
+             {QStringLiteral("off"), QStringLiteral("kept"), true, unkept}},
+            1, 3, dir);
+        if (QTest::currentTestFailed())
+            return;
+        const QString differing = DifferingPicture(runs);
+        QVERIFY2(differing.isEmpty(), qPrintable(differing));
     }
 
     // In the program itself, the engine's library binds FcFontMatch to the program's own.

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "fonts/interpose/namedlist.h"
+#include "enginepictures.h"
 #include "fixturefonts.h"
 #include "programcopy.h"
 #include "ui/htmlview.h"
@@ -172,38 +173,20 @@ private slots:
     // with every interposer switched off by the environment: the same pixels.
     void theEngineDrawsTheSamePixels()
     {
-        const QStringList arguments{QStringLiteral("render"), QStringLiteral("9,13,27.5,40")};
         QTemporaryDir dir;
-        QList<QList<QImage>> runs;
-        for (const QString &run : {QStringLiteral("narrowed"), QStringLiteral("fontconfig"), QStringLiteral("off")}) {
-            QProcess child;
-            child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            if (run == QStringLiteral("off")) {
-                QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-                env.insert(QStringLiteral("GLYVANTA_NO_INTERPOSE"), QStringLiteral("1"));
-                child.setProcessEnvironment(env);
-            }
-            const QString mode = run == QStringLiteral("off") ? QStringLiteral("narrowed") : run;
-            child.start(QCoreApplication::applicationFilePath(),
-                        arguments + QStringList{mode, dir.path() + u'/' + run});
-            QVERIFY(child.waitForFinished(120000));
-            QCOMPARE(child.exitCode(), 0);
-            const QString out = QString::fromUtf8(child.readAllStandardOutput());
-            // The engine asks through the program's function in every run; only the first narrows.
-            const QString expected = run == QStringLiteral("narrowed")
-                ? QStringLiteral("queries=[1-9][0-9]* narrowed=[1-9]")
-                : QStringLiteral("queries=[1-9][0-9]* narrowed=0");
-            QVERIFY2(QRegularExpression(expected).match(out).hasMatch(), qPrintable(out));
-            QList<QImage> pictures;
-            for (int i = 1; i < 4; ++i)
-                pictures << QImage(dir.path() + QStringLiteral("/%1-%2.png").arg(run).arg(i));
-            runs << pictures;
-        }
-        for (const QImage &picture : runs[0])
-            QVERIFY(!picture.isNull());
-        for (int run = 1; run < runs.size(); ++run)
-            for (int i = 0; i < runs[0].size(); ++i)
-                QVERIFY2(runs[0][i] == runs[run][i], qPrintable(QStringLiteral("run %1, picture %2").arg(run).arg(i)));
+        // The engine asks through the program's function in every run; only the first narrows.
+        const QList<QList<QImage>> runs = EnginePictures({QStringLiteral("render"), QStringLiteral("9,13,27.5,40")},
+                                                         {{QStringLiteral("narrowed"), QStringLiteral("narrowed"),
+                                                           false, QStringLiteral("queries=[1-9][0-9]* narrowed=[1-9]")},
+                                                          {QStringLiteral("fontconfig"), QStringLiteral("fontconfig"),
+                                                           false, QStringLiteral("queries=[1-9][0-9]* narrowed=0")},
+                                                          {QStringLiteral("off"), QStringLiteral("narrowed"), true,
+                                                           QStringLiteral("queries=[1-9][0-9]* narrowed=0")}},
+                                                         1, 3, dir);
+        if (QTest::currentTestFailed())
+            return;
+        const QString differing = DifferingPicture(runs);
+        QVERIFY2(differing.isEmpty(), qPrintable(differing));
     }
 
 #ifdef GLYVANTA_PROGRAM
