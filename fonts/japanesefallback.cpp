@@ -27,7 +27,7 @@ namespace {
 
 bool IsJapaneseFallback(const FontSource &source, const QString &name)
 {
-    if (!source.Details(name).japanese || !source.FilesNotInstalled(name).isEmpty())
+    if (!source.FilesNotInstalled(name).isEmpty())
         return false;
     // The catalogue's facts first: the rule of Japanese fonts reads the file.
     const QList<FaceFacts> faces = source.Faces(name);
@@ -44,25 +44,20 @@ QStringList JapaneseFallbackFamilies(const FontSource &source, int most, int blo
     // that have the kana and are not meant for Japanese) took half a second on the window's
     // thread. They are read a block at a time on the pool's threads, and taken in order; the
     // blocks grow from a few, since the installed fonts mostly have their fallbacks first.
+    QStringList withKana;
+    for (int i = 0; i < source.FontCount(); ++i)
+        if (const QString name = source.FontName(i); source.Details(name).japanese)
+            withKana << name;
     QStringList families;
-    const int count = source.FontCount();
-    QStringList candidates;
-    int size = std::min(std::max(block, 1), 8);
-    for (int i = 0; i <= count && families.size() < most; ++i) {
-        if (i < count) {
-            const QString name = source.FontName(i);
-            if (source.Details(name).japanese)
-                candidates << name;
-        }
-        if (candidates.size() < size && i < count)
-            continue;
-        size = std::min(size * 2, std::max(block, 1));
+    const qsizetype largest = std::max(block, 1);
+    for (qsizetype start = 0, size = std::min<qsizetype>(largest, 8); start < withKana.size() && families.size() < most;
+         start += size, size = std::min(size * 2, largest)) {
+        const QStringList candidates = withKana.mid(start, size);
         const QList<bool> fallback = QtConcurrent::blockingMapped(
             candidates, [&source](const QString &name) { return IsJapaneseFallback(source, name); });
-        for (int c = 0; c < candidates.size() && families.size() < most; ++c)
+        for (qsizetype c = 0; c < candidates.size() && families.size() < most; ++c)
             if (fallback[c])
                 families << candidates[c];
-        candidates.clear();
     }
     return families;
 }

@@ -458,7 +458,7 @@ using Sort = FcFontSet *(*)(FcConfig *, FcPattern *, FcBool, FcCharSet **, FcRes
 
 Sort FontconfigSort()
 {
-    static const Sort sort = reinterpret_cast<Sort>(dlsym(RTLD_NEXT, "FcFontSort"));
+    static const Sort sort = FontconfigsOwn<Sort>("FcFontSort");
     return sort;
 }
 
